@@ -1,0 +1,41 @@
+# Shared settings for the project's own targets.
+
+add_library(zelk_warnings INTERFACE)
+target_compile_options(zelk_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+
+# zelk_sources(VAR dir...) collects the sources of the given folders under src/.
+function(zelk_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The layers and what each may include (folders under src/).
+set(ZELK_ENGINE_DIRS engine)
+set(ZELK_GAME_DIRS core board session powerups blockers boosters progression store ui audio ads)
+set(ZELK_PLATFORM_DIRS platform)
+set(ZELK_LAB_DIRS lab)
+
+function(zelk_include_check)
+  file(GLOB_RECURSE checked CONFIGURE_DEPENDS
+       "${PROJECT_SOURCE_DIR}/src/*.h" "${PROJECT_SOURCE_DIR}/src/*.cpp")
+  set(stamp "${CMAKE_BINARY_DIR}/include-check.stamp")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp}
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    DEPENDS ${checked} "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    COMMENT "Checking include rules between engine, game, platform and tools"
+    VERBATIM)
+  add_custom_target(zelk_include_check ALL DEPENDS "${stamp}")
+  # Run the check once at configure time too, so a wrong-way include is reported before any build.
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Include rules are broken (see above)")
+  endif()
+endfunction()

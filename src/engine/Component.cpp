@@ -1,0 +1,51 @@
+#include "engine/Component.h"
+
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !IsDestroyed() && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool value) {
+    if (value == enabled_)
+        return;
+    enabled_ = value;
+    if (!awoken_ || IsDestroyed() || !owner_->activeInHierarchy())
+        return;
+    if (value) {
+        OnEnable();
+        world().QueueStart(this);
+    } else {
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return world().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    world().StopCoroutine(handle);
+}
+
+void Component::StopAllCoroutines() {
+    // Stopping edits routines_, so work on a copy.
+    const std::vector<detail::Task*> tasks = routines_;
+    for (detail::Task* t : tasks)
+        world().StopTask(*t);
+}
+
+} // namespace Engine

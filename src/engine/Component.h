@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class World;
+
+// A piece of behaviour attached to a scene object. The hooks map the rules' "when created", "when switched
+// on", "when first started", "every frame", "when switched off" and "when removed".
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    // `enabled` switches Update (and OnEnable/OnDisable) only; routines go on regardless.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Runs the routine's first step at once; the routine then belongs to this component and ends when the
+    // component is stopped (its object deactivated or destroyed). Refused (an ended handle) while stopped.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class detail::Task;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool wantsUpdate_ = true;
+    std::vector<detail::Task*> routines_;
+};
+
+} // namespace Engine
+
+// GameObject needs Component complete; the component templates are defined at its end.
+#include "engine/GameObject.h"

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class World;
+
+// A node of the scene: a name, tag and layer, an active flag, a transform and its components.
+class GameObject : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag;
+    int layer = 0;
+
+    World& world() const { return world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    void SetActive(bool value);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+
+    // Adds a component; it wakes (Awake, then OnEnable when active) before this returns.
+    template <class T> T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        constexpr bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        return static_cast<T*>(AttachComponent(std::make_unique<T>(), updates, true));
+    }
+    // For loaders that set authored fields before the component wakes (see World::AwakeSubtree).
+    Component* AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate, bool awakeNow);
+
+    template <class T> T* GetComponent() const {
+        for (const auto& c : components_)
+            if (!IsGone(c.get()))
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (!IsGone(c.get()))
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth-first; inactive objects only when asked.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (IsDestroyed() || (!includeInactive && !activeInHierarchy_))
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
+        for (const Transform* child : transform_.children())
+            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Transform;
+    friend class World;
+
+    static bool IsGone(const Object* o) { return o->IsDestroyed(); }
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (IsDestroyed() || (!includeInactive && !activeInHierarchy_))
+            return;
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
+        for (const Transform* child : transform_.children())
+            child->gameObject().CollectInChildren(out, includeInactive);
+    }
+    // Called after anything that may change activeInHierarchy (SetActive, re-parenting).
+    void OnHierarchyActiveChanged(bool wasActive);
+    void PropagateActive(bool active);
+
+    World& world_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+
+} // namespace Engine

@@ -1,0 +1,12 @@
+#include "engine/Object.h"
+
+namespace Engine {
+
+Object::Object() : block_(new detail::RefBlock{this, 1}) {}
+
+Object::~Object() {
+    block_->target = nullptr;
+    block_->Release();
+}
+
+} // namespace Engine

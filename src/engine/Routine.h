@@ -1,0 +1,162 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class Component;
+class World;
+
+namespace detail {
+class Task;
+struct RoutineStatus;
+} // namespace detail
+
+// A step-wise routine: a C++20 coroutine that the world's scheduler resumes frame by frame.
+// A Routine does nothing until it is started (Component::StartCoroutine) or awaited by another routine.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        detail::Task* task = nullptr;
+        std::exception_ptr error;      // thrown inside this routine
+        std::exception_ptr childError; // thrown by an awaited child, rethrown where it was awaited
+
+        Routine get_return_object() noexcept { return Routine{Handle::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept;
+    ~Routine();
+
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+
+    // `co_await child` runs the child to its end as part of the awaiting routine: it starts at once, is
+    // resumed by the scheduler as the parent would be, and the parent goes on in the frame the child ends.
+    struct ChildAwaiter {
+        Handle child;
+        Handle parent{};
+        bool await_ready() const noexcept { return !child; }
+        void await_suspend(Handle awaiting);
+        void await_resume();
+    };
+    ChildAwaiter operator co_await() && noexcept { return ChildAwaiter{std::exchange(handle_, {})}; }
+
+    Handle Release() noexcept { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+namespace detail {
+struct RoutineStatus {
+    bool ended = false;
+    Task* task = nullptr;
+};
+} // namespace detail
+
+// A started routine. Awaiting it waits until it ends; a stopped routine counts as ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<detail::RoutineStatus> status) : status_(std::move(status)) {}
+
+    bool IsRunning() const { return status_ && !status_->ended; }
+    bool IsEnded() const { return !IsRunning(); }
+    explicit operator bool() const { return static_cast<bool>(status_); }
+    bool operator==(const RoutineHandle& o) const { return status_ == o.status_; }
+
+    struct Awaiter {
+        const RoutineHandle* handle;
+        bool await_ready() const noexcept { return handle->IsEnded(); }
+        void await_suspend(Routine::Handle awaiting) const;
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() const noexcept { return Awaiter{this}; }
+
+private:
+    friend class World;
+    std::shared_ptr<detail::RoutineStatus> status_;
+};
+
+// Waits for the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle awaiting) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of game time: due at the first frame whose scaled time since the wait began is at
+// least `seconds`. Stands still while the time scale is 0.
+struct Seconds {
+    explicit Seconds(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle awaiting) const;
+    void await_resume() const noexcept {}
+};
+
+// The same as Seconds in unscaled time: runs on while the game is paused.
+struct RealSeconds {
+    explicit RealSeconds(double s) : seconds(s) {}
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle awaiting) const;
+    void await_resume() const noexcept {}
+};
+
+// Goes on once the predicate holds; checked at once and then once per frame.
+Routine WaitUntil(std::function<bool()> predicate);
+// Goes on once the predicate no longer holds; checked at once and then once per frame.
+Routine WaitWhile(std::function<bool()> predicate);
+
+namespace detail {
+
+// One started routine with the stack of children it is running. Owned by the world's scheduler.
+class Task {
+public:
+    enum class Wait { None, Frame, ScaledTime, RealTime, Routine };
+
+    Task(World& world, Component* owner, Routine::Handle root, std::uint64_t order);
+    ~Task();
+
+    World& world;
+    Component* owner;
+    std::uint64_t order;
+    std::vector<Routine::Handle> stack;
+    std::shared_ptr<RoutineStatus> status;
+
+    Wait wait = Wait::None;
+    std::int64_t waitFrame = 0;
+    double waitStart = 0;
+    double waitDuration = 0;
+    std::shared_ptr<RoutineStatus> awaited;
+
+    bool running = false;
+    bool pushed = false;
+    bool stopped = false;
+    bool finished = false;
+    std::int64_t lastRunFrame = -1;
+
+    void WaitFrame();
+    void WaitScaled(double seconds);
+    void WaitReal(double seconds);
+    void WaitRoutine(std::shared_ptr<RoutineStatus> other);
+    void Push(Routine::Handle child);
+};
+
+} // namespace detail
+
+} // namespace Engine

@@ -1,0 +1,432 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <mutex>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+thread_local World* current = nullptr;
+
+std::mutex& HookMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<std::function<void()>>& Hooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+void RunResetHooks() {
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(HookMutex());
+        hooks = Hooks();
+    }
+    for (auto& h : hooks)
+        h();
+}
+
+// Waits that land on a whole number of frames should not miss it through rounding of the summed times.
+constexpr double kTimeTolerance = 1e-9;
+} // namespace
+
+void Destroy(Object* object) {
+    if (object)
+        World::Current().Destroy(object);
+}
+
+void Destroy(GameObject* object, float delay) {
+    if (object)
+        World::Current().Destroy(object, delay);
+}
+
+World::World(WorldOptions options) : options_(options), random_(options.seed) {
+    if (current)
+        throw std::logic_error("a thread runs one live world at a time; this thread already has one");
+    current = this;
+    RunResetHooks();
+}
+
+World::~World() {
+    tearingDown_ = true;
+    // Routines first: their frames may hold Refs, which must see their targets alive or gone, never freed.
+    for (auto& t : tasks_)
+        if (!t->finished)
+            FinishTask(*t);
+    tasks_.clear();
+    for (auto& o : objects_)
+        if (!o->IsDestroyed())
+            MarkSubtree(o.get());
+    FreeDestroyed();
+    objects_.clear();
+    RunResetHooks();
+    current = nullptr;
+}
+
+World& World::Current() {
+    if (!current)
+        throw std::logic_error("no live world on this thread");
+    return *current;
+}
+
+World* World::CurrentOrNull() {
+    return current;
+}
+
+void World::AddResetHook(std::function<void()> hook) {
+    std::lock_guard lock(HookMutex());
+    Hooks().push_back(std::move(hook));
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (parent)
+        o->transform().SetParent(parent, false);
+    return o;
+}
+
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    if (c->wantsUpdate_)
+        updaters_.push_back(c);
+}
+
+void World::AwakeComponent(Component* c) {
+    if (c->awoken_ || c->IsDestroyed())
+        return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->IsDestroyed() || !c->gameObject().activeInHierarchy())
+        return;
+    if (c->enabled_)
+        c->OnEnable();
+    QueueStart(c);
+}
+
+void World::AwakeSubtree(GameObject* root) {
+    const std::size_t count = root->components_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        AwakeComponent(root->components_[i].get());
+    const std::vector<Transform*> children = root->transform().children();
+    for (Transform* child : children)
+        AwakeSubtree(&child->gameObject());
+}
+
+void World::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_)
+        return;
+    c->startQueued_ = true;
+    pendingStart_.push_back(c);
+}
+
+// ---- destruction -------------------------------------------------------------------------------------
+
+void World::MarkComponent(Component* c) {
+    if (c->IsDestroyed())
+        return;
+    c->MarkDestroyed();
+    c->StopAllCoroutines();
+    anyDestroyed_ = true;
+}
+
+void World::MarkSubtree(GameObject* o) {
+    if (!o->IsDestroyed()) {
+        o->MarkDestroyed();
+        for (const auto& c : o->components_)
+            MarkComponent(c.get());
+    }
+    for (Transform* child : o->transform().children())
+        MarkSubtree(&child->gameObject());
+    anyDestroyed_ = true;
+}
+
+void World::Destroy(Object* object) {
+    if (!object || object->IsDestroyed())
+        return;
+    if (auto* o = dynamic_cast<GameObject*>(object)) {
+        MarkSubtree(o);
+        destroyQueue_.push_back(o);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        MarkComponent(c);
+        destroyQueue_.push_back(c);
+    }
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (delay <= 0)
+        Destroy(object);
+    else if (object && !object->IsDestroyed())
+        delayedDestroys_.emplace_back(time_.time + delay, Ref<GameObject>(object));
+}
+
+void World::RunDelayedDestroys() {
+    if (delayedDestroys_.empty())
+        return;
+    std::vector<GameObject*> due;
+    std::erase_if(delayedDestroys_, [&](const auto& entry) {
+        if (!entry.second)
+            return true;
+        if (time_.time + kTimeTolerance < entry.first)
+            return false;
+        due.push_back(entry.second.get());
+        return true;
+    });
+    for (GameObject* o : due)
+        Destroy(o);
+}
+
+void World::FreeDestroyed() {
+    if (!anyDestroyed_)
+        return;
+    // OnDestroy may destroy more; run the hooks until nothing new is marked.
+    auto finalise = [](Component* c) {
+        if (!c->awoken_) // never woke, or already finalised: no hooks to run
+            return;
+        const bool wasEnabled = c->enabled_ && c->gameObject().activeInHierarchy();
+        c->awoken_ = false;
+        if (wasEnabled)
+            c->OnDisable();
+        c->OnDestroy();
+    };
+    std::vector<Object*> queue;
+    while (!destroyQueue_.empty()) {
+        queue.swap(destroyQueue_);
+        for (Object* target : queue) {
+            if (auto* o = dynamic_cast<GameObject*>(target)) {
+                std::vector<GameObject*> subtree{o};
+                for (std::size_t i = 0; i < subtree.size(); ++i) {
+                    for (Transform* child : subtree[i]->transform().children()) {
+                        // Whatever hangs below a destroyed object goes with it, even if put there later.
+                        if (!child->gameObject().IsDestroyed())
+                            MarkSubtree(&child->gameObject());
+                        subtree.push_back(&child->gameObject());
+                    }
+                }
+                for (GameObject* g : subtree)
+                    for (std::size_t i = 0; i < g->components_.size(); ++i)
+                        finalise(g->components_[i].get());
+            } else {
+                finalise(static_cast<Component*>(target));
+            }
+        }
+        queue.clear();
+    }
+
+    // Now nothing of the dead runs any more: unhook and free.
+    std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(updaters_, [](Component* c) { return c->IsDestroyed(); });
+    std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
+    for (auto& o : objects_) {
+        if (o->IsDestroyed()) {
+            Transform* parent = o->transform().parent();
+            if (parent && !parent->gameObject().IsDestroyed())
+                o->transform().Detach();
+        } else {
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
+        }
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+    anyDestroyed_ = false;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->IsDestroyed() && !o->transform().parent())
+            out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->IsDestroyed() && o->activeInHierarchy() && o->name == name)
+            return o.get();
+    return nullptr;
+}
+
+// ---- the frame ---------------------------------------------------------------------------------------
+
+void World::Step(double dt) {
+    if (current != this)
+        throw std::logic_error("a world steps only on the thread that created it");
+    time_.Advance(dt);
+    input_.Apply();
+    RunStarts();
+    RunUpdates();
+    ResumeRoutines();
+    RunDelayedDestroys();
+    FreeDestroyed();
+}
+
+void World::RunStarts() {
+    // Components woken during a Start start in the same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->IsDestroyed() || c->started_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) {
+            c->startQueued_ = false;
+            continue;
+        }
+        c->started_ = true;
+        c->startQueued_ = false;
+        c->Start();
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return !c->startQueued_; });
+}
+
+void World::RunUpdates() {
+    // Components added during this pass update from the next frame on.
+    const std::size_t count = updaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->enabled_ && !c->IsDestroyed() && c->gameObject().activeInHierarchy())
+            c->Update();
+    }
+}
+
+// ---- routines ----------------------------------------------------------------------------------------
+
+std::size_t World::routineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
+}
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle root = routine.Release();
+    if (!root)
+        return {};
+    if (tearingDown_ || (owner && (owner->IsDestroyed() || !owner->gameObject().activeInHierarchy()))) {
+        // A stopped component cannot run routines; the routine never starts and counts as ended.
+        spdlog::debug("routine refused: {} is not active", owner ? owner->gameObject().name : "world");
+        root.destroy();
+        auto status = std::make_shared<detail::RoutineStatus>();
+        status->ended = true;
+        return RoutineHandle(status);
+    }
+    tasks_.push_back(std::make_unique<detail::Task>(*this, owner, root, nextTaskOrder_++));
+    detail::Task& task = *tasks_.back();
+    if (owner)
+        owner->routines_.push_back(&task);
+    RoutineHandle handle(task.status);
+    RunTask(task);
+    return handle;
+}
+
+void World::StopCoroutine(const RoutineHandle& handle) {
+    if (handle.status_ && handle.status_->task)
+        StopTask(*handle.status_->task);
+}
+
+void World::StopTask(detail::Task& t) {
+    if (t.finished || t.stopped)
+        return;
+    t.stopped = true;
+    // A routine stopped from inside itself goes on to its next suspension and is freed then.
+    if (!t.running)
+        FinishTask(t);
+}
+
+void World::FinishTask(detail::Task& t) {
+    if (t.finished)
+        return;
+    t.finished = true;
+    for (auto it = t.stack.rbegin(); it != t.stack.rend(); ++it)
+        it->destroy();
+    t.stack.clear();
+    t.status->ended = true;
+    t.status->task = nullptr;
+    t.awaited.reset();
+    if (t.owner) {
+        auto& list = t.owner->routines_;
+        list.erase(std::remove(list.begin(), list.end(), &t), list.end());
+        t.owner = nullptr;
+    }
+    taskEnded_ = true;
+}
+
+void World::RunTask(detail::Task& t) {
+    t.running = true;
+    t.lastRunFrame = time_.frameCount;
+    std::exception_ptr error;
+    while (!t.stopped && !t.stack.empty()) {
+        Routine::Handle h = t.stack.back();
+        t.wait = detail::Task::Wait::None;
+        t.pushed = false;
+        h.resume();
+        if (h.done()) {
+            std::exception_ptr e = h.promise().error;
+            h.destroy();
+            t.stack.pop_back();
+            if (e) {
+                if (t.stack.empty())
+                    error = e;
+                else
+                    t.stack.back().promise().childError = e;
+            }
+            continue; // the parent goes on in the same step
+        }
+        if (t.pushed)
+            continue; // a child was pushed: run its first step now
+        break;        // suspended on a wait
+    }
+    t.running = false;
+    if (t.stopped || t.stack.empty())
+        FinishTask(t);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool World::IsDue(const detail::Task& t) const {
+    if (t.finished || t.stopped || t.running)
+        return false;
+    using Wait = detail::Task::Wait;
+    switch (t.wait) {
+    case Wait::Frame:
+        return time_.frameCount > t.waitFrame;
+    case Wait::ScaledTime:
+        return time_.frameCount > t.waitFrame && time_.time - t.waitStart + kTimeTolerance >= t.waitDuration;
+    case Wait::RealTime:
+        return time_.frameCount > t.waitFrame &&
+               time_.unscaledTime - t.waitStart + kTimeTolerance >= t.waitDuration;
+    case Wait::Routine:
+        return t.awaited->ended;
+    case Wait::None:
+        return false;
+    }
+    return false;
+}
+
+void World::ResumeRoutines() {
+    // Everything due at the start of the pass, in start order.
+    dueBuffer_.clear();
+    for (const auto& t : tasks_)
+        if (IsDue(*t))
+            dueBuffer_.push_back(t.get());
+    taskEnded_ = false;
+    std::vector<detail::Task*> due;
+    due.swap(dueBuffer_);
+    for (;;) {
+        for (detail::Task* t : due)
+            if (IsDue(*t))
+                RunTask(*t);
+        if (!taskEnded_)
+            break;
+        // Routines that ended during the pass release their waiters in the same frame, unless a waiter
+        // already ran this frame.
+        taskEnded_ = false;
+        due.clear();
+        for (const auto& t : tasks_)
+            if (t->wait == detail::Task::Wait::Routine && t->lastRunFrame != time_.frameCount && IsDue(*t))
+                due.push_back(t.get());
+        if (due.empty())
+            break;
+    }
+    due.clear();
+    dueBuffer_.swap(due);
+    std::erase_if(tasks_, [](const std::unique_ptr<detail::Task>& t) { return t->finished; });
+}
+
+} // namespace Engine

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/DebugPanel.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct WorldOptions {
+    std::uint64_t seed = 1;
+    double fixedDeltaTime = 1.0 / 60.0; // the frame time of Step() without an argument
+};
+
+// One running game: the scene, the scheduler, time, random numbers, input and the services.
+// A thread runs one live world at a time; class-wide game state is thread_local and reset per world.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The live world of this thread. Throws when there is none.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Called whenever a world is created or torn down on a thread, to reset class-wide state (service
+    // pointers, cell tables). Register once at start-up, before any world exists.
+    static void AddResetHook(std::function<void()> hook);
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Wakes every component of the subtree that was attached without waking (prefab loading).
+    void AwakeSubtree(GameObject* root);
+
+    void Destroy(Object* object);
+    void Destroy(GameObject* object, float delay);
+
+    // One frame: time advances; input is applied; pending Starts run; every enabled Update runs; due
+    // routines resume; destroyed objects are freed.
+    void Step(double dt);
+    void Step() { Step(options_.fixedDeltaTime); }
+
+    // A routine that belongs to the world rather than a component (tools and tests).
+    RoutineHandle StartCoroutine(Routine routine) { return StartRoutine(nullptr, std::move(routine)); }
+    void StopCoroutine(const RoutineHandle& handle);
+
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (!c->IsDestroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c))
+                    out.push_back(t);
+        return out;
+    }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (!c->IsDestroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
+        return nullptr;
+    }
+    // Root objects (no parent) in creation order, destroyed ones skipped.
+    std::vector<GameObject*> RootObjects() const;
+    GameObject* Find(std::string_view name) const;
+
+    const WorldOptions& options() const { return options_; }
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Pcg32& random() { return random_; }
+    InputState& input() { return input_; }
+    DebugPanel& debugPanel() { return debugPanel_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t routineCount() const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+    friend class detail::Task;
+    friend class RoutineHandle;
+
+    void RegisterComponent(Component* c);
+    void AwakeComponent(Component* c);
+    void QueueStart(Component* c);
+    void MarkSubtree(GameObject* o);
+    void MarkComponent(Component* c);
+
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopTask(detail::Task& t);
+    void RunTask(detail::Task& t);
+    void FinishTask(detail::Task& t);
+    bool IsDue(const detail::Task& t) const;
+
+    void RunStarts();
+    void RunUpdates();
+    void ResumeRoutines();
+    void RunDelayedDestroys();
+    void FreeDestroyed();
+
+    WorldOptions options_;
+    TimeState time_;
+    Pcg32 random_;
+    InputState input_;
+    DebugPanel debugPanel_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_; // creation order
+    std::vector<Component*> components_;               // creation order
+    std::vector<Component*> updaters_;                 // creation order, those with an Update
+    std::vector<Component*> pendingStart_;
+    std::vector<Object*> destroyQueue_;
+    std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+    bool anyDestroyed_ = false;
+
+    std::vector<std::unique_ptr<detail::Task>> tasks_; // start order
+    std::vector<detail::Task*> dueBuffer_;
+    std::uint64_t nextTaskOrder_ = 0;
+    bool taskEnded_ = false;
+    bool tearingDown_ = false;
+};
+
+} // namespace Engine
