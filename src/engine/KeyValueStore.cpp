@@ -1,0 +1,7 @@
+#include "engine/KeyValueStore.h"
+
+namespace Engine {
+
+KeyValueStore::~KeyValueStore() = default;
+
+} // namespace Engine

@@ -1,0 +1,601 @@
+#include "engine/MemoryStore.h"
+#include "engine/SqliteStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <regex>
+#include <signal.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <variant>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "zelk-store-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The moved-aside files in a folder, sorted.
+std::vector<std::string> BrokenFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
+        if (name.find(".broken-") != std::string::npos) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Runs body in a forked child and gives its exit code, or 128 + the signal that ended it.
+int RunInChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+            code = 98;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Keeps what the engine logs while it lives.
+class CapturedLog {
+public:
+    CapturedLog()
+        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)),
+          previous_(spdlog::default_logger()) {
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("captured", sink_));
+    }
+    ~CapturedLog() { spdlog::set_default_logger(previous_); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    bool Has(spdlog::level::level_enum atLeast, const std::string& text) const {
+        for (const auto& message : sink_->last_raw()) {
+            const std::string payload(message.payload.data(), message.payload.size());
+            if (message.level >= atLeast && payload.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    std::shared_ptr<spdlog::logger> previous_;
+};
+
+// --- What every store does -------------------------------------------------------------------------
+
+using StoreFactory = std::unique_ptr<KeyValueStore> (*)(const fs::path& folder);
+
+struct StoreKind {
+    const char* name;
+    StoreFactory make;
+};
+
+const StoreKind storeKinds[] = {
+    {"Memory",
+     [](const fs::path&) -> std::unique_ptr<KeyValueStore> { return std::make_unique<MemoryStore>(); }},
+    {"Sqlite",
+     [](const fs::path& folder) -> std::unique_ptr<KeyValueStore> {
+         return std::make_unique<SqliteStore>(folder / "store.db");
+     }},
+};
+
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+class StoreContract : public ::testing::TestWithParam<StoreKind> {
+protected:
+    TempFolder folder;
+    std::unique_ptr<KeyValueStore> store = GetParam().make(folder.path());
+};
+
+TEST_P(StoreContract, EachKeyHoldsOneKindAndOtherKindsReadAsTheFallback) {
+    EXPECT_FALSE(store->HasKey("text"));
+    EXPECT_EQ(store->GetString("text", "none"), "none");
+    EXPECT_EQ(store->GetInt("text", -1), -1);
+
+    store->SetString("text", "hello");
+    store->SetInt("int", 42);
+    store->SetFloat("float", 2.5f);
+
+    EXPECT_EQ(store->GetString("text", "-"), "hello");
+    EXPECT_EQ(store->GetInt("text", -1), -1);
+    EXPECT_EQ(store->GetFloat("text", -1), -1);
+
+    EXPECT_EQ(store->GetString("int", "-"), "-");
+    EXPECT_EQ(store->GetInt("int", -1), 42);
+    EXPECT_EQ(store->GetFloat("int", -1), -1);
+
+    EXPECT_EQ(store->GetString("float", "-"), "-");
+    EXPECT_EQ(store->GetInt("float", -1), -1);
+    EXPECT_EQ(store->GetFloat("float", -1), 2.5f);
+
+    // Setting another kind replaces the old one, before and after a save.
+    store->SetString("int", "now text");
+    EXPECT_EQ(store->GetInt("int", -1), -1);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("float", 7);
+    EXPECT_EQ(store->GetFloat("float", -1), -1);
+    EXPECT_EQ(store->GetInt("float", -1), 7);
+    EXPECT_EQ(store->GetString("int", "-"), "now text");
+}
+
+TEST_P(StoreContract, DeleteKeyAndDeleteAllHideSavedAndUnsavedValues) {
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("c", 3);
+
+    store->DeleteKey("b");
+    store->DeleteKey("c");
+    EXPECT_TRUE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_FALSE(store->HasKey("c"));
+    EXPECT_EQ(store->GetInt("b", -1), -1);
+
+    store->DeleteAll();
+    store->SetInt("d", 4);
+    store->DeleteKey("d");
+    store->SetInt("e", 5);
+    for (const auto* key : {"a", "b", "c", "d"}) {
+        EXPECT_FALSE(store->HasKey(key)) << key;
+    }
+    EXPECT_EQ(store->GetInt("e"), 5);
+
+    ASSERT_TRUE(store->Save());
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("e"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::ValuesIn(storeKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- The SQLite store on disk ----------------------------------------------------------------------
+
+class SqliteStoreFile : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path file = folder.path() / "store.db";
+};
+
+using Stored = std::variant<std::string, int, float>;
+
+void Write(KeyValueStore& store, const std::string& key, const Stored& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        store.SetString(key, *text);
+    } else if (const auto* integer = std::get_if<int>(&value)) {
+        store.SetInt(key, *integer);
+    } else {
+        store.SetFloat(key, std::get<float>(value));
+    }
+}
+
+// A value of another kind than the one given, to be overwritten.
+Stored OtherKind(const Stored& value) {
+    return std::holds_alternative<std::string>(value) ? Stored(1) : Stored(std::string("other"));
+}
+
+::testing::AssertionResult Holds(const KeyValueStore& store, const std::string& key, const Stored& value) {
+    if (!store.HasKey(key)) {
+        return ::testing::AssertionFailure() << "no key '" << key << "'";
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        const auto got = store.GetString(key, "<fallback>");
+        if (got != *text || store.GetInt(key, -12345) != -12345) {
+            return ::testing::AssertionFailure() << "'" << key << "' reads as text '" << got << "'";
+        }
+    } else if (const auto* integer = std::get_if<int>(&value)) {
+        const auto got = store.GetInt(key, -12345);
+        if (got != *integer || store.GetString(key, "<fallback>") != "<fallback>") {
+            return ::testing::AssertionFailure() << "'" << key << "' reads as int " << got;
+        }
+    } else {
+        const float want = std::get<float>(value);
+        const float got = store.GetFloat(key, 12345.f);
+        const bool same =
+            std::isnan(want) ? std::isnan(got) : got == want && std::signbit(got) == std::signbit(want);
+        if (!same || store.GetInt(key, -12345) != -12345) {
+            return ::testing::AssertionFailure() << "'" << key << "' reads as float " << got;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SqliteStoreFile, ValuesOfEveryKindSurviveReopening) {
+    const std::vector<std::pair<std::string, Stored>> values = {
+        {"coins", 1250},
+        {"lowest", std::numeric_limits<int>::min()},
+        {"highest", std::numeric_limits<int>::max()},
+        {"volume", 0.75f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"negative zero", -0.0f},
+        {"infinite", -std::numeric_limits<float>::infinity()},
+        {"not a number", std::numeric_limits<float>::quiet_NaN()},
+        {"name", std::string("Zelk")},
+        {"empty", std::string()},
+        {"unicode", std::string("Spieler \xc3\xbc \xe2\x9c\x93")},
+        {"with nul", std::string("a\0b", 3)},
+        {"", 7},
+        {"'; DROP TABLE entries; --", std::string("it's \"quoted\"")},
+        {std::string("key\0with nul", 12), 2.5f},
+    };
+    // Nested folders that do not exist yet: the store makes them.
+    const fs::path nested = folder.path() / "profiles" / "player" / "store.db";
+    {
+        SqliteStore store(nested);
+        for (const auto& [key, value] : values) {
+            Write(store, key, OtherKind(value));
+        }
+        ASSERT_TRUE(store.Save());
+        for (const auto& [key, value] : values) {
+            Write(store, key, value);
+        }
+        ASSERT_TRUE(store.Save());
+    }
+    SqliteStore store(nested);
+    EXPECT_TRUE(store.persistent());
+    for (const auto& [key, value] : values) {
+        EXPECT_TRUE(Holds(store, key, value));
+    }
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_TRUE(BrokenFiles(nested.parent_path()).empty());
+}
+
+TEST_F(SqliteStoreFile, DeletionsAreSaved) {
+    {
+        SqliteStore store(file);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        SqliteStore store(file);
+        store.DeleteKey("a");
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        SqliteStore store(file);
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_TRUE(store.HasKey("b"));
+        store.DeleteAll();
+        store.SetString("d", "after");
+        ASSERT_TRUE(store.Save());
+    }
+    SqliteStore store(file);
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_EQ(store.GetString("d"), "after");
+}
+
+TEST_F(SqliteStoreFile, ChangesWithoutSaveAreNotOnDisk) {
+    {
+        SqliteStore store(file);
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("a", 10);
+        store.SetString("new", "x");
+        store.DeleteKey("b");
+    }
+    {
+        SqliteStore store(file);
+        EXPECT_EQ(store.GetInt("a"), 1);
+        EXPECT_EQ(store.GetInt("b"), 2);
+        EXPECT_FALSE(store.HasKey("new"));
+        store.DeleteAll();
+    }
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(store.GetInt("b"), 2);
+}
+
+TEST_F(SqliteStoreFile, FailedSaveChangesNothingOnDiskAndKeepsItsChanges) {
+    {
+        SqliteStore store(file);
+        store.SetInt("kept", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string big(2 << 20, 'z');
+    // The child runs out of room for files the way a full disk would, so the save fails mid-write.
+    auto attempt = [&](bool retry) {
+        return RunInChild([&] {
+            SqliteStore store(file);
+            store.SetInt("kept", 2);
+            store.SetString("big", big);
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit unlimited = limit;
+            limit.rlim_cur = 256 * 1024;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            if (store.Save()) {
+                return 10;
+            }
+            if (store.GetInt("kept") != 2 || store.GetString("big") != big) {
+                return 11;
+            }
+            setrlimit(RLIMIT_FSIZE, &unlimited);
+            if (retry && !store.Save()) {
+                return 12;
+            }
+            return 0;
+        });
+    };
+
+    ASSERT_EQ(attempt(false), 0);
+    {
+        SqliteStore store(file);
+        EXPECT_EQ(store.GetInt("kept"), 1);
+        EXPECT_FALSE(store.HasKey("big"));
+    }
+    ASSERT_EQ(attempt(true), 0);
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("kept"), 2);
+    EXPECT_EQ(store.GetString("big"), big);
+    EXPECT_TRUE(BrokenFiles(folder.path()).empty());
+}
+
+// Every save replaces the whole store with one set of keys tagged with its number; "odd" exists only in
+// odd-numbered saves, so a half-applied DeleteAll shows too.
+constexpr int keysPerSave = 24;
+
+void WriteSave(KeyValueStore& store, int number) {
+    store.DeleteAll();
+    for (int i = 0; i < keysPerSave; ++i) {
+        store.SetInt(fmt::format("int{}", i), number);
+        store.SetString(fmt::format("text{}", i),
+                        fmt::format("{}:{}", number, std::string(300, char('a' + i))));
+        store.SetFloat(fmt::format("float{}", i), static_cast<float>(number) + 0.5f);
+    }
+    if (number % 2 != 0) {
+        store.SetInt("odd", number);
+    }
+}
+
+::testing::AssertionResult HoldsOneSave(const KeyValueStore& store, int number) {
+    for (int i = 0; i < keysPerSave; ++i) {
+        if (store.GetInt(fmt::format("int{}", i), -1) != number ||
+            store.GetString(fmt::format("text{}", i)) !=
+                fmt::format("{}:{}", number, std::string(300, char('a' + i))) ||
+            store.GetFloat(fmt::format("float{}", i), -1) != static_cast<float>(number) + 0.5f) {
+            return ::testing::AssertionFailure() << "key set " << i << " is not from save " << number;
+        }
+    }
+    if (store.HasKey("odd") != (number % 2 != 0)) {
+        return ::testing::AssertionFailure() << "'odd' does not match save " << number;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SqliteStoreFile, ProcessKilledWhileSavingLeavesOneCompleteSave) {
+    {
+        SqliteStore store(file);
+        WriteSave(store, 0);
+        ASSERT_TRUE(store.Save());
+    }
+    std::mt19937 random(20261222);
+    int saved = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(fmt::format("round {}", round));
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // The child tells the parent the number it starts from, then each number whose Save returned.
+            close(channel[0]);
+            SqliteStore store(file);
+            int number = store.GetInt("int0", -1);
+            for (;;) {
+                if (write(channel[1], &number, sizeof number) != sizeof number) {
+                    _exit(3);
+                }
+                WriteSave(store, ++number);
+                if (!store.Save()) {
+                    _exit(2);
+                }
+            }
+        }
+        close(channel[1]);
+        int reported = -1;
+        ASSERT_EQ(read(channel[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        EXPECT_EQ(reported, saved);
+        usleep(static_cast<useconds_t>(random() % 20000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended with status " << status;
+        for (int next = 0; read(channel[0], &next, sizeof next) == static_cast<ssize_t>(sizeof next);) {
+            reported = next;
+        }
+        close(channel[0]);
+
+        SqliteStore store(file);
+        const int number = store.GetInt("int0", -1);
+        EXPECT_TRUE(HoldsOneSave(store, number));
+        // A save that returned is kept; the one in flight is either all there or not at all.
+        EXPECT_GE(number, reported);
+        EXPECT_LE(number, reported + 1);
+        ASSERT_TRUE(BrokenFiles(folder.path()).empty());
+        saved = number;
+    }
+    EXPECT_GT(saved, 0);
+}
+
+// --- Files that are not a usable store of ours -----------------------------------------------------
+
+struct UnusableFile {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+const UnusableFile unusableFiles[] = {
+    {"TruncatedStore",
+     [](const fs::path& file) {
+         {
+             SqliteStore store(file);
+             for (int i = 0; i < 200; ++i) {
+                 store.SetString(fmt::format("key{}", i), std::string(100, 'x'));
+             }
+             ASSERT_TRUE(store.Save());
+         }
+         fs::resize_file(file, fs::file_size(file) / 2);
+     }},
+    {"ForeignSqliteFile",
+     [](const fs::path& file) {
+         RunSql(file,
+                "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 10);");
+     }},
+    {"TextFile", [](const fs::path& file) { WriteFile(file, "player=ann\ncoins=10\n"); }},
+    {"StoreOfAnotherVersion",
+     [](const fs::path& file) {
+         {
+             SqliteStore store(file);
+             store.SetInt("coins", 10);
+             ASSERT_TRUE(store.Save());
+         }
+         RunSql(file, "PRAGMA user_version = 2");
+     }},
+    {"EmptyFileWithALeftoverLog", [](const fs::path& file) { WriteFile(file, ""); }},
+};
+
+void PrintTo(const UnusableFile& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+class SqliteStoreUnusableFile : public ::testing::TestWithParam<UnusableFile> {
+protected:
+    TempFolder folder;
+    fs::path file = folder.path() / "store.db";
+};
+
+TEST_P(SqliteStoreUnusableFile, IsMovedAsideWithItsCompanionsAndTheStoreStartsEmpty) {
+    GetParam().make(file);
+    ASSERT_FALSE(HasFatalFailure());
+    WriteFile(fs::path(file.string() + "-wal"), "leftover log");
+    WriteFile(fs::path(file.string() + "-shm"), "leftover index");
+    const std::string bytes = ReadFile(file);
+    {
+        CapturedLog log;
+        SqliteStore store(file);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.HasKey("coins"));
+        EXPECT_FALSE(store.HasKey("key0"));
+        EXPECT_TRUE(log.Has(spdlog::level::warn, file.string()));
+        store.SetInt("after", 1);
+        ASSERT_TRUE(store.Save());
+    }
+
+    const auto broken = BrokenFiles(folder.path());
+    ASSERT_EQ(broken.size(), 3u);
+    EXPECT_TRUE(std::regex_match(broken[0], std::regex(R"(store\.db\.broken-\d{8}-\d{6})"))) << broken[0];
+    EXPECT_EQ(broken[1], broken[0] + "-shm");
+    EXPECT_EQ(broken[2], broken[0] + "-wal");
+    EXPECT_EQ(ReadFile(folder.path() / broken[0]), bytes);
+    EXPECT_EQ(ReadFile(folder.path() / broken[2]), "leftover log");
+
+    // The fresh file is a store of ours: it opens without being moved aside again.
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("after"), 1);
+    EXPECT_EQ(BrokenFiles(folder.path()).size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreUnusableFile, ::testing::ValuesIn(unusableFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreFile, MovingAsideNeverOverwritesAnEarlierBrokenFile) {
+    for (const auto* junk : {"first junk", "second junk", "third junk"}) {
+        WriteFile(file, junk);
+        SqliteStore store(file);
+    }
+    std::vector<std::string> kept;
+    for (const auto& name : BrokenFiles(folder.path())) {
+        kept.push_back(ReadFile(folder.path() / name));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first junk", "second junk", "third junk"}));
+}
+
+TEST_F(SqliteStoreFile, WithoutAFileTheStoreWorksInMemoryAndSaysSo) {
+    // A regular file where the store's folder should be.
+    const fs::path blocker = folder.path() / "blocker";
+    WriteFile(blocker, "not a folder");
+    CapturedLog log;
+    SqliteStore store(blocker / "store.db");
+    EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(log.Has(spdlog::level::err, "blocker"));
+    store.SetInt("coins", 5);
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_EQ(ReadFile(blocker), "not a folder");
+}
+
+} // namespace
+} // namespace Engine
