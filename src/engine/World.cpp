@@ -1,5 +1,7 @@
 #include "engine/World.h"
 
+#include "engine/MemoryStore.h"
+
 #include <algorithm>
 #include <mutex>
 #include <spdlog/spdlog.h>
@@ -42,7 +44,8 @@ void Destroy(GameObject* object, float delay) {
         World::Current().Destroy(object, delay);
 }
 
-World::World(WorldOptions options) : options_(options), random_(options.seed) {
+World::World(WorldOptions options)
+    : options_(options), random_(options.seed), store_(std::make_unique<MemoryStore>()) {
     if (current)
         throw std::logic_error("a thread runs one live world at a time; this thread already has one");
     current = this;
@@ -63,6 +66,11 @@ World::~World() {
     objects_.clear();
     RunResetHooks();
     current = nullptr;
+}
+
+void World::SetStore(std::unique_ptr<KeyValueStore> store) {
+    if (store)
+        store_ = std::move(store);
 }
 
 World& World::Current() {

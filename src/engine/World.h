@@ -4,6 +4,7 @@
 #include "engine/DebugPanel.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -80,6 +81,9 @@ public:
     Pcg32& random() { return random_; }
     InputState& input() { return input_; }
     DebugPanel& debugPanel() { return debugPanel_; }
+    // The device key-value store; a MemoryStore until the game hands the world its SqliteStore.
+    KeyValueStore& store() { return *store_; }
+    void SetStore(std::unique_ptr<KeyValueStore> store);
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t routineCount() const;
 
@@ -112,6 +116,7 @@ private:
     Pcg32 random_;
     InputState input_;
     DebugPanel debugPanel_;
+    std::unique_ptr<KeyValueStore> store_;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> components_;               // creation order
