@@ -1,0 +1,80 @@
+#include "core/GameData.h"
+
+#include "core/LevelFile.h"
+#include "core/ParametersFile.h"
+
+#include <atomic>
+#include <fmt/format.h>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+namespace Zelk {
+
+namespace {
+std::mutex loadMutex;
+std::unique_ptr<const GameData> storage; // guarded by loadMutex
+std::atomic<const GameData*> loaded{nullptr};
+
+std::filesystem::path Normal(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto absolute = std::filesystem::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal() : absolute;
+}
+} // namespace
+
+GameData GameData::Read(const std::filesystem::path& dataDir) {
+    GameData data;
+    data.dataDir = dataDir;
+    std::vector<std::string> errors;
+
+    LevelFile::IndexResult levels = LevelFile::LoadLevelIndex(dataDir);
+    errors = std::move(levels.errors);
+    data.levels = std::move(levels.levels);
+    data.warnings = std::move(levels.warnings);
+
+    const std::filesystem::path parametersPath = dataDir / "config" / "parameters.json";
+    std::ifstream in(parametersPath, std::ios::binary);
+    if (!in) {
+        errors.push_back(fmt::format("{}: file: cannot be read", parametersPath.generic_string()));
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        ParametersFile::Result parameters =
+            ParametersFile::Parse(text.str(), parametersPath.generic_string());
+        errors.insert(errors.end(), parameters.errors.begin(), parameters.errors.end());
+        data.parameters = std::move(parameters.values);
+    }
+
+    if (!errors.empty())
+        throw std::runtime_error(fmt::format("the game data in {} cannot be loaded:\n{}",
+                                             dataDir.generic_string(), fmt::join(errors, "\n")));
+    return data;
+}
+
+const GameData& GameData::Load(const std::filesystem::path& dataDir) {
+    std::lock_guard lock(loadMutex);
+    if (storage) {
+        if (Normal(storage->dataDir) != Normal(dataDir))
+            throw std::logic_error(fmt::format("the game data is loaded from {} already, not from {}",
+                                               storage->dataDir.generic_string(), dataDir.generic_string()));
+        return *storage;
+    }
+    storage = std::make_unique<const GameData>(Read(dataDir));
+    loaded.store(storage.get(), std::memory_order_release);
+    return *storage;
+}
+
+const GameData& GameData::Get() {
+    if (const GameData* data = TryGet())
+        return *data;
+    throw std::logic_error("the game data is not loaded (GameData::Load)");
+}
+
+const GameData* GameData::TryGet() {
+    return loaded.load(std::memory_order_acquire);
+}
+
+} // namespace Zelk

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/GameParameters.h"
+#include "core/Level.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Zelk {
+
+// The game's own content, loaded once per process and then shared read-only by every world (the bot runs
+// worlds side by side on threads): the levels and the tuning values.
+class GameData {
+public:
+    std::filesystem::path dataDir;
+    Level::Table levels;
+    GameParameters parameters;
+    // What the rules cope with but an author should look at (see LevelFile).
+    std::vector<std::string> warnings;
+
+    // Loads <dataDir>/levels and <dataDir>/config/parameters.json on the first call; later calls return the
+    // same data. Throws std::runtime_error listing every problem when the content cannot be read (and a
+    // later call tries again), std::logic_error when asked for another folder than the one loaded.
+    static const GameData& Load(const std::filesystem::path& dataDir);
+    // Throws std::logic_error before a successful Load.
+    static const GameData& Get();
+    static const GameData* TryGet();
+
+    // Reads a data folder without keeping it: the content check and tests of broken content use this.
+    // Throws std::runtime_error as Load does.
+    static GameData Read(const std::filesystem::path& dataDir);
+};
+
+} // namespace Zelk

@@ -1,0 +1,35 @@
+#include "ui/UIAssistant.h"
+
+#include "ui/CPanel.h"
+
+namespace Zelk {
+
+thread_local UIAssistant* UIAssistant::main = nullptr;
+thread_local std::vector<UIAssistant::PageListener> UIAssistant::onShowPage;
+
+void UIAssistant::Awake() {
+    main = this;
+}
+
+void UIAssistant::OnDestroy() {
+    if (main == this)
+        main = nullptr;
+}
+
+void UIAssistant::ShowPage(const std::string& page_name, bool immediate) {
+    (void)immediate; // chooses between animated and instant panels, which come with the pages
+    if (CPanel::uiAnimation > 0)
+        return;
+    if (currentPage == page_name)
+        return;
+    previousPage = currentPage;
+    currentPage = page_name;
+    shownPages.push_back(page_name);
+    // A listener may subscribe another while we call it.
+    const std::vector<PageListener> listeners = onShowPage;
+    for (const PageListener& listener : listeners)
+        if (listener)
+            listener(page_name);
+}
+
+} // namespace Zelk

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Zelk {
+
+// The page service: shows pages by name and tells its listeners which page is shown.
+//
+// Pages are not loaded yet, so every name counts as a page; once they are, a name that matches no page
+// will be ignored.
+class UIAssistant : public Engine::Component {
+public:
+    using PageListener = std::function<void(const std::string&)>;
+
+    static thread_local UIAssistant* main;
+    // Raised with the page name after a page has been shown.
+    static thread_local std::vector<PageListener> onShowPage;
+
+    std::string currentPage;
+    std::string previousPage;
+    // Every page shown in this world, in order (tests and tools read what the player saw).
+    std::vector<std::string> shownPages;
+
+    // Dropped while a panel animation runs, and when the page is already shown.
+    void ShowPage(const std::string& page_name, bool immediate = false);
+    const std::string& GetCurrentPage() const { return currentPage; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace Zelk

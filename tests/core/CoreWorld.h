@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/CoreComponents.h"
+#include "support/TestWorld.h"
+
+namespace Zelk::Testing {
+
+// Registers the level model's resets before the world exists, so every test starts from clean state.
+struct CoreRegistration {
+    CoreRegistration() { RegisterCoreComponents(); }
+};
+
+struct CoreWorld : CoreRegistration, TestWorld {
+    explicit CoreWorld(std::uint64_t seed = 1) : TestWorld(Engine::WorldOptions{seed}) {}
+
+    template <class T> T* Add(const char* name) { return world.CreateObject(name)->AddComponent<T>(); }
+};
+
+} // namespace Zelk::Testing
