@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -35,6 +36,14 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
+    // An animation clip on this object reached one of its events: every component of the object is asked,
+    // and one that knows `function` acts on it and answers true (see Animation).
+    virtual bool OnAnimationEvent(const std::string& function, const std::string& parameter) {
+        (void)function;
+        (void)parameter;
+        return false;
+    }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -44,6 +53,7 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class ComponentRegistry; // reads whether a class overrides Update, as AddComponent does
     friend class GameObject;
     friend class World;
     friend class detail::Task;

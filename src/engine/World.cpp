@@ -264,10 +264,12 @@ void World::Step(double dt) {
     time_.Advance(dt);
     input_.Apply();
     RunStarts();
+    eventSystem_.Process(*this);
     RunUpdates();
     ResumeRoutines();
     RunDelayedDestroys();
     FreeDestroyed();
+    sceneManager_.RunPendingLoad();
 }
 
 void World::RunStarts() {

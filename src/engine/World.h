@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/AudioLog.h"
 #include "engine/Component.h"
 #include "engine/DebugPanel.h"
+#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 
 #include <cstdint>
@@ -17,6 +20,9 @@
 #include <vector>
 
 namespace Engine {
+
+class AudioBackend;
+class Content;
 
 struct WorldOptions {
     std::uint64_t seed = 1;
@@ -80,10 +86,26 @@ public:
     const TimeState& time() const { return time_; }
     Pcg32& random() { return random_; }
     InputState& input() { return input_; }
+    const InputState& input() const { return input_; }
     DebugPanel& debugPanel() { return debugPanel_; }
     // The device key-value store; a MemoryStore until the game hands the world its SqliteStore.
     KeyValueStore& store() { return *store_; }
     void SetStore(std::unique_ptr<KeyValueStore> store);
+    // Random numbers for looks only (particles): a stream of its own, so art never shifts the game's draws.
+    Pcg32& effectsRandom() { return effectsRandom_; }
+    // Hands the pointer to the interface once per frame (see EventSystem).
+    EventSystem& eventSystem() { return eventSystem_; }
+    const EventSystem& eventSystem() const { return eventSystem_; }
+    // Every sound played, and the device that plays them (not owned; null headless).
+    AudioLog& audioLog() { return audioLog_; }
+    AudioBackend* audioBackend() const { return audioBackend_; }
+    void SetAudioBackend(AudioBackend* backend) { audioBackend_ = backend; }
+    // The content objects (templates, clips, scenes) this world instantiates from: loaded once per process
+    // and shared by every world (Content::Load), so not owned. Null until the game or a test sets it.
+    const Content* content() const { return content_; }
+    void SetContent(const Content* content) { content_ = content; }
+    // Scene changes, carried out at the end of a frame.
+    SceneManager& sceneManager() { return sceneManager_; }
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t routineCount() const;
 
@@ -92,6 +114,7 @@ private:
     friend class GameObject;
     friend class detail::Task;
     friend class RoutineHandle;
+    friend class SceneManager;
 
     void RegisterComponent(Component* c);
     void AwakeComponent(Component* c);
@@ -117,6 +140,12 @@ private:
     InputState input_;
     DebugPanel debugPanel_;
     std::unique_ptr<KeyValueStore> store_;
+    const Content* content_ = nullptr;
+    SceneManager sceneManager_{*this};
+    Pcg32 effectsRandom_{options_.seed, 0x5eed0fe44ec75ULL};
+    EventSystem eventSystem_;
+    AudioLog audioLog_;
+    AudioBackend* audioBackend_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> components_;               // creation order

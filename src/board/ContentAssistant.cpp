@@ -1,0 +1,63 @@
+#include "board/ContentAssistant.h"
+
+#include "engine/Content.h"
+#include "engine/World.h"
+
+#include <filesystem>
+#include <spdlog/spdlog.h>
+
+namespace Zelk {
+
+thread_local ContentAssistant* ContentAssistant::main = nullptr;
+
+void ContentAssistant::Awake() {
+    if (!main) {
+        main = this;
+        content.clear();
+        const Engine::Content* library = world().content();
+        if (cItems.empty() && library)
+            for (const auto& prefab : library->prefabs().all())
+                cItems.push_back({prefab->name(), std::filesystem::path(prefab->file()).stem().string()});
+        for (const CItem& entry : cItems) {
+            const Engine::Prefab* prefab = library ? library->FindPrefab(entry.item) : nullptr;
+            if (!prefab) {
+                spdlog::debug("ContentAssistant: no template '{}'", entry.item);
+                continue;
+            }
+            if (!content.emplace(entry.item, prefab).second)
+                spdlog::debug("ContentAssistant: '{}' is listed twice; the first entry counts", entry.item);
+        }
+    }
+    stack = world().CreateObject("Stack", &transform());
+}
+
+void ContentAssistant::OnDestroy() {
+    if (main == this)
+        main = nullptr;
+}
+
+Engine::GameObject* ContentAssistant::GetItem(std::string_view key) {
+    const auto it = content.find(key);
+    if (it == content.end()) {
+        spdlog::debug("ContentAssistant: no item '{}'", key);
+        return nullptr;
+    }
+    return it->second->Instantiate(world());
+}
+
+Engine::GameObject* ContentAssistant::GetItem(std::string_view key, Engine::Vector3 position) {
+    Engine::GameObject* o = GetItem(key);
+    if (o)
+        o->transform().SetPosition(position);
+    return o;
+}
+
+Engine::GameObject* ContentAssistant::GetItem(std::string_view key, Engine::Vector3 position,
+                                              float rotation) {
+    Engine::GameObject* o = GetItem(key, position);
+    if (o)
+        o->transform().SetRotation(rotation);
+    return o;
+}
+
+} // namespace Zelk

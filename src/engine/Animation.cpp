@@ -1,0 +1,312 @@
+#include "engine/Animation.h"
+
+#include "engine/Content.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
+
+namespace Engine {
+
+namespace {
+
+// Events are met in the frame in which the clip's time reaches or passes them: from < event ≤ to, and
+// from the very start of a clip (`fromStart`) also an event at its start time.
+void CollectEvents(const AnimationClip& clip, float from, float to, bool fromStart,
+                   std::vector<const AnimationEvent*>& out) {
+    if (clip.events.empty())
+        return;
+    auto met = [&](double at) { return (at > from || (fromStart && at == from)) && at <= to; };
+    const float length = clip.length;
+    if (!clip.loop() || length <= 0) {
+        for (const AnimationEvent& e : clip.events)
+            if (met(e.time))
+                out.push_back(&e);
+        return;
+    }
+    // A long frame may pass a short looping clip's events more than once; each pass counts.
+    const double first = std::floor(from / length);
+    const double last = std::floor(to / length);
+    for (double cycle = first; cycle <= last && cycle < first + 1000; ++cycle)
+        for (const AnimationEvent& e : clip.events)
+            if (met(cycle * length + e.time))
+                out.push_back(&e);
+}
+
+// Weighted sums of one property over the playing clips.
+struct Blend3 {
+    Vector3 sum;
+    float weight = 0;
+    float z = 0;
+    float zWeight = 0;
+    void Add(Vector3 v, bool hasZ, float w) {
+        sum += v * w;
+        weight += w;
+        if (hasZ) {
+            z += v.z * w;
+            zWeight += w;
+        }
+    }
+    void ApplyTo(Vector3& target) const {
+        if (weight > 0) {
+            target.x = sum.x / weight;
+            target.y = sum.y / weight;
+        }
+        if (zWeight > 0)
+            target.z = z / zWeight;
+    }
+};
+
+} // namespace
+
+float AnimationState::localTime() const {
+    const float length = clip_->length;
+    if (length <= 0)
+        return 0;
+    if (!clip_->loop())
+        return Clamp(time, 0.0f, length);
+    const float t = std::fmod(time, length);
+    return t < 0 ? t + length : t;
+}
+
+void Animation::Awake() {
+    const Content* content = world().content();
+    for (const std::string& name : clips) {
+        const AnimationClip* c = content ? content->FindClip(name) : nullptr;
+        if (c)
+            AddClip(*c, name);
+        else
+            spdlog::debug("Animation on {}: no clip '{}'", gameObject().name, name);
+    }
+}
+
+void Animation::OnEnable() {
+    if (playAutomatically && !clip.empty() && !IsPlaying())
+        Play(clip);
+}
+
+void Animation::Update() {
+    Advance(world().time().deltaTime);
+}
+
+AnimationState& Animation::AddClip(const AnimationClip& c, std::string name) {
+    auto state = std::make_unique<AnimationState>(c, std::move(name));
+    for (auto& existing : states_)
+        if (existing->name() == state->name()) {
+            if (fadeTarget_ == existing.get())
+                DropFade();
+            existing = std::move(state);
+            return *existing;
+        }
+    states_.push_back(std::move(state));
+    return *states_.back();
+}
+
+AnimationState* Animation::GetState(std::string_view name) {
+    for (auto& s : states_)
+        if (s->name() == name)
+            return s.get();
+    return nullptr;
+}
+
+const AnimationState* Animation::GetState(std::string_view name) const {
+    for (const auto& s : states_)
+        if (s->name() == name)
+            return s.get();
+    return nullptr;
+}
+
+bool Animation::Play(std::string_view name) {
+    AnimationState* target = GetState(name);
+    if (!target) {
+        spdlog::debug("Animation on {}: cannot play unknown clip '{}'", gameObject().name, name);
+        return false;
+    }
+    DropFade();
+    for (auto& s : states_)
+        if (s.get() != target) {
+            s->enabled = false;
+            s->time = 0;
+        }
+    if (!target->enabled) {
+        target->time = 0;
+        target->fresh_ = true;
+    }
+    target->enabled = true;
+    target->weight = 1;
+    // The first pose shows at once, so a clip that grows an object from nothing never flashes it full size.
+    Sample();
+    return true;
+}
+
+bool Animation::Play() {
+    return !clip.empty() && Play(clip);
+}
+
+void Animation::Stop() {
+    DropFade();
+    for (auto& s : states_) {
+        s->enabled = false;
+        s->time = 0;
+    }
+}
+
+void Animation::Stop(std::string_view name) {
+    if (AnimationState* s = GetState(name)) {
+        if (fadeTarget_ == s)
+            DropFade();
+        s->enabled = false;
+        s->time = 0;
+    }
+}
+
+bool Animation::IsPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; });
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    const AnimationState* s = GetState(name);
+    return s && s->enabled;
+}
+
+void Animation::CrossFade(std::string_view name, float fadeLength) {
+    AnimationState* target = GetState(name);
+    if (!target) {
+        spdlog::debug("Animation on {}: cannot cross-fade to unknown clip '{}'", gameObject().name, name);
+        return;
+    }
+    if (fadeLength <= 0) {
+        Play(name);
+        return;
+    }
+    if (!target->enabled) {
+        target->enabled = true;
+        target->time = 0;
+        target->fresh_ = true;
+        target->weight = 0;
+    }
+    fadeTarget_ = target;
+    fadeLength_ = fadeLength;
+}
+
+void Animation::DropFade() {
+    fadeTarget_ = nullptr;
+    for (auto& s : states_)
+        s->weight = 1;
+}
+
+void Animation::Advance(float deltaTime) {
+    due_.clear();
+    for (auto& s : states_) {
+        if (!s->enabled)
+            continue;
+        const float from = s->time;
+        float to = from + deltaTime * s->speed;
+        if (!s->clip().loop())
+            to = Clamp(to, 0.0f, s->length());
+        if (to > from || (s->fresh_ && deltaTime * s->speed > 0))
+            CollectEvents(s->clip(), from, to, s->fresh_, due_);
+        s->time = to;
+        if (deltaTime * s->speed != 0)
+            s->fresh_ = false;
+    }
+
+    if (fadeTarget_) {
+        const float step = deltaTime / fadeLength_;
+        fadeTarget_->weight = std::min(1.0f, fadeTarget_->weight + step);
+        for (auto& s : states_) {
+            if (s.get() == fadeTarget_ || !s->enabled)
+                continue;
+            s->weight = std::max(0.0f, s->weight - step);
+            if (s->weight <= 0) {
+                s->enabled = false;
+                s->time = 0;
+                s->weight = 1;
+            }
+        }
+        if (fadeTarget_->weight >= 1) {
+            const bool othersDone = std::none_of(states_.begin(), states_.end(), [&](const auto& s) {
+                return s.get() != fadeTarget_ && s->enabled;
+            });
+            if (othersDone)
+                fadeTarget_ = nullptr;
+        }
+    }
+
+    Sample();
+
+    // A once clip that has arrived at its end stops there, keeping its end pose.
+    for (auto& s : states_) {
+        if (!s->enabled || s->clip().loop())
+            continue;
+        if ((s->speed > 0 && s->time >= s->length()) || (s->speed < 0 && s->time <= 0)) {
+            s->enabled = false;
+            if (fadeTarget_ == s.get())
+                DropFade();
+        }
+    }
+
+    if (due_.empty())
+        return;
+    // Handlers may play other clips, add clips or destroy the object; they see this frame's pose.
+    std::vector<const AnimationEvent*> events;
+    events.swap(due_);
+    GameObject& object = gameObject();
+    for (const AnimationEvent* e : events) {
+        bool taken = false;
+        const auto& components = object.components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (!c->IsDestroyed())
+                taken |= c->OnAnimationEvent(e->function, e->parameter);
+        }
+        if (!taken)
+            spdlog::debug("Animation on {}: nobody takes event '{}'", object.name, e->function);
+    }
+}
+
+void Animation::Sample() {
+    Blend3 position;
+    Blend3 scale;
+    float rotation = 0;
+    float rotationWeight = 0;
+    Color color{0, 0, 0, 0};
+    float colorWeight = 0;
+    for (const auto& s : states_) {
+        if (!s->enabled || s->weight <= 0)
+            continue;
+        const AnimationClip& c = s->clip();
+        const float t = s->localTime();
+        const float w = s->weight;
+        if (!c.position.empty())
+            position.Add(c.position.Evaluate(t), c.positionHasZ, w);
+        if (!c.scale.empty())
+            scale.Add(c.scale.Evaluate(t), c.scaleHasZ, w);
+        if (!c.rotation.empty()) {
+            rotation += c.rotation.Evaluate(t) * w;
+            rotationWeight += w;
+        }
+        if (!c.color.empty()) {
+            color = color + c.color.Evaluate(t) * w;
+            colorWeight += w;
+        }
+    }
+    Transform& t = transform();
+    position.ApplyTo(t.localPosition);
+    scale.ApplyTo(t.localScale);
+    if (rotationWeight > 0)
+        t.localRotation = rotation / rotationWeight;
+    if (colorWeight > 0) {
+        const Color c = color * (1.0f / colorWeight);
+        for (SpriteRenderer* r : gameObject().GetComponents<SpriteRenderer>())
+            r->color = c;
+        for (Graphic* g : gameObject().GetComponents<Graphic>())
+            g->color = c;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,123 @@
+#include "engine/Content.h"
+
+#include "engine/JsonValues.h"
+#include "engine/Resources.h"
+
+#include <fmt/format.h>
+#include <mutex>
+
+namespace Engine {
+
+using nlohmann::json;
+
+namespace {
+// Messages name files as the author sees them: "data/prefabs/chips.json".
+std::string Shown(const Resources& resources, std::string_view name) {
+    return (resources.folder().filename() / std::string(name)).generic_string();
+}
+} // namespace
+
+const Content& Content::Load(const std::filesystem::path& dataFolder) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::unique_ptr<Content>> loaded;
+    const Resources resources(dataFolder);
+    std::lock_guard lock(mutex);
+    auto& slot = loaded[resources.folder()];
+    if (!slot)
+        slot = std::make_unique<Content>(resources);
+    return *slot;
+}
+
+Content::Content(const Resources& resources) : folder_(resources.folder()) {
+    ContentProblems problems;
+    LoadSprites(resources, problems);
+
+    if (auto text = resources.LoadText("clips.json")) {
+        clips_ = AnimationClip::ParseList(Shown(resources, "clips.json"), *text, problems);
+        for (std::size_t i = 0; i < clips_.size(); ++i)
+            clipIndex_.emplace(clips_[i].name, i);
+    }
+
+    for (const std::string& file : resources.ListFiles("prefabs", ".json")) {
+        if (auto text = resources.LoadText(file))
+            prefabs_.Parse(Shown(resources, file), *text, problems);
+        else
+            problems.Add(fmt::format("{}: cannot be read", Shown(resources, file)));
+    }
+
+    for (const std::string& file : resources.ListFiles("scenes", ".json")) {
+        if (auto text = resources.LoadText(file)) {
+            const std::string name = std::filesystem::path(file).stem().string();
+            if (auto scene = Scene::Parse(name, Shown(resources, file), *text, prefabs_, problems))
+                scenes_.push_back(std::move(scene));
+        } else {
+            problems.Add(fmt::format("{}: cannot be read", Shown(resources, file)));
+        }
+    }
+
+    // Fields last: a field may name any sprite, clip or template of the folder.
+    prefabs_.Check(*this, problems);
+    for (const auto& scene : scenes_)
+        scene->Check(*this, problems);
+
+    problems.ThrowIfAny(fmt::format("Content in {} cannot be loaded", folder_.string()));
+}
+
+void Content::LoadSprites(const Resources& resources, ContentProblems& problems) {
+    const auto text = resources.LoadText("sprites.json");
+    if (!text)
+        return;
+    const std::string file = Shown(resources, "sprites.json");
+    const std::optional<json> parsed = ParseContentJson(file, *text, problems);
+    if (!parsed)
+        return;
+    if (!parsed->is_array()) {
+        problems.Add(fmt::format("{}: expected a list of sprite names, got {}", file, DescribeJson(*parsed)));
+        return;
+    }
+    for (std::size_t i = 0; i < parsed->size(); ++i) {
+        const json& entry = (*parsed)[i];
+        SpriteInfo sprite;
+        if (entry.is_string()) {
+            sprite.name = entry.get<std::string>();
+        } else if (entry.is_object()) {
+            const std::string context = fmt::format("{}: sprite #{}", file, i);
+            FieldReader fields(&entry, context, &problems, nullptr, nullptr);
+            fields.Read("name", sprite.name);
+            fields.Read("description", sprite.description);
+            fields.Finish();
+        } else {
+            problems.Add(fmt::format(
+                "{}: sprite #{}: expected a name or {{\"name\": ..., \"description\": ...}}, got {}", file, i,
+                DescribeJson(entry)));
+            continue;
+        }
+        if (sprite.name.empty()) {
+            problems.Add(fmt::format("{}: sprite #{}: no name", file, i));
+            continue;
+        }
+        if (!spriteIndex_.emplace(sprite.name, sprites_.size()).second) {
+            problems.Add(fmt::format("{}: sprite '{}' is listed twice", file, sprite.name));
+            continue;
+        }
+        sprites_.push_back(std::move(sprite));
+    }
+}
+
+const AnimationClip* Content::FindClip(std::string_view name) const {
+    const auto it = clipIndex_.find(name);
+    return it == clipIndex_.end() ? nullptr : &clips_[it->second];
+}
+
+bool Content::HasSprite(std::string_view name) const {
+    return spriteIndex_.contains(name);
+}
+
+const Scene* Content::FindScene(std::string_view name) const {
+    for (const auto& scene : scenes_)
+        if (scene->name() == name)
+            return scene.get();
+    return nullptr;
+}
+
+} // namespace Engine

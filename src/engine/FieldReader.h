@@ -1,0 +1,212 @@
+#pragma once
+
+#include "engine/ComponentRegistry.h"
+#include "engine/ContentProblems.h"
+#include "engine/GameObject.h"
+#include "engine/JsonValues.h"
+#include "engine/Ref.h"
+
+#include <fmt/format.h>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+// The names content may refer to, for checking fields while a template is loaded.
+class ContentNames {
+public:
+    virtual ~ContentNames() = default;
+    virtual bool HasSprite(std::string_view name) const = 0;
+    virtual bool HasClip(std::string_view name) const = 0;
+    virtual bool HasPrefab(std::string_view name) const = 0;
+};
+
+// One object of the tree whose fields are being read, as a path in a field names it: "." is the
+// template's root, "Body/Wing" a descendant by names.
+struct FieldTarget {
+    std::string_view path;
+    GameObject* object = nullptr; // null while a template is only checked
+    std::vector<std::pair<const ComponentType*, Component*>> components;
+};
+
+// Reads the authored fields of one component from JSON, strictly. The same reader code runs twice: when a
+// template is loaded, on a scratch component, to check every value and name (problems are collected with
+// the file, template and field); and each time the template is instantiated, to set the fields of the new
+// component. A field that is not given keeps the component's default; a field that no Read call asked for
+// is an unknown field.
+class FieldReader {
+public:
+    // `fields` may be null (no fields given). Checking when `problems` is given; `names` and `tree` may be
+    // null where no names or paths can be looked up.
+    // `context` ("data/prefabs/x.json: prefab X: component Y") must outlive the reader.
+    FieldReader(const nlohmann::json* fields, std::string_view context, ContentProblems* problems,
+                const ContentNames* names, const std::vector<FieldTarget>* tree);
+
+    bool checking() const { return problems_ != nullptr; }
+    bool Has(std::string_view name) const;
+
+    // bool, int, float, double, std::string, Vector2, Vector3, Color, lists of these (std::vector), and
+    // references to the template's own objects and components: Ref<GameObject> from a path
+    // ("Body/Wing"), Ref<T> from a path (the first T there) or from {"path": "Body", "component": "Name"}.
+    template <class T> void Read(std::string_view name, T& value) {
+        if (const nlohmann::json* j = Take(name))
+            ReadValue(name, *j, value);
+    }
+
+    // Names that must exist in the content (an empty string means none and is always accepted).
+    void ReadSprite(std::string_view name, std::string& value) { ReadName(name, value, Kind::Sprite); }
+    void ReadSprite(std::string_view name, std::vector<std::string>& value) {
+        ReadNames(name, value, Kind::Sprite);
+    }
+    void ReadClip(std::string_view name, std::string& value) { ReadName(name, value, Kind::Clip); }
+    void ReadClip(std::string_view name, std::vector<std::string>& value) {
+        ReadNames(name, value, Kind::Clip);
+    }
+    void ReadPrefab(std::string_view name, std::string& value) { ReadName(name, value, Kind::Prefab); }
+    void ReadPrefab(std::string_view name, std::vector<std::string>& value) {
+        ReadNames(name, value, Kind::Prefab);
+    }
+
+    // An enumeration written by its names: f.ReadEnum("type", c.type, {{"Mesh", Type::Mesh}, ...}).
+    template <class E>
+    void ReadEnum(std::string_view name, E& value,
+                  std::initializer_list<std::pair<std::string_view, E>> table) {
+        const nlohmann::json* j = Take(name);
+        if (!j)
+            return;
+        if (j->is_string())
+            for (const auto& [text, v] : table)
+                if (text == j->get_ref<const std::string&>()) {
+                    value = v;
+                    return;
+                }
+        std::vector<std::string_view> names;
+        for (const auto& entry : table)
+            names.push_back(entry.first);
+        Problem(name, ExpectedOneOf(names, *j));
+    }
+
+    // A list of records, each an object read by `readItem(T& item, FieldReader& fields)` with the same
+    // strictness (unknown keys in an item are errors too).
+    template <class T, class F> void ReadList(std::string_view name, std::vector<T>& value, F&& readItem) {
+        const nlohmann::json* j = Take(name);
+        if (!j)
+            return;
+        if (!j->is_array()) {
+            Problem(name, "expected a list, got " + DescribeJson(*j));
+            return;
+        }
+        std::vector<T> items;
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            T item{};
+            if (ReadRecord(fmt::format("{}[{}]", name, i), (*j)[i], item, readItem))
+                items.push_back(std::move(item));
+        }
+        value = std::move(items);
+    }
+    // One record, as an item of ReadList.
+    template <class T, class F> void ReadObject(std::string_view name, T& value, F&& readFields) {
+        if (const nlohmann::json* j = Take(name))
+            ReadRecord(std::string(name), *j, value, readFields);
+    }
+
+    // The raw value of a field for readers with their own format; it counts as read. Null when not given.
+    const nlohmann::json* Take(std::string_view name);
+    // Reports a field's problem with this reader's context (for readers' own checks).
+    void Problem(std::string_view field, const std::string& message);
+    // Reports every field that was given but never read. The loader calls it after a reader has run.
+    void Finish();
+
+private:
+    enum class Kind { Sprite, Clip, Prefab };
+
+    template <class T> void ReadValue(std::string_view field, const nlohmann::json& j, T& value) {
+        if constexpr (std::is_enum_v<T>) {
+            static_assert(!std::is_enum_v<T>, "read enumerations with ReadEnum and a table of their names");
+        } else {
+            T read{};
+            if (std::string why = JsonTo(j, read); !why.empty())
+                Problem(field, why);
+            else
+                value = std::move(read);
+        }
+    }
+    template <class T>
+    void ReadValue(std::string_view field, const nlohmann::json& j, std::vector<T>& value) {
+        if (!j.is_array()) {
+            Problem(field, "expected a list, got " + DescribeJson(j));
+            return;
+        }
+        std::vector<T> items(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            ReadValue(fmt::format("{}[{}]", field, i), j[i], items[i]);
+        value = std::move(items);
+    }
+    template <class T> void ReadValue(std::string_view field, const nlohmann::json& j, Ref<T>& value) {
+        constexpr bool isObject = std::is_same_v<T, GameObject>;
+        static_assert(isObject || std::is_base_of_v<Component, T>,
+                      "a Ref field points at an object or component");
+        std::string path;
+        std::string typeName;
+        if (!ReadRefSpec(field, j, isObject, path, typeName))
+            return;
+        const FieldTarget* target = FindTarget(field, path);
+        if (!target)
+            return;
+        if constexpr (isObject) {
+            if (!checking())
+                value = target->object;
+        } else {
+            if (checking() && !typeName.empty() && !KnownType(field, typeName))
+                return;
+            for (const auto& [type, component] : target->components) {
+                if (!typeName.empty() && type->name != typeName)
+                    continue;
+                if (T* found = dynamic_cast<T*>(component)) {
+                    if (!checking())
+                        value = found;
+                    return;
+                }
+            }
+            MissingComponent(field, path, typeName, std::type_index(typeid(T)));
+        }
+    }
+
+    template <class T, class F>
+    bool ReadRecord(const std::string& field, const nlohmann::json& j, T& item, F& readItem) {
+        if (!j.is_object()) {
+            Problem(field, "expected an object, got " + DescribeJson(j));
+            return false;
+        }
+        const std::string context = fmt::format("{}: field {}", context_, field);
+        FieldReader nested(&j, context, problems_, names_, tree_);
+        readItem(item, nested);
+        nested.Finish();
+        return true;
+    }
+
+    void ReadName(std::string_view field, std::string& value, Kind kind);
+    void ReadNames(std::string_view field, std::vector<std::string>& value, Kind kind);
+    bool CheckName(std::string_view field, const std::string& name, Kind kind);
+    bool ReadRefSpec(std::string_view field, const nlohmann::json& j, bool isObject, std::string& path,
+                     std::string& typeName);
+    const FieldTarget* FindTarget(std::string_view field, const std::string& path);
+    bool KnownType(std::string_view field, const std::string& typeName);
+    void MissingComponent(std::string_view field, const std::string& path, const std::string& typeName,
+                          std::type_index wanted);
+    static std::string ExpectedOneOf(const std::vector<std::string_view>& names, const nlohmann::json& got);
+
+    const nlohmann::json* fields_;
+    std::string_view context_;
+    ContentProblems* problems_;
+    const ContentNames* names_;
+    const std::vector<FieldTarget>* tree_;
+    std::vector<std::string> taken_;
+};
+
+} // namespace Engine

@@ -1,0 +1,11 @@
+#include "engine/Selectable.h"
+
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+bool Selectable::IsInteractable() const {
+    return interactable && !IsDestroyed() && isActiveAndEnabled();
+}
+
+} // namespace Engine
