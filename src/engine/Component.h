@@ -51,6 +51,9 @@ protected:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The system sent the application to the background (true) or brought it back (false); see
+    // World::SetApplicationPaused.
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
 
 private:
     friend class ComponentRegistry; // reads whether a class overrides Update, as AddComponent does

@@ -59,9 +59,9 @@ World::~World() {
         if (!t->finished)
             FinishTask(*t);
     tasks_.clear();
-    for (auto& o : objects_)
-        if (!o->IsDestroyed())
-            MarkSubtree(o.get());
+    // Everything still alive goes the ordinary way, so OnDisable and OnDestroy run at teardown too.
+    for (GameObject* root : RootObjects())
+        Destroy(root);
     FreeDestroyed();
     objects_.clear();
     RunResetHooks();
@@ -254,6 +254,18 @@ GameObject* World::Find(std::string_view name) const {
         if (!o->IsDestroyed() && o->activeInHierarchy() && o->name == name)
             return o.get();
     return nullptr;
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_)
+        return;
+    applicationPaused_ = paused;
+    // A listener may create or destroy components; those created now hear the next change. Destroyed ones
+    // are only marked until the frame ends, so the pointers stay valid for this walk.
+    const std::vector<Component*> listeners = components_;
+    for (Component* c : listeners)
+        if (c->awoken_ && !c->IsDestroyed() && c->gameObject().activeInHierarchy())
+            c->OnApplicationPause(paused);
 }
 
 // ---- the frame ---------------------------------------------------------------------------------------

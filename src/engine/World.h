@@ -58,6 +58,12 @@ public:
     void Step(double dt);
     void Step() { Step(options_.fixedDeltaTime); }
 
+    // The backend calls this when the system sends the application to the background or brings it back
+    // (window minimised and restored, phone app switched away and back). Every live component on an
+    // active object hears OnApplicationPause, in creation order; a call that changes nothing is ignored.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
+
     // A routine that belongs to the world rather than a component (tools and tests).
     RoutineHandle StartCoroutine(Routine routine) { return StartRoutine(nullptr, std::move(routine)); }
     void StopCoroutine(const RoutineHandle& handle);
@@ -160,6 +166,7 @@ private:
     std::uint64_t nextTaskOrder_ = 0;
     bool taskEnded_ = false;
     bool tearingDown_ = false;
+    bool applicationPaused_ = false;
 };
 
 } // namespace Engine

@@ -140,4 +140,17 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPositionUnlessToldOtherwise) {
     EXPECT_EQ(other->transform().position(), Vector3(2, 5, 0));
 }
 
+TEST(SceneTeardown, TearingDownAWorldRunsTheEndHooksOfWhatIsStillAlive) {
+    events.clear();
+    {
+        World world;
+        Probe* p = world.CreateObject("p")->AddComponent<Probe>();
+        p->id = "alive";
+        world.Step();
+    }
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "alive:OnDisable");
+    EXPECT_EQ(events.back(), "alive:OnDestroy");
+}
+
 } // namespace
