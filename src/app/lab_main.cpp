@@ -1,9 +1,7 @@
 // zelk-lab: the designers' and testers' tool, headless.
-#include "board/BoardComponents.h"
-#include "core/CoreComponents.h"
-#include "engine/EngineComponents.h"
 #include "engine/Log.h"
 #include "lab/ContentCheck.h"
+#include "session/GameStart.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -11,12 +9,6 @@
 #include <fmt/format.h>
 
 namespace {
-
-void RegisterEverything() {
-    Engine::RegisterEngineComponents();
-    Zelk::RegisterCoreComponents();
-    Zelk::RegisterBoardComponents();
-}
 
 int RunCheck(const std::filesystem::path& data) {
     const Zelk::Lab::CheckReport report = Zelk::Lab::CheckContent(data);
@@ -48,7 +40,7 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     Engine::SetupLogging(spdlog::level::warn);
-    RegisterEverything();
+    Zelk::GameStart::RegisterAll();
 
     if (*check)
         return RunCheck(data);

@@ -1,25 +1,77 @@
-// The desktop game. Until the window lands, this runs the headless world for a moment and says so.
+// zelk: the desktop game.
 #include "engine/Log.h"
-#include "engine/World.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
+#include <optional>
+
+#ifdef ZELK_HAVE_SDL
+#include "platform/sdl/DesktopGame.h"
+#endif
 
 int main(int argc, char** argv) {
-    CLI::App app{"Zelk, a match-three puzzle game"};
+    CLI::App app{"Zelk, a match-three puzzle game.\n"
+                 "Keys: Escape is the back key, F11 toggles fullscreen, F1 shows the debug panel."};
     int level = 1;
-    std::uint64_t seed = 1;
-    app.add_option("--level", level, "Level to start")->capture_default_str();
-    app.add_option("--seed", seed, "Seed for the random numbers")->capture_default_str();
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path data = ZELK_DATA_DIR;
+    std::filesystem::path store;
+    std::string size = "540x960";
+    bool fullscreen = false;
+    std::filesystem::path screenshot;
+    int frames = 120;
+    bool verbose = false;
+    app.add_option("--level", level, "Level to start (until the level map exists)")->capture_default_str();
+    app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
+    app.add_option("--data", data, "The game's data folder")->capture_default_str();
+    app.add_option("--store", store,
+                   "The player's store (default: $XDG_DATA_HOME/zelk/store.db or ~/.local/share/zelk/store.db)");
+    app.add_option("--size", size, "Window (or picture) size in pixels, WIDTHxHEIGHT")->capture_default_str();
+    app.add_flag("--fullscreen", fullscreen, "Start in fullscreen");
+    app.add_option("--screenshot", screenshot,
+                   "Draw the game into this PNG without a window (no display needed), then exit");
+    app.add_option("--frames", frames, "Frames (of 1/60 s) to play before the screenshot")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000));
+    app.add_flag("-v,--verbose", verbose, "Log at debug level");
     CLI11_PARSE(app, argc, argv);
 
-    Engine::SetupLogging();
-    Engine::World world({seed});
-    for (int i = 0; i < 60; ++i)
-        world.Step();
-    fmt::print("Zelk ran its world headless for {} frames ({:.2f} s of game time).\n"
-               "The desktop window comes with the desktop build; for now use the tests or zelk-lab.\n",
-               world.time().frameCount, world.time().time);
+    Engine::SetupLogging(verbose ? spdlog::level::debug : spdlog::level::info);
+    int width = 0;
+    int height = 0;
+    char x = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') || width < 64 ||
+        height < 64 || width > 8192 || height > 8192) {
+        fmt::print(stderr, "zelk: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
+        return 1;
+    }
+
+#ifdef ZELK_HAVE_SDL
+    Zelk::Sdl::LaunchOptions options;
+    options.level = level;
+    options.seed = seed;
+    options.dataDir = data;
+    options.width = width;
+    options.height = height;
+    options.fullscreen = fullscreen;
+    options.frames = frames;
+    if (!screenshot.empty()) {
+        // A picture is a tool's job: the player's progress stays untouched unless a store is named.
+        options.storePath = store;
+        options.screenshot = screenshot;
+        return Zelk::Sdl::DesktopGame::Screenshot(options);
+    }
+    options.storePath = store.empty() ? Zelk::Sdl::DesktopGame::DefaultStorePath() : store;
+    return Zelk::Sdl::DesktopGame::Run(options);
+#else
     (void)level;
-    return 0;
+    (void)seed;
+    (void)frames;
+    fmt::print(stderr, "zelk was built without SDL2, so it has no window. Install the SDL2 development packages\n"
+                       "(scripts/deps does) and build again, or use zelk-lab for headless work.\n");
+    return 2;
+#endif
 }

@@ -48,6 +48,16 @@ GameData GameData::Read(const std::filesystem::path& dataDir) {
         data.parameters = std::move(parameters.values);
     }
 
+    const std::filesystem::path chipInfosPath = dataDir / "config" / "chipInfos.json";
+    std::ifstream chipInfos(chipInfosPath, std::ios::binary);
+    if (!chipInfos) {
+        errors.push_back(fmt::format("{}: file: cannot be read", chipInfosPath.generic_string()));
+    } else {
+        std::ostringstream text;
+        text << chipInfos.rdbuf();
+        data.chipInfos = ChipInfo::ParseList(text.str(), chipInfosPath.generic_string(), errors);
+    }
+
     if (!errors.empty())
         throw std::runtime_error(fmt::format("the game data in {} cannot be loaded:\n{}",
                                              dataDir.generic_string(), fmt::join(errors, "\n")));

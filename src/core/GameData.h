@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/ChipInfo.h"
 #include "core/GameParameters.h"
 #include "core/Level.h"
 
@@ -16,12 +17,15 @@ public:
     std::filesystem::path dataDir;
     Level::Table levels;
     GameParameters parameters;
+    // The chip catalogue (config/chipInfos.json), which the session carries as `chipInfos`.
+    std::vector<ChipInfo> chipInfos;
     // What the rules cope with but an author should look at (see LevelFile).
     std::vector<std::string> warnings;
 
-    // Loads <dataDir>/levels and <dataDir>/config/parameters.json on the first call; later calls return the
-    // same data. Throws std::runtime_error listing every problem when the content cannot be read (and a
-    // later call tries again), std::logic_error when asked for another folder than the one loaded.
+    // Loads <dataDir>/levels, config/parameters.json and config/chipInfos.json on the first call; later
+    // calls return the same data. Throws std::runtime_error listing every problem when the content cannot be
+    // read (and a later call tries again), std::logic_error when asked for another folder than the one
+    // loaded.
     static const GameData& Load(const std::filesystem::path& dataDir);
     // Throws std::logic_error before a successful Load.
     static const GameData& Get();

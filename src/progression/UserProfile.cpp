@@ -19,4 +19,20 @@ void UserProfile::SetItemCount(std::string_view id, std::int32_t count) {
         it->second = count;
 }
 
+std::int32_t UserProfile::GetScore(std::int32_t level_number) const {
+    const auto it =
+        std::find_if(score.begin(), score.end(), [&](const auto& e) { return e.first == level_number; });
+    return it == score.end() ? 0 : it->second;
+}
+
+void UserProfile::SetScore(std::int32_t level_number, std::int32_t value) {
+    auto it =
+        std::find_if(score.begin(), score.end(), [&](const auto& e) { return e.first == level_number; });
+    if (it == score.end()) {
+        score.emplace_back(level_number, 0);
+        it = std::prev(score.end());
+    }
+    it->second = std::max(it->second, value);
+}
+
 } // namespace Zelk

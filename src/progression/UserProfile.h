@@ -8,16 +8,29 @@
 
 namespace Zelk {
 
-// The player's progress. Items are counted by text identifier ("life", "seed", boosters ...).
+// The player's progress: the highest open level, the best score of every level played and the counted
+// items ("life", "seed", boosters ...). The times of the life clock and of the daily reward join it with
+// the life clock.
 class UserProfile {
 public:
+    std::string name; // stored and read back; nothing in the game changes it
+    // The highest level the player may play; every level above it is locked.
+    std::int32_t current_level = 1;
     // In the order the items were first added: the stored form lists them in that order.
     std::vector<std::pair<std::string, std::int32_t>> inventory;
+    // Best score by level number, in the order the levels were first scored (the stored order).
+    std::vector<std::pair<std::int32_t, std::int32_t>> score;
+    std::string facebookID; // stored and read back; nothing in the game changes it
 
     // 0 for an item never stored; reading creates no entry.
     std::int32_t GetItemCount(std::string_view id) const;
     // Creates the entry when absent. Any count is kept, 0 and negative ones included; entries stay.
     void SetItemCount(std::string_view id, std::int32_t count);
+
+    // 0 for a level never scored; reading creates no entry.
+    std::int32_t GetScore(std::int32_t level_number) const;
+    // Keeps the better of the stored score and `value`: a best score never goes down.
+    void SetScore(std::int32_t level_number, std::int32_t value);
 };
 
 } // namespace Zelk

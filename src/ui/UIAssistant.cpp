@@ -1,14 +1,21 @@
 #include "ui/UIAssistant.h"
 
+#include "engine/World.h"
 #include "ui/CPanel.h"
 
 namespace Zelk {
 
 thread_local UIAssistant* UIAssistant::main = nullptr;
 thread_local std::vector<UIAssistant::PageListener> UIAssistant::onShowPage;
+thread_local Engine::Event<> UIAssistant::onScreenResize;
 
 void UIAssistant::Awake() {
     main = this;
+}
+
+void UIAssistant::Update() {
+    if (world().input().screenResized())
+        onScreenResize.Invoke();
 }
 
 void UIAssistant::OnDestroy() {

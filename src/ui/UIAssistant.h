@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 #include <functional>
 #include <string>
@@ -19,6 +20,8 @@ public:
     static thread_local UIAssistant* main;
     // Raised with the page name after a page has been shown.
     static thread_local std::vector<PageListener> onShowPage;
+    // Raised in the frame the screen size changes. Listeners keep their token and leave when removed.
+    static thread_local Engine::Event<> onScreenResize;
 
     std::string currentPage;
     std::string previousPage;
@@ -28,6 +31,9 @@ public:
     // Dropped while a panel animation runs, and when the page is already shown.
     void ShowPage(const std::string& page_name, bool immediate = false);
     const std::string& GetCurrentPage() const { return currentPage; }
+
+    // Public so that AddComponent and the loader can tell that this class updates.
+    void Update() override;
 
 protected:
     void Awake() override;

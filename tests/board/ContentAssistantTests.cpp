@@ -1,4 +1,5 @@
 // The catalogue: a fresh object per call from the shipped templates, nothing for an unknown name.
+#include "blockers/BlockerComponents.h"
 #include "board/BoardComponents.h"
 #include "board/ContentAssistant.h"
 #include "engine/Content.h"
@@ -18,6 +19,7 @@ namespace {
 const Content& Shipped() {
     RegisterEngineComponents();
     Zelk::RegisterBoardComponents();
+    Zelk::RegisterBlockerComponents();
     return Content::Load(ZELK_DATA_DIR);
 }
 
@@ -67,10 +69,11 @@ TEST_F(Catalogue, EachCallMakesAFreshObjectThatNobodyElseUses) {
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     a->GetComponent<SpriteRenderer>()->sprite = "ChipBlue";
-    a->transform().localScale = {3, 3, 1};
+    // Not the scale: a chip plays its "Awake" clip, which poses the scale, the moment it is made.
+    a->transform().localPosition = {3, 3, 0};
     GameObject* c = catalogue->GetItem("SimpleChipRed");
     EXPECT_EQ(c->GetComponent<SpriteRenderer>()->sprite, "ChipRed");
-    EXPECT_EQ(c->transform().localScale, Vector3::one());
+    EXPECT_EQ(c->transform().localPosition, Vector3::zero());
     EXPECT_EQ(b->GetComponent<SpriteRenderer>()->sprite, "ChipRed");
 }
 

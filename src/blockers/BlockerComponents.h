@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Zelk {
+
+// Registers the blockers' component types (blocks, branches, jelly, jam) with their authored fields.
+// Call once at start, before content is loaded; later calls do nothing.
+void RegisterBlockerComponents();
+
+} // namespace Zelk

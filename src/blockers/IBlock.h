@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+
+namespace Zelk {
+
+class Slot;
+
+// Base of every blocker (block, branch, weed): it sits in a cell, on top of or instead of a chip, and
+// breaks by hits. The board sets `slot` and `level` before it calls Initialize.
+class IBlock : public Engine::Component {
+public:
+    ~IBlock() override;
+
+    Engine::Ref<Slot> slot; // its cell; the cell's `block` points back here
+    std::int32_t level = 1; // hits left
+
+    // One hit; `force` bypasses the once-per-event protection.
+    virtual void BlockCrush(bool force) = 0;
+    // Whether a match next to this cell hits it too.
+    virtual bool CanBeCrushedByNearSlot() = 0;
+    virtual void Initialize() = 0;
+    // Whether the board places the cell's starting chip under it.
+    virtual bool CanItContainChip() = 0;
+    // The largest level this kind supports (authoring only).
+    virtual std::int32_t GetLevels() = 0;
+};
+
+} // namespace Zelk

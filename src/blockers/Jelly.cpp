@@ -1,0 +1,76 @@
+#include "blockers/Jelly.h"
+
+#include "audio/AudioAssistant.h"
+#include "board/AnimationSpeed.h"
+#include "board/ContentAssistant.h"
+#include "engine/Animation.h"
+#include "engine/Object.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace Zelk {
+
+void Jelly::Awake() {
+    if (!sr)
+        sr = GetComponentInChildren<Engine::SpriteRenderer>(true);
+    if (!anim)
+        anim = GetComponent<Engine::Animation>();
+    ShowLevel();
+    DesynchroniseIdle();
+}
+
+void Jelly::Start() {
+    // The board may set the level after the object was made; show the picture of the level it got.
+    ShowLevel();
+}
+
+void Jelly::JellyCrush() {
+    if (destroying)
+        return;
+    if (level > 1) {
+        level -= 1;
+        if (anim)
+            anim->Play("JellyCrush");
+        AudioAssistant::Shot("JellyrHit");
+        ShowLevel();
+        return;
+    }
+    StartCoroutine(DestroyingRoutine());
+}
+
+void Jelly::ShowLevel() {
+    // A level the template has no picture for keeps the nearest one rather than reading past the list.
+    if (!sr || sprites.empty() || level < 1)
+        return;
+    const auto index = std::min<std::size_t>(static_cast<std::size_t>(level - 1), sprites.size() - 1);
+    sr->sprite = sprites[index];
+}
+
+void Jelly::DesynchroniseIdle() {
+    // Every jelly of a board is a copy of one template; without its own speed and phase the whole board
+    // would wobble in step. Looks only, so the effects stream draws them.
+    Engine::Pcg32& random = world().effectsRandom();
+    for (Engine::Animation* idle : gameObject().GetComponentsInChildren<Engine::Animation>(true)) {
+        if (idle == anim.get() || idle->gameObject().GetComponent<AnimationSpeed>())
+            continue;
+        auto* speed = idle->gameObject().AddComponent<AnimationSpeed>();
+        speed->speed = random.Range(0.4f, 0.8f);
+        speed->offset = random.Range(0.0f, 1.0f);
+    }
+}
+
+Engine::Routine Jelly::DestroyingRoutine() {
+    destroying = true;
+    AudioAssistant::Shot("JellyCrush");
+    if (ContentAssistant::main && !crush_effect.empty())
+        ContentAssistant::main->GetItem(crush_effect, transform().position());
+    if (anim)
+        anim->Play("BlockDestroy");
+    while (anim && anim->IsPlaying())
+        co_await Engine::NextFrame();
+    Engine::Destroy(&gameObject());
+}
+
+} // namespace Zelk

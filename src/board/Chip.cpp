@@ -1,0 +1,441 @@
+#include "board/Chip.h"
+
+#include "audio/AudioAssistant.h"
+#include "blockers/IBlock.h"
+#include "blockers/Jam.h"
+#include "blockers/Jelly.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "core/LevelProfile.h"
+#include "core/ProjectParameters.h"
+#include "core/Utils.h"
+#include "engine/Animation.h"
+#include "engine/Content.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "session/ScoreBubble.h"
+#include "session/SessionAssistant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Zelk {
+
+using Engine::Vector3;
+
+const std::array<Engine::Color, 6> Chip::colors{
+    Engine::Color(0.75f, 0.3f, 0.3f),  Engine::Color(0.3f, 0.75f, 0.3f),  Engine::Color(0.3f, 0.5f, 0.75f),
+    Engine::Color(0.75f, 0.75f, 0.3f), Engine::Color(0.75f, 0.3f, 0.75f), Engine::Color(0.75f, 0.5f, 0.3f)};
+
+thread_local std::vector<Chip*> Chip::busyList;
+thread_local std::vector<Chip*> Chip::gravityBlockers;
+
+namespace {
+
+void AddTo(std::vector<Chip*>& list, Chip* c) {
+    if (std::find(list.begin(), list.end(), c) == list.end())
+        list.push_back(c);
+}
+void RemoveFrom(std::vector<Chip*>& list, Chip* c) {
+    std::erase(list, c);
+}
+
+// Cells found by coordinate, so walls do not matter to the worth of a chip.
+Slot* Beside(const Slot* s, Side side) {
+    return Slot::GetSlot(s->coord + Utils::SideOffset(side));
+}
+
+int BlockedNeighbours(const Slot* s) {
+    int n = 0;
+    for (Side side : Utils::straightSides)
+        if (const Slot* b = Beside(s, side); b && b->block)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+void Chip::ResetAll() {
+    busyList.clear();
+    gravityBlockers.clear();
+}
+
+void Chip::Awake() {
+    animation_ = GetComponent<Engine::Animation>();
+    clips.clear();
+    const Engine::Content* content = world().content();
+    for (const Clip& entry : clipList) {
+        const Engine::AnimationClip* clip =
+            content && !entry.clip.empty() ? content->FindClip(entry.clip) : nullptr;
+        if (!clip)
+            continue;
+        clips[entry.name] = clip;
+        if (!animation_)
+            animation_ = gameObject().AddComponent<Engine::Animation>();
+        animation_->AddClip(*clip, entry.name);
+    }
+    for (const auto& c : gameObject().components())
+        if (auto* l = dynamic_cast<IChipLogic*>(c.get())) {
+            logic = l;
+            break;
+        }
+    if (logic)
+        chipType = logic->GetChipType();
+    Play("Awake");
+    StartCoroutine(FallingRoutine());
+}
+
+void Chip::OnDestroy() {
+    SetBusy(false);
+    SetGravity(true);
+}
+
+void Chip::SetBusy(bool value) {
+    if (busy_ == value)
+        return;
+    busy_ = value;
+    if (value)
+        AddTo(busyList, this);
+    else
+        RemoveFrom(busyList, this);
+}
+
+void Chip::SetGravity(bool value) {
+    if (gravity_ == value)
+        return;
+    gravity_ = value;
+    if (value)
+        RemoveFrom(gravityBlockers, this);
+    else
+        AddTo(gravityBlockers, this);
+}
+
+Vector3 Chip::LocalPosition() const {
+    return transform().localPosition;
+}
+
+bool Chip::IsAtHome() const {
+    return slot && transform().position() == slot->transform().position();
+}
+
+bool Chip::IsMatcheble() const {
+    if (!logic || !logic->IsMatchable() || IsUncolored() || destroying)
+        return false;
+    if (busyList.empty())
+        return true;
+    if (!IsAtHome())
+        return false;
+    for (Side side : Utils::straightSides)
+        if (const Slot* n = (*slot)[side]; n && !n->block && !n->GetShadow() && !n->chip())
+            return false;
+    return true;
+}
+
+ChipList& Chip::GetDangeredChips(ChipList& stack) {
+    if (std::find(stack.begin(), stack.end(), this) != stack.end() || !logic)
+        return stack;
+    return logic->GetDangeredChips(stack);
+}
+
+std::int32_t Chip::GetPotencial() {
+    ChipList dangered;
+    GetDangeredChips(dangered);
+    std::int32_t p = 1;
+    const LevelProfile* level = LevelProfile::main.get();
+    const SessionAssistant* session = SessionAssistant::main;
+    switch (level ? level->target : FieldTarget::None) {
+    case FieldTarget::None:
+        for (Chip* c : dangered) {
+            p += logic ? logic->GetPotencial() : 0;
+            if (c->slot)
+                p += 10 * BlockedNeighbours(c->slot.get());
+        }
+        break;
+    case FieldTarget::Jelly:
+        for (Chip* c : dangered)
+            if (const Slot* s = c->slot.get()) {
+                if (s->jelly)
+                    p += 100;
+                p += 5 * BlockedNeighbours(s);
+            }
+        break;
+    case FieldTarget::Block:
+        for (Chip* c : dangered)
+            if (c->slot)
+                p += 10 * BlockedNeighbours(c->slot.get());
+        break;
+    case FieldTarget::Color:
+        for (Chip* c : dangered)
+            if (c->IsColored() && session &&
+                session->countOfEachTargetCount[static_cast<std::size_t>(c->id)] > 0)
+                p += 10;
+        break;
+    case FieldTarget::SugarDrop:
+        for (Chip* c : dangered) {
+            if (c->chipType == "Sugar" || !c->slot)
+                continue;
+            std::vector<const Slot*> visited{c->slot.get()};
+            int drops = 0;
+            for (const Slot* s = c->slot.get();;) {
+                const Slot* up = s->slotGravity ? Beside(s, s->slotGravity->fallingDirection) : nullptr;
+                if (!up || !up->chip() || std::find(visited.begin(), visited.end(), up) != visited.end())
+                    break;
+                visited.push_back(up);
+                if (up->chip()->chipType == "Sugar")
+                    ++drops;
+                s = up;
+            }
+            if (drops == 0)
+                continue;
+            p += 10 * drops;
+            visited.clear();
+            for (const Slot* s = c->slot.get();
+                 s && std::find(visited.begin(), visited.end(), s) == visited.end();
+                 s = s->slotGravity ? Beside(s, s->slotGravity->gravityDirection) : nullptr) {
+                if (s->sugarDropSlot) {
+                    p += 100;
+                    break;
+                }
+                visited.push_back(s);
+            }
+        }
+        break;
+    default:
+        p = 1;
+        break;
+    }
+    return p;
+}
+
+void Chip::DestroyChip() {
+    if (!destroyable || destroying)
+        return;
+    if (slot && slot->block) {
+        slot->block->BlockCrush(false);
+        return;
+    }
+    destroying = true;
+    StartCoroutine(DestroyChipRoutine());
+}
+
+Engine::Routine Chip::DestroyChipRoutine() {
+    if (jamType.empty())
+        jamType = Jam::GetType(slot.get());
+    Jam::JamIt(slot.get(), jamType);
+    if (logic)
+        co_await logic->Destroying();
+    if (destroying) {
+        if (IsColored() && SessionAssistant::main)
+            --SessionAssistant::main->countOfEachTargetCount[static_cast<std::size_t>(id)];
+        Engine::Destroy(&gameObject());
+    }
+}
+
+void Chip::HideChip(bool collection) {
+    (void)collection;
+    if (destroying)
+        return;
+    destroying = true;
+    ParentRemove();
+    StartCoroutine(HideChipRoutine());
+}
+
+Engine::Routine Chip::HideChipRoutine() {
+    co_await MinimizeRoutine();
+    Engine::Destroy(&gameObject());
+}
+
+void Chip::Minimize() {
+    StartCoroutine(MinimizeRoutine());
+}
+
+Engine::Routine Chip::MinimizeRoutine() {
+    while (transform().localScale.x > 0) {
+        transform().localScale =
+            Vector3::MoveTowards(transform().localScale, Vector3::zero(), 6 * Engine::Time::deltaTime());
+        co_await Engine::NextFrame();
+    }
+}
+
+void Chip::ParentRemove() {
+    if (Slot* s = slot.get(); s && s->chip() == this)
+        s->SetChip(nullptr);
+    slot = nullptr;
+}
+
+void Chip::SetScore(float s) {
+    const auto amount =
+        static_cast<std::int32_t>(std::nearbyint(static_cast<double>(SessionAssistant::scoreC) * s));
+    if (SessionAssistant::main)
+        SessionAssistant::main->score += amount;
+    ScoreBubble::Bubbling(amount, transform(), id);
+}
+
+void Chip::OnHit() {
+    Play("Hit");
+    AudioAssistant::Shot("ChipHit");
+}
+
+void Chip::Flashing(std::int32_t eventCount) {
+    Play("Flashing");
+    StartCoroutine(FlashingRoutine(eventCount));
+}
+
+Engine::Routine Chip::FlashingRoutine(std::int32_t eventCount) {
+    while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount)
+        co_await Engine::NextFrame();
+    co_await CompleteRoutine("Flashing");
+}
+
+void Chip::Swap(Chip* chip, Side side) {
+    if (!chip || !chip->slot)
+        return;
+    Slot* neighbour = (*chip->slot)[side];
+    if (!neighbour)
+        return;
+    // The other chip may be none: the swap routine refuses what it cannot do.
+    if (SessionAssistant::main)
+        SessionAssistant::main->SwapByPlayer(chip, neighbour->chip(), false);
+}
+
+void Chip::Play(std::string_view name) {
+    if (animation_ && clips.contains(name))
+        animation_->Play(name);
+}
+
+void Chip::Stop(std::string_view name) {
+    if (animation_ && clips.contains(name))
+        animation_->Stop(name);
+}
+
+bool Chip::IsPlaying(std::string_view name) const {
+    return animation_ && clips.contains(name) && animation_->IsPlaying(name);
+}
+
+bool Chip::IsPlaying() const {
+    return animation_ && animation_->IsPlaying();
+}
+
+Engine::RoutineHandle Chip::Complete(std::string_view name) {
+    return StartCoroutine(CompleteRoutine(std::string(name)));
+}
+
+Engine::Routine Chip::CompleteRoutine(std::string name) {
+    if (!animation_ || !clips.contains(name))
+        co_return;
+    for (;;) {
+        const Engine::AnimationState* state = animation_ ? animation_->GetState(name) : nullptr;
+        if (!state || !state->enabled || state->localTime() <= 0.1f)
+            break;
+        co_await Engine::NextFrame();
+    }
+    if (!animation_)
+        co_return;
+    if (Engine::AnimationState* state = animation_->GetState(name))
+        state->time = 0;
+    co_await Engine::NextFrame();
+    if (animation_)
+        animation_->Stop(name);
+}
+
+// ---- falling ----------------------------------------------------------------------------------------
+
+Engine::Routine Chip::FallingRoutine() {
+    for (;;) {
+        co_await Engine::NextFrame();
+        if (velocity > 0)
+            velocity -= velocity * std::min(1.0f, 3 * Engine::Time::deltaTime());
+        const SessionAssistant* session = SessionAssistant::main;
+        if (!session || !session->isPlaying || busy() || destroying)
+            continue;
+        if (!slot) {
+            if (!destroying)
+                DestroyChip();
+            co_return;
+        }
+        while (!(transform().localPosition == Vector3::zero()) || !(impulse == Vector3::zero())) {
+            SetBusy(true);
+            if (!destroying) {
+                const float dt = Engine::Time::deltaTime();
+                const bool ended = impulse == Vector3::zero() ? FallingStep(dt) : PushingStep(dt);
+                if (ended)
+                    break;
+            }
+            co_await Engine::NextFrame();
+            SetBusy(false);
+        }
+    }
+}
+
+bool Chip::FallingStep(float dt) {
+    const ProjectParameters* parameters = ProjectParameters::main;
+    const float a = parameters ? parameters->chip_acceleration : 20;
+    const float vmax = parameters ? parameters->chip_max_velocity : 17;
+
+    velocity += a * dt;
+    if (velocity > vmax)
+        velocity = vmax;
+    lastPosition = transform().position();
+
+    Engine::Transform& t = transform();
+    const float step = velocity * dt;
+    if (std::abs(t.localPosition.x) < step) {
+        t.localPosition.x = 0;
+        t.localPosition.z = 0;
+    }
+    if (std::abs(t.localPosition.y) < step) {
+        t.localPosition.y = 0;
+        t.localPosition.z = 0;
+    }
+
+    if (t.localPosition.magnitude() < 2 * dt) {
+        Slot* s = slot.get();
+        if (!s)
+            return true; // lost its cell on the way; the outer loop removes it
+        if (s->slotGravity)
+            s->slotGravity->GravityReaction();
+        if (transform().localPosition == Vector3::zero()) {
+            SetBusy(false);
+            if (SessionAssistant::main)
+                movementID = SessionAssistant::main->GetMovementID();
+            velocity *= 0.5f;
+            OnHit();
+            return true;
+        }
+        transform().SetPosition(lastPosition);
+    }
+
+    const Vector3 local = transform().localPosition;
+    const Vector3 direction(local.x < 0 ? 1.0f : (local.x > 0 ? -1.0f : 0.0f),
+                            local.y < 0 ? 1.0f : (local.y > 0 ? -1.0f : 0.0f), 0);
+    transform().localPosition = local + direction.normalized() * velocity * dt;
+    return false;
+}
+
+bool Chip::PushingStep(float dt) {
+    const ProjectParameters* parameters = ProjectParameters::main;
+    const float d = parameters ? parameters->slot_offset : 0.7f;
+    Engine::Transform& t = transform();
+
+    if (t.localPosition.magnitude() < d && slot && slot->slotGravity)
+        slot->slotGravity->GravityReaction();
+    if (impulse.sqrMagnitude() > 16)
+        impulse = impulse.normalized() * 4;
+
+    t.SetPosition(t.position() + impulse * dt);
+    t.SetPosition(t.position() - t.localPosition * dt);
+
+    impulse -= impulse * dt;
+    impulse -= t.localPosition * 3;
+    impulse *= std::max(0.0f, 1 - 6 * dt);
+
+    if (impulse.magnitude() < 2 * dt) {
+        impulse = Vector3::zero();
+        SetBusy(false);
+        return true;
+    }
+    return false;
+}
+
+} // namespace Zelk

@@ -1,0 +1,53 @@
+#include "board/ChipInfo.h"
+
+#include "core/JsonChecker.h"
+
+#include <fmt/format.h>
+#include <set>
+
+namespace Zelk {
+
+std::vector<ChipInfo> ChipInfo::ParseList(std::string_view text, const std::string& fileName,
+                                          std::vector<std::string>& errors) {
+    std::vector<ChipInfo> out;
+    JsonChecker file(fileName);
+    const auto root = file.ParseText(text);
+    if (root && file.IsArray(*root, "file")) {
+        std::set<std::string, std::less<>> names;
+        for (std::size_t i = 0; i < root->size(); ++i) {
+            const nlohmann::json& entry = (*root)[i];
+            JsonChecker check(fmt::format("{}: entry {}", fileName, i + 1));
+            if (!check.IsObject(entry, "entry")) {
+                auto e = check.TakeErrors();
+                errors.insert(errors.end(), e.begin(), e.end());
+                continue;
+            }
+            check.OnlyFields(entry, "", {"name", "contentName", "color"});
+            ChipInfo info;
+            if (!entry.contains("name"))
+                check.Error("name", "a chip kind needs its chip-type name");
+            else
+                info.name = check.String(entry["name"], "name").value_or("");
+            if (!entry.contains("contentName"))
+                check.Error("contentName", "a chip kind needs the name of its template");
+            else
+                info.contentName = check.String(entry["contentName"], "contentName").value_or("");
+            if (entry.contains("color"))
+                info.color = check.Bool(entry["color"], "color").value_or(true);
+            if (!info.name.empty() && !names.insert(info.name).second)
+                check.Error("name", fmt::format("\"{}\" is listed before; only the first entry would count",
+                                                info.name));
+            if (check.HasErrors()) {
+                auto e = check.TakeErrors();
+                errors.insert(errors.end(), e.begin(), e.end());
+                continue;
+            }
+            out.push_back(std::move(info));
+        }
+    }
+    auto e = file.TakeErrors();
+    errors.insert(errors.end(), e.begin(), e.end());
+    return out;
+}
+
+} // namespace Zelk

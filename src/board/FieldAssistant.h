@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Field.h"
+#include "core/int2.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Zelk {
+
+class Chip;
+class Slot;
+struct ChipInfo;
+
+// The board service: starts a level, builds the live board one cell per frame and removes it, and is the
+// one place chips, stones, sugar drops and power-ups are made and blockers and jelly are hit by
+// coordinate.
+class FieldAssistant : public Engine::Component {
+public:
+    static thread_local FieldAssistant* main;
+
+    // The attempt being played: the level with its starting colours decided.
+    std::shared_ptr<Field> field;
+
+    void StartLevel();
+    Engine::Routine StartLevelRoutine();
+    Engine::Routine CreateField();
+    void RemoveField();
+
+    // A coloured chip of one of the level's colours, through the attempt's colour mask.
+    Chip* GetNewSimpleChip(int2 coord, Engine::Vector3 position);
+    Chip* GetNewSimpleChip(int2 coord, Engine::Vector3 position, std::int32_t id);
+    Chip* GetNewStone(int2 coord, Engine::Vector3 position);
+    Chip* GetSugarChip(int2 coord, Engine::Vector3 position);
+    // Null for a kind the chip catalogue does not know.
+    Chip* GetNewBomb(int2 coord, const std::string& powerup, Engine::Vector3 position, std::int32_t id);
+
+    // Replaces the chip of the cell (silently, no score or target count) by a new power-up of its colour.
+    Chip* AddPowerup(int2 coord, const std::string& powerup);
+    // The same on a random resting coloured chip of the board.
+    void AddPowerup(const std::string& powerup);
+
+    void JellyCrush(int2 coord);
+    // With `radius` the four straight neighbours are hit first (walls do not shield them): their blockers
+    // when those break from a neighbouring match, and their stones.
+    void BlockCrush(int2 coord, bool radius, bool force = false);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Names, places and hands a freshly made chip object to the cell at `coord`.
+    Chip* Place(Engine::GameObject* object, int2 coord, const std::string& name);
+    Engine::GameObject* CreateChipObject(const ChipInfo& info, std::int32_t colorId);
+    // Where start-up boosters put their power-ups on the finished board; nothing is equipped yet.
+    void GenerateStartUpBoosters(Engine::GameObject* boardFolder);
+};
+
+} // namespace Zelk

@@ -1,0 +1,595 @@
+#include "platform/sdl/ArtPainter.h"
+
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+
+namespace Zelk::Sdl {
+
+using Engine::Color;
+using Engine::Vector2;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// A small generator seeded by the sprite name: irregular shapes (pebbles, jam, cracks) look different per
+// name and the same on every run.
+class NameRandom {
+public:
+    explicit NameRandom(const std::string& name) {
+        for (char c : name)
+            state_ = (state_ ^ static_cast<std::uint8_t>(c)) * 1099511628211ULL;
+    }
+    float Next() { // 0 … 1
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<float>(state_ >> 40) / static_cast<float>(1ULL << 24);
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+
+private:
+    std::uint64_t state_ = 1469598103934665603ULL;
+};
+
+Vector2 Polar(float radius, float degrees) {
+    return {radius * std::cos(degrees * Engine::Deg2Rad), radius * std::sin(degrees * Engine::Deg2Rad)};
+}
+
+Color Dark(Color c, float k = 0.5f) {
+    return Painter::Shade(c, -k);
+}
+Color Light(Color c, float k = 0.4f) {
+    return Painter::Shade(c, k);
+}
+
+// The hue wheel, for the rainbow pieces.
+Color Hue(float h) {
+    h = h - std::floor(h);
+    const float r = Engine::Clamp01(std::abs(h * 6 - 3) - 1);
+    const float g = Engine::Clamp01(2 - std::abs(h * 6 - 2));
+    const float b = Engine::Clamp01(2 - std::abs(h * 6 - 4));
+    return {0.2f + 0.7f * r, 0.2f + 0.7f * g, 0.2f + 0.7f * b, 1};
+}
+
+// The outline that tells a chip colour apart without its colour, sized to a radius r.
+Shape Silhouette(const std::string& kind, float r) {
+    if (kind == "square")
+        return Shape::Box({0, 0}, {r * 0.8f, r * 0.8f}, r * 0.22f);
+    if (kind == "triangle")
+        return Shape::Regular({0, -r * 0.16f}, r * 0.98f, 3).Grown(-r * 0.08f).Grown(r * 0.08f);
+    if (kind == "diamond")
+        return Shape::Polygon({{0, r}, {r * 0.82f, 0}, {0, -r}, {-r * 0.82f, 0}}).Grown(-r * 0.06f).Grown(r * 0.06f);
+    if (kind == "hexagon")
+        return Shape::Regular({0, 0}, r * 0.96f, 6, 90).Grown(-r * 0.06f).Grown(r * 0.06f);
+    if (kind == "star")
+        return Shape::Star({0, r * 0.04f}, r * 1.02f, r * 0.5f, 5).Grown(-r * 0.05f).Grown(r * 0.05f);
+    if (kind == "heart")
+        return Shape::Heart({0, -r * 0.02f}, r * 0.98f);
+    if (kind == "drop")
+        return Shape::Circle({0, -r * 0.2f}, r * 0.72f) |
+               Shape::Polygon({{0, r}, {r * 0.62f, -r * 0.05f}, {-r * 0.62f, -r * 0.05f}});
+    return Shape::Circle({0, 0}, r * 0.9f);
+}
+
+// A shaded, outlined gem: drop shadow, dark rim, body lit from the upper left, a facet line and a gloss.
+void Gem(Painter& p, const Shape& body, Color c, float r, bool shadow = true) {
+    if (shadow)
+        p.Soft(body.Moved({r * 0.03f, -r * 0.09f}), {0, 0, 0, 0.35f}, r * 0.08f);
+    p.Fill(body.Grown(r * 0.06f), Dark(c, 0.6f));
+    p.Fill(body, Painter::Radial({-r * 0.35f, r * 0.4f}, r * 1.7f, Light(c, 0.45f), Dark(c, 0.35f)));
+    p.Fill(body.Grown(-r * 0.16f).Outline(r * 0.04f), Painter::WithAlpha(Light(c, 0.5f), 0.45f));
+    const Shape gloss = Shape::Ellipse({0, 0}, {r * 0.34f, r * 0.17f}).Turned(25).Moved({-r * 0.26f, r * 0.4f});
+    p.Soft(gloss & body.Grown(-r * 0.08f), {1, 1, 1, 0.6f}, r * 0.05f);
+}
+
+void Sparkle(Painter& p, Vector2 at, float size, Color c = {1, 1, 1, 0.95f}) {
+    p.Soft(Shape::Star(at, size, size * 0.22f, 4), c, size * 0.08f);
+}
+
+void PaintChip(Painter& p, const SpriteArt& art, float r) {
+    Gem(p, Silhouette(art.silhouette, r), art.color, r);
+}
+
+void PaintCell(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float gap = std::min(h.x, h.y) * 0.05f;
+    const Shape tile = Shape::Box({0, 0}, {h.x - gap, h.y - gap}, std::min(h.x, h.y) * 0.22f);
+    p.Fill(tile, Painter::Linear({0, h.y}, {0, -h.y}, Light(art.color, 0.12f), Dark(art.color, 0.08f)));
+    p.Fill(tile.Grown(-gap).Outline(gap * 0.8f), Painter::WithAlpha(Light(art.color, 0.35f), 0.35f));
+}
+
+void PaintWall(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float w = std::min(h.x, h.y);
+    const Shape bar = Shape::Box({0, 0}, {h.x * 0.8f, h.y * 0.96f}, w * 0.8f);
+    p.Soft(bar.Moved({w * 0.2f, -w * 0.3f}), {0, 0, 0, 0.3f}, w * 0.3f);
+    p.Fill(bar, Painter::Linear({-h.x, 0}, {h.x, 0}, Light(art.color, 0.3f), Dark(art.color, 0.3f)));
+}
+
+void PaintStone(Painter& p, const SpriteArt& art, float r) {
+    NameRandom rnd(art.name);
+    std::vector<Vector2> outline;
+    constexpr int kCorners = 11;
+    for (int i = 0; i < kCorners; ++i)
+        outline.push_back(Polar(r * rnd.Range(0.74f, 0.9f), 360.0f * static_cast<float>(i) / kCorners));
+    const Shape pebble = Shape::Polygon(outline).Grown(-r * 0.1f).Grown(r * 0.12f);
+    Gem(p, pebble, art.color, r);
+    for (int i = 0; i < 5; ++i) {
+        const Vector2 at = Polar(r * rnd.Range(0.1f, 0.55f), rnd.Range(0, 360));
+        p.Fill(Shape::Circle(at, r * rnd.Range(0.04f, 0.08f)), Painter::WithAlpha(Dark(art.color, 0.4f), 0.6f));
+    }
+}
+
+void PaintSugar(Painter& p, const SpriteArt& art, float r) {
+    const Shape drop = Silhouette("drop", r * 0.95f);
+    Gem(p, drop, art.color, r);
+    Sparkle(p, {r * 0.22f, -r * 0.1f}, r * 0.22f);
+}
+
+void PaintBlock(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape box = Shape::Box({0, 0}, {h.x * 0.94f, h.y * 0.94f}, m * 0.14f);
+    const Color c = art.color;
+    p.Soft(box.Moved({m * 0.03f, -m * 0.06f}), {0, 0, 0, 0.3f}, m * 0.05f);
+    p.Fill(box, Dark(c, 0.55f));
+    const Shape face = box.Grown(-m * 0.06f);
+    // Bricks in a running bond, each lit from the upper left.
+    constexpr int kRows = 4;
+    const float rowHeight = 2 * h.y * 0.88f / kRows;
+    const float brickWidth = 2 * h.x * 0.88f / 2;
+    const float gap = m * 0.035f;
+    for (int row = 0; row < kRows; ++row) {
+        const float y0 = -h.y * 0.88f + rowHeight * static_cast<float>(row);
+        const float shift = row % 2 == 0 ? 0 : brickWidth / 2;
+        for (int i = -1; i < 3; ++i) {
+            const float x0 = -h.x * 0.88f + brickWidth * static_cast<float>(i) + shift;
+            const Vector2 centre{x0 + brickWidth / 2, y0 + rowHeight / 2};
+            const Shape brick =
+                Shape::Box(centre, {brickWidth / 2 - gap, rowHeight / 2 - gap}, m * 0.04f) & face.Grown(-gap);
+            const float tone = 0.06f * static_cast<float>((row * 3 + i + 7) % 3) - 0.06f;
+            const Color b = Painter::Shade(c, tone);
+            p.Fill(brick, Painter::Linear(centre + Vector2{-brickWidth / 2, rowHeight / 2},
+                                          centre + Vector2{brickWidth / 2, -rowHeight / 2}, Light(b, 0.25f),
+                                          Dark(b, 0.12f)));
+        }
+    }
+    // Three visible stages: a block of level 3 (or one without a level) is whole, each lost level adds
+    // cracks, so the player sees how many hits are left.
+    const int cracks = art.level <= 0 ? 0 : std::clamp(3 - art.level, 0, 2);
+    NameRandom rnd("crack");
+    const Color crack = Dark(c, 0.85f);
+    const int lines = cracks == 0 ? 0 : cracks == 1 ? 2 : 5;
+    for (int i = 0; i < lines; ++i) {
+        std::vector<Vector2> path{{m * rnd.Range(-0.1f, 0.1f), m * rnd.Range(-0.1f, 0.1f)}};
+        const float angle = 360.0f * static_cast<float>(i) / static_cast<float>(lines) + rnd.Range(-20, 20);
+        for (int step = 1; step <= 4; ++step)
+            path.push_back(path.back() + Polar(m * 0.22f, angle + rnd.Range(-35, 35)));
+        p.Fill(Shape::Path(path, m * (cracks == 1 ? 0.03f : 0.04f)) & face, crack);
+    }
+    if (cracks == 2) // a corner broken off
+        p.Fill(Shape::Polygon({{h.x, h.y}, {h.x * 0.3f, h.y}, {h.x, h.y * 0.35f}}) & box, Dark(c, 0.65f));
+}
+
+void PaintShard(Painter& p, const SpriteArt& art, float r) {
+    NameRandom rnd(art.name);
+    std::vector<Vector2> outline;
+    const int corners = 4 + static_cast<int>(rnd.Next() * 2);
+    for (int i = 0; i < corners; ++i)
+        outline.push_back(Polar(r * rnd.Range(0.5f, 0.95f), 360.0f * static_cast<float>(i) / static_cast<float>(corners)));
+    Gem(p, Shape::Polygon(outline), art.color, r, false);
+}
+
+void PaintTwig(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape twig = Shape::Path({{-m * 0.85f, -m * 0.3f}, {-m * 0.1f, m * 0.05f}, {m * 0.85f, m * 0.25f}}, m * 0.11f) |
+                       Shape::Capsule({-m * 0.1f, m * 0.05f}, {m * 0.25f, m * 0.6f}, m * 0.07f);
+    p.Fill(twig.Grown(m * 0.04f), Dark(art.color, 0.5f));
+    p.Fill(twig, Painter::Linear({0, m}, {0, -m}, Light(art.color, 0.25f), art.color));
+}
+
+void PaintMeadow(Painter& p, const SpriteArt& art) {
+    // Sky, a low sun, two rows of hills and a scatter of flowers: quiet enough to play over.
+    const Vector2 h = p.halfSize();
+    const Color sky = art.color;
+    const Color grass = art.accent.value_or(Color{0.45f, 0.7f, 0.35f, 1});
+    p.Fill(Shape::Box({0, 0}, h), Painter::Linear({0, h.y}, {0, -h.y * 0.2f}, sky, Light(sky, 0.55f)));
+    p.Soft(Shape::Circle({h.x * 0.45f, h.y * 0.45f}, h.y * 0.14f), {1, 0.97f, 0.85f, 0.9f}, h.y * 0.1f);
+    NameRandom rnd(art.name);
+    for (int i = 0; i < 3; ++i) {
+        const Vector2 at{h.x * rnd.Range(-0.9f, 0.6f), h.y * rnd.Range(0.45f, 0.8f)};
+        Shape cloud;
+        for (int k = 0; k < 4; ++k)
+            cloud = cloud | Shape::Circle(at + Vector2{h.y * 0.09f * static_cast<float>(k), h.y * 0.03f * static_cast<float>(k % 2)},
+                                          h.y * 0.07f);
+        p.Soft(cloud, {1, 1, 1, 0.75f}, h.y * 0.02f);
+    }
+    const Color far = Color::Lerp(grass, Light(sky, 0.3f), 0.45f);
+    p.Fill(Shape::Ellipse({-h.x * 0.5f, -h.y * 0.55f}, {h.x * 0.9f, h.y * 0.55f}) |
+               Shape::Ellipse({h.x * 0.6f, -h.y * 0.6f}, {h.x * 0.8f, h.y * 0.5f}),
+           far);
+    const Shape front = Shape::Ellipse({h.x * 0.1f, -h.y * 1.25f}, {h.x * 1.6f, h.y * 0.9f});
+    p.Fill(front, Painter::Linear({0, -h.y * 0.35f}, {0, -h.y}, Light(grass, 0.1f), Dark(grass, 0.2f)));
+    for (int i = 0; i < 60; ++i) {
+        const Vector2 at{h.x * rnd.Range(-1, 1), -h.y * rnd.Range(0.5f, 1.0f)};
+        if (front(at) > 0)
+            continue;
+        const Color petal = i % 3 == 0 ? Color{1, 1, 1, 0.9f} : i % 3 == 1 ? Color{1, 0.85f, 0.3f, 0.9f}
+                                                                          : Color{0.95f, 0.55f, 0.7f, 0.9f};
+        p.Fill(Shape::Circle(at, h.y * rnd.Range(0.008f, 0.016f)), petal);
+    }
+}
+
+void PaintBranch(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Color wood = art.color;
+    const Color leaf = art.accent.value_or(Color{0.35f, 0.65f, 0.3f, 1});
+    NameRandom rnd(art.name);
+    for (int i = 0; i < 3; ++i) {
+        const float angle = 30.0f + 60.0f * static_cast<float>(i) + rnd.Range(-10, 10);
+        const Vector2 a = Polar(m * 0.92f, angle);
+        const Vector2 mid = Polar(m * 0.15f, angle + 90) ;
+        const Shape twig = Shape::Path({a, mid, -a}, m * 0.07f);
+        p.Soft(twig.Moved({m * 0.03f, -m * 0.05f}), {0, 0, 0, 0.3f}, m * 0.04f);
+        p.Fill(twig.Grown(m * 0.025f), Dark(wood, 0.5f));
+        p.Fill(twig, Painter::Linear({0, m}, {0, -m}, Light(wood, 0.25f), wood));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 at = Polar(m * rnd.Range(0.4f, 0.7f), 45.0f + 90.0f * static_cast<float>(i));
+        const Shape l = Shape::Ellipse({0, 0}, {m * 0.16f, m * 0.08f}).Turned(rnd.Range(0, 180)).Moved(at);
+        p.Fill(l.Grown(m * 0.02f), Dark(leaf, 0.5f));
+        p.Fill(l, Light(leaf, 0.15f));
+    }
+}
+
+void PaintWeed(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    NameRandom rnd(art.name);
+    Shape bush;
+    for (int i = 0; i < 7; ++i) {
+        const float angle = 360.0f * static_cast<float>(i) / 7.0f;
+        bush = bush | Shape::Ellipse({0, 0}, {m * 0.42f, m * 0.2f}).Turned(angle).Moved(Polar(m * 0.38f, angle));
+    }
+    bush = bush | Shape::Circle({0, 0}, m * 0.4f);
+    Gem(p, bush, art.color, m);
+}
+
+void PaintJelly(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const int layers = std::max(art.level, 1);
+    const Shape slab = Shape::Box({0, 0}, {h.x * 0.92f, h.y * 0.92f}, m * 0.25f);
+    const float alpha = layers >= 2 ? 0.72f : 0.45f;
+    p.Fill(slab, Painter::Linear({0, h.y}, {0, -h.y}, Painter::WithAlpha(Light(art.color, 0.3f), alpha),
+                                 Painter::WithAlpha(art.color, alpha)));
+    p.Fill(slab.Outline(m * 0.06f), Painter::WithAlpha(Dark(art.color, 0.3f), 0.8f));
+    if (layers >= 2)
+        p.Fill(slab.Grown(-m * 0.16f).Outline(m * 0.05f), Painter::WithAlpha(Dark(art.color, 0.25f), 0.75f));
+    const Shape gloss = Shape::Box({-h.x * 0.35f, h.y * 0.6f}, {h.x * 0.35f, h.y * 0.08f}, m * 0.08f);
+    p.Soft(gloss, {1, 1, 1, 0.5f}, m * 0.05f);
+}
+
+void PaintJam(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    NameRandom rnd(art.name);
+    Shape blob = Shape::Box({0, 0}, {h.x * 0.7f, h.y * 0.7f}, m * 0.3f);
+    for (int i = 0; i < 8; ++i)
+        blob = blob | Shape::Circle(Polar(m * rnd.Range(0.55f, 0.7f), 45.0f * static_cast<float>(i)),
+                                    m * rnd.Range(0.18f, 0.28f));
+    p.Fill(blob, Painter::WithAlpha(art.color, 0.62f));
+    p.Fill(blob.Grown(-m * 0.08f).Outline(m * 0.04f), Painter::WithAlpha(Light(art.color, 0.3f), 0.5f));
+    p.Soft(Shape::Circle({-m * 0.3f, m * 0.35f}, m * 0.1f), {1, 1, 1, 0.45f}, m * 0.05f);
+}
+
+void PaintGenerator(Painter& p, const SpriteArt& art) {
+    // A spout over the cell: chevrons pointing down from the top edge, where new chips come in.
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    for (int i = 0; i < 2; ++i) {
+        const float y = h.y * (0.82f - 0.2f * static_cast<float>(i));
+        const Shape chevron = Shape::Path({{-m * 0.28f, y}, {0, y - m * 0.16f}, {m * 0.28f, y}}, m * 0.045f);
+        p.Fill(chevron.Grown(m * 0.02f), Painter::WithAlpha(Dark(art.color, 0.5f), 0.6f));
+        p.Fill(chevron, Painter::WithAlpha(art.color, 0.9f - 0.25f * static_cast<float>(i)));
+    }
+}
+
+void PaintTeleport(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape ring = Shape::Ellipse({0, 0}, {m * 0.8f, m * 0.8f}).Outline(m * 0.12f);
+    p.Soft(Shape::Circle({0, 0}, m * 0.75f), Painter::WithAlpha(art.color, 0.25f), m * 0.15f);
+    p.Fill(ring.Grown(m * 0.02f), Dark(art.color, 0.4f));
+    p.Fill(ring, Painter::Linear({0, m}, {0, -m}, Light(art.color, 0.4f), art.color));
+    for (int i = 0; i < 3; ++i) {
+        const float a = 120.0f * static_cast<float>(i);
+        p.Fill(Shape::Path({Polar(m * 0.15f, a), Polar(m * 0.4f, a + 50), Polar(m * 0.55f, a + 110)}, m * 0.035f),
+               Painter::WithAlpha(Light(art.color, 0.3f), 0.8f));
+    }
+}
+
+void PaintArrow(Painter& p, const SpriteArt& art) {
+    // Points down, the way sugar drops leave the board; the board turns it to the cell's gravity.
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape head = Shape::Polygon({{-m * 0.36f, -h.y * 0.45f}, {m * 0.36f, -h.y * 0.45f}, {0, -h.y * 0.92f}})
+                           .Grown(-m * 0.03f)
+                           .Grown(m * 0.03f);
+    const Shape shaft = Shape::Box({0, -h.y * 0.3f}, {m * 0.1f, h.y * 0.2f}, m * 0.05f);
+    const Shape arrow = head | shaft;
+    p.Soft(arrow.Moved({0, -m * 0.04f}), {0, 0, 0, 0.3f}, m * 0.05f);
+    p.Fill(arrow.Grown(m * 0.04f), Dark(art.color, 0.55f));
+    p.Fill(arrow, Painter::Linear({0, 0}, {0, -h.y}, Light(art.color, 0.3f), art.color));
+}
+
+void PaintBomb(Painter& p, const SpriteArt& art, float r) {
+    Gem(p, Silhouette(art.silhouette, r), art.color, r);
+    const Color black{0.12f, 0.12f, 0.15f, 1};
+    const Shape ball = Shape::Circle({0, -r * 0.06f}, r * 0.4f);
+    p.Fill(Shape::Capsule({r * 0.14f, r * 0.26f}, {r * 0.32f, r * 0.46f}, r * 0.06f), {0.8f, 0.7f, 0.5f, 1});
+    Gem(p, ball, black, r * 0.45f, false);
+    Sparkle(p, {r * 0.38f, r * 0.52f}, r * 0.22f, {1, 0.9f, 0.4f, 1});
+}
+
+void PaintCrossBomb(Painter& p, const SpriteArt& art, float r) {
+    Gem(p, Silhouette(art.silhouette, r), art.color, r);
+    const Color white{1, 1, 1, 0.95f};
+    const Shape plus = Shape::Capsule({-r * 0.5f, 0}, {r * 0.5f, 0}, r * 0.09f) |
+                       Shape::Capsule({0, -r * 0.5f}, {0, r * 0.5f}, r * 0.09f);
+    p.Fill(plus.Grown(r * 0.04f), Dark(art.color, 0.6f));
+    p.Fill(plus, white);
+}
+
+void PaintArm(Painter& p, const SpriteArt& art) {
+    // One arm of a cross bomb, pointing right from the bomb's centre; the bomb turns a copy to each side.
+    const Vector2 h = p.halfSize();
+    const float t = h.y * 0.45f;
+    const Shape shaft = Shape::Capsule({h.x * 0.25f, 0}, {h.x * 0.62f, 0}, t * 0.45f);
+    const Shape head = Shape::Polygon({{h.x * 0.55f, t * 1.6f}, {h.x * 0.98f, 0}, {h.x * 0.55f, -t * 1.6f}});
+    const Shape arm = shaft | head;
+    p.Fill(arm.Grown(t * 0.3f), Dark(art.color, 0.6f));
+    p.Fill(arm, Painter::Linear({0, t}, {0, -t}, Light(art.color, 0.5f), art.color));
+}
+
+void Sprinkles(Painter& p, float r, float radius, int count) {
+    for (int i = 0; i < count; ++i) {
+        const float a = 360.0f * static_cast<float>(i) / static_cast<float>(count) + 15.0f * static_cast<float>(i % 2);
+        const Vector2 at = Polar(radius * (i % 2 == 0 ? 1.0f : 0.72f), a);
+        const Shape s = Shape::Capsule({-r * 0.05f, 0}, {r * 0.05f, 0}, r * 0.035f).Turned(a * 2).Moved(at);
+        p.Fill(s, Hue(static_cast<float>(i % 6) / 6.0f));
+    }
+}
+
+void PaintColorBomb(Painter& p, const SpriteArt& art, float r) {
+    const Color shell = art.accent.value_or(Color{0.25f, 0.17f, 0.14f, 1});
+    Gem(p, Shape::Circle({0, 0}, r * 0.9f), shell, r);
+    Sprinkles(p, r, r * 0.66f, 12);
+    if (!art.colourName.empty())
+        Gem(p, Silhouette(art.silhouette, r * 0.36f), art.color, r * 0.36f, false);
+}
+
+void PaintUltraColorBomb(Painter& p, float r) {
+    const Shape ball = Shape::Circle({0, 0}, r * 0.9f);
+    p.Soft(ball.Moved({r * 0.03f, -r * 0.09f}), {0, 0, 0, 0.35f}, r * 0.08f);
+    p.Fill(ball.Grown(r * 0.06f), {0.15f, 0.12f, 0.2f, 1});
+    p.Fill(ball, [r](Vector2 q) {
+        const float angle = std::atan2(q.y, q.x) / (2 * kPi);
+        const float shade = 1 - 0.35f * Engine::Clamp01(q.magnitude() / r);
+        const Color c = Hue(angle + q.magnitude() / r * 0.25f);
+        return Color{c.r * shade, c.g * shade, c.b * shade, 1};
+    });
+    Sparkle(p, {0, 0}, r * 0.5f);
+    p.Soft(Shape::Ellipse({-r * 0.3f, r * 0.42f}, {r * 0.3f, r * 0.14f}).Turned(0), {1, 1, 1, 0.5f}, r * 0.05f);
+}
+
+void PaintRainbowHeart(Painter& p, const SpriteArt& art, float r) {
+    const Shape heart = Shape::Heart({0, 0}, r * 0.95f);
+    p.Soft(heart.Moved({r * 0.03f, -r * 0.09f}), {0, 0, 0, 0.35f}, r * 0.08f);
+    p.Fill(heart.Grown(r * 0.06f), {0.35f, 0.1f, 0.25f, 1});
+    p.Fill(heart, [r](Vector2 q) {
+        const Color c = Hue(0.85f - (q.y / r + 1) * 0.42f);
+        return Color::Lerp(c, Color::white(), 0.15f);
+    });
+    p.Soft(Shape::Ellipse({0, 0}, {r * 0.22f, r * 0.12f}).Turned(30).Moved({-r * 0.38f, r * 0.4f}),
+           {1, 1, 1, 0.6f}, r * 0.05f);
+    if (!art.colourName.empty())
+        Gem(p, Silhouette(art.silhouette, r * 0.3f), art.color, r * 0.3f, false);
+}
+
+void PaintLadybird(Painter& p, const SpriteArt& art, float r, bool wingOnly) {
+    const Color black{0.1f, 0.1f, 0.12f, 1};
+    const Color shell = art.color;
+    if (!wingOnly) {
+        for (int side = -1; side <= 1; side += 2)
+            for (int leg = 0; leg < 3; ++leg) {
+                const float y = r * (0.25f - 0.3f * static_cast<float>(leg));
+                p.Fill(Shape::Capsule({0, y}, {static_cast<float>(side) * r * 0.88f, y - r * 0.1f}, r * 0.035f),
+                       black);
+            }
+        const Shape head = Shape::Circle({0, r * 0.55f}, r * 0.3f);
+        p.Fill(head.Grown(r * 0.03f), black);
+        for (int side = -1; side <= 1; side += 2)
+            p.Fill(Shape::Circle({static_cast<float>(side) * r * 0.13f, r * 0.66f}, r * 0.06f), {1, 1, 1, 1});
+    }
+    const Shape body = Shape::Ellipse({0, -r * 0.08f}, {r * 0.7f, r * 0.76f});
+    Gem(p, body, shell, r);
+    p.Fill(Shape::Capsule({0, r * 0.62f}, {0, -r * 0.82f}, r * 0.035f) & body, black);
+    // The spots take the colour's silhouette, so a ladybird of each colour is told apart by shape too.
+    const std::vector<Vector2> spots{{-r * 0.33f, r * 0.22f}, {r * 0.33f, r * 0.22f},   {-r * 0.38f, -r * 0.28f},
+                                     {r * 0.38f, -r * 0.28f}, {-r * 0.14f, -r * 0.58f}, {r * 0.14f, -r * 0.58f}};
+    for (Vector2 at : spots)
+        p.Fill(Silhouette(art.silhouette, r * 0.13f).Moved(at) & body, black);
+}
+
+void PaintBubble(Painter& p, const SpriteArt& art, float r) {
+    const Shape bubble = Shape::Circle({0, 0}, r * 0.9f);
+    p.Fill(bubble, Painter::Radial({0, 0}, r * 0.9f, Painter::WithAlpha(art.color, 0.08f),
+                                   Painter::WithAlpha(art.color, 0.4f)));
+    p.Fill(bubble.Outline(r * 0.05f), Painter::WithAlpha(art.color, 0.7f));
+    p.Soft(Shape::Ellipse({-r * 0.3f, r * 0.4f}, {r * 0.25f, r * 0.12f}).Turned(30), {1, 1, 1, 0.7f}, r * 0.05f);
+}
+
+void PaintLightning(Painter& p, const SpriteArt& art) {
+    // The texture along a line strip: a bright core with a glow across its width.
+    const Vector2 h = p.halfSize();
+    p.Fill(Shape::Box({0, 0}, h), [h, c = art.color](Vector2 q) {
+        const float v = std::abs(q.y) / h.y;
+        const float core = Engine::Clamp01((0.25f - v) / 0.1f);
+        const float glow = (1 - v) * (1 - v);
+        return Color::Lerp(Color{c.r, c.g, c.b, glow * 0.8f}, Color{1, 1, 1, 1}, core);
+    });
+}
+
+void PaintDot(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    p.Fill(Shape::Circle({0, 0}, m), [m, c = art.color](Vector2 q) {
+        const float t = Engine::Clamp01(q.magnitude() / m);
+        return Color{c.r, c.g, c.b, c.a * (1 - t) * (1 - t)};
+    });
+}
+
+void PaintPanel(Painter& p, const SpriteArt& art, bool button) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const float corner = art.border > 0 ? art.border * 0.8f : m * 0.35f;
+    const Shape box = Shape::Box({0, 0}, {h.x * 0.97f, h.y * 0.95f}, corner);
+    const Color top = art.color;
+    const Color bottom = art.accent.value_or(Dark(art.color, 0.25f));
+    if (button) {
+        p.Fill(box, Dark(bottom, 0.35f));
+        const Shape face = Shape::Box({0, m * 0.06f}, {h.x * 0.97f, h.y * 0.95f - m * 0.06f}, corner);
+        p.Fill(face, Painter::Linear({0, h.y}, {0, -h.y}, Light(top, 0.2f), bottom));
+        p.Soft(Shape::Box({0, h.y * 0.45f}, {h.x * 0.8f, h.y * 0.18f}, corner * 0.5f), {1, 1, 1, 0.25f}, m * 0.05f);
+    } else {
+        p.Fill(box, Painter::Linear({0, h.y}, {0, -h.y}, top, bottom));
+        p.Fill(box.Grown(-m * 0.04f).Outline(m * 0.04f), Painter::WithAlpha(Light(top, 0.4f), 0.6f));
+    }
+}
+
+void PaintCoin(Painter& p, const SpriteArt& art, float r) {
+    Gem(p, Shape::Circle({0, 0}, r * 0.88f), art.color, r);
+    p.Fill(Shape::Circle({0, 0}, r * 0.6f).Outline(r * 0.06f), Dark(art.color, 0.35f));
+    // A seed in the middle.
+    const Shape seed = Shape::Ellipse({0, 0}, {r * 0.2f, r * 0.32f}).Turned(-25);
+    p.Fill(seed, Dark(art.color, 0.45f));
+}
+
+void PaintCross(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape x = Shape::Capsule({-m * 0.6f, -m * 0.6f}, {m * 0.6f, m * 0.6f}, m * 0.14f) |
+                    Shape::Capsule({-m * 0.6f, m * 0.6f}, {m * 0.6f, -m * 0.6f}, m * 0.14f);
+    p.Fill(x.Grown(m * 0.06f), Dark(art.color, 0.6f));
+    p.Fill(x, art.color);
+}
+
+void PaintFallback(Painter& p) {
+    // Loud on purpose: a name no rule knows shows up on screen at once.
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape box = Shape::Box({0, 0}, {h.x * 0.96f, h.y * 0.96f}, m * 0.06f);
+    p.Fill(box, {1, 0, 1, 1});
+    p.Fill(box.Grown(-m * 0.04f).Outline(m * 0.06f), {0.45f, 0, 0.45f, 1});
+}
+
+} // namespace
+
+float ArtPainter::DensityFor(Vector2 size) const {
+    const float largest = std::max(size.x, size.y) * ppu_;
+    return largest > kMaxSide ? ppu_ * static_cast<float>(kMaxSide) / largest : ppu_;
+}
+
+Pixmap ArtPainter::Paint(const SpriteArt& art) const {
+    const float ppu = DensityFor(art.size);
+    Pixmap pixmap(std::max(1, static_cast<int>(std::lround(art.size.x * ppu))),
+                  std::max(1, static_cast<int>(std::lround(art.size.y * ppu))));
+    Painter p(pixmap, ppu);
+    const float r = std::min(art.size.x, art.size.y) / 2 * 0.9f;
+    const std::string& s = art.shape;
+    if (s == "chip" || s == "silhouette")
+        PaintChip(p, art, r);
+    else if (s == "cell")
+        PaintCell(p, art);
+    else if (s == "wall")
+        PaintWall(p, art);
+    else if (s == "stone")
+        PaintStone(p, art, r);
+    else if (s == "sugar")
+        PaintSugar(p, art, r);
+    else if (s == "block")
+        PaintBlock(p, art);
+    else if (s == "branch")
+        PaintBranch(p, art);
+    else if (s == "weed")
+        PaintWeed(p, art);
+    else if (s == "jelly")
+        PaintJelly(p, art);
+    else if (s == "jam")
+        PaintJam(p, art);
+    else if (s == "generator")
+        PaintGenerator(p, art);
+    else if (s == "teleport")
+        PaintTeleport(p, art);
+    else if (s == "arrow")
+        PaintArrow(p, art);
+    else if (s == "bomb")
+        PaintBomb(p, art, r);
+    else if (s == "crossbomb")
+        PaintCrossBomb(p, art, r);
+    else if (s == "arm")
+        PaintArm(p, art);
+    else if (s == "colorbomb")
+        PaintColorBomb(p, art, r);
+    else if (s == "ultracolorbomb")
+        PaintUltraColorBomb(p, r);
+    else if (s == "rainbowheart")
+        PaintRainbowHeart(p, art, r);
+    else if (s == "ladybird" || s == "wing")
+        PaintLadybird(p, art, r, s == "wing");
+    else if (s == "bubble")
+        PaintBubble(p, art, r);
+    else if (s == "lightning")
+        PaintLightning(p, art);
+    else if (s == "dot")
+        PaintDot(p, art);
+    else if (s == "spark")
+        Sparkle(p, {0, 0}, r, art.color);
+    else if (s == "ring")
+        p.Fill(Shape::Circle({0, 0}, r * 0.9f).Outline(r * 0.1f), art.color);
+    else if (s == "panel" || s == "button")
+        PaintPanel(p, art, s == "button");
+    else if (s == "gradient") {
+        const Vector2 h = p.halfSize();
+        p.Fill(Shape::Box({0, 0}, h), Painter::Linear({0, h.y}, {0, -h.y}, art.color,
+                                                      art.accent.value_or(Dark(art.color, 0.4f))));
+    } else if (s == "heart")
+        Gem(p, Shape::Heart({0, 0}, r * 0.95f), art.color, r);
+    else if (s == "coin")
+        PaintCoin(p, art, r);
+    else if (s == "cross")
+        PaintCross(p, art);
+    else if (s == "shard")
+        PaintShard(p, art, r);
+    else if (s == "twig")
+        PaintTwig(p, art);
+    else if (s == "meadow")
+        PaintMeadow(p, art);
+    else
+        PaintFallback(p);
+    if ((art.fallback || s == "fallback" || !art.label.empty()) && labeller_)
+        labeller_(pixmap, art.label.empty() ? art.name : art.label);
+    return pixmap;
+}
+
+} // namespace Zelk::Sdl

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/sdl/ArtBook.h"
+#include "platform/sdl/Pixmap.h"
+
+#include <functional>
+#include <string>
+
+namespace Zelk::Sdl {
+
+// Paints the procedural sprites: one pixmap per sprite, from the art its name resolved to. Pure
+// software, no device needed, so pictures are the same on every machine.
+class ArtPainter {
+public:
+    // Writes a text into a pixmap (the label of the fallback art); the desktop layer lends its fonts.
+    using Labeller = std::function<void(Pixmap&, const std::string&)>;
+
+    // Sprites larger than this many pixels a side are painted at a lower density.
+    static constexpr int kMaxSide = 1024;
+
+    explicit ArtPainter(float pixelsPerUnit) : ppu_(pixelsPerUnit) {}
+    void SetLabeller(Labeller labeller) { labeller_ = std::move(labeller); }
+
+    Pixmap Paint(const SpriteArt& art) const;
+    // The pixel density a sprite of this size is painted at.
+    float DensityFor(Engine::Vector2 size) const;
+
+private:
+    float ppu_;
+    Labeller labeller_;
+};
+
+} // namespace Zelk::Sdl

@@ -1,0 +1,274 @@
+#include "platform/sdl/DesktopGame.h"
+
+#include "engine/Content.h"
+#include "engine/ContentProblems.h"
+#include "engine/DrawList.h"
+#include "engine/Input.h"
+#include "engine/MemoryStore.h"
+#include "engine/Resources.h"
+#include "engine/SqliteStore.h"
+#include "engine/World.h"
+#include "platform/sdl/ArtBook.h"
+#include "platform/sdl/DebugOverlay.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/MixerBackend.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SoundBook.h"
+#include "platform/sdl/SpriteAtlas.h"
+#include "session/GameStart.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <memory>
+#include <optional>
+#include <pwd.h>
+#include <random>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+namespace Zelk::Sdl {
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+
+// The content, the art direction and the sound recipes of the data folder; loading stops at the first
+// broken file with every problem of it on stderr, before anything of the player's is opened.
+struct Assets {
+    const Engine::Content* content = nullptr;
+    ArtBook art;
+    SoundBook sounds;
+    std::unique_ptr<Engine::Resources> data;
+};
+
+std::optional<Assets> LoadAssets(const LaunchOptions& options) {
+    try {
+        Assets a;
+        a.content = &GameStart::LoadContent(options.dataDir);
+        a.art = ArtBook::Load(options.dataDir / "art.json");
+        if (std::filesystem::exists(options.dataDir / "audio.json"))
+            a.sounds = SoundBook::Load(options.dataDir / "audio.json");
+        a.data = std::make_unique<Engine::Resources>(options.dataDir);
+        return a;
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "zelk: the game's content in {} cannot be loaded:\n{}\n", options.dataDir.string(), e.what());
+        return std::nullopt;
+    }
+}
+
+std::uint64_t SeedFor(const LaunchOptions& options, std::uint64_t fallback) {
+    if (options.seed)
+        return *options.seed;
+    if (fallback != 0)
+        return fallback;
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+std::vector<std::string> SpriteNames(const Engine::Content& content) {
+    std::vector<std::string> names;
+    for (const Engine::SpriteInfo& s : content.sprites())
+        names.push_back(s.name);
+    return names;
+}
+
+void SayNoDisplay(const char* why) {
+    fmt::print(stderr,
+               "zelk: there is no display to open the game's window on ({}).\n"
+               "  Run it on a desktop, or under a virtual display:  Xvfb :99 & DISPLAY=:99 zelk\n"
+               "  For headless work there is zelk-lab (check, run, play, render), and\n"
+               "  zelk --screenshot FILE --frames N draws one picture without any window.\n",
+               why);
+}
+
+} // namespace
+
+std::filesystem::path DesktopGame::DefaultStorePath() {
+    // The XDG base directory rules: a relative XDG_DATA_HOME is to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "zelk" / "store.db";
+    std::filesystem::path home;
+    if (const char* h = std::getenv("HOME"); h && *h)
+        home = h;
+    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        home = pw->pw_dir;
+    if (home.empty())
+        return {};
+    return home / ".local" / "share" / "zelk" / "store.db";
+}
+
+int DesktopGame::Screenshot(const LaunchOptions& options) {
+    std::optional<Assets> assets = LoadAssets(options);
+    if (!assets)
+        return 1;
+    const std::uint64_t seed = SeedFor(options, 1);
+    Engine::World world({seed, kFrameTime});
+    if (!options.storePath.empty())
+        world.SetStore(std::make_unique<Engine::SqliteStore>(options.storePath));
+    world.input().Push(Engine::InputEvent::Resize(options.width, options.height));
+    GameStart::Begin(world, *assets->content, options.level);
+    for (int i = 0; i < options.frames; ++i)
+        world.Step();
+
+    OffscreenRenderer picture(options.width, options.height, std::move(assets->art), assets->data.get());
+    if (!picture.ok()) {
+        fmt::print(stderr, "zelk: {}\n", picture.error());
+        return 1;
+    }
+    picture.atlas().Prepare(SpriteNames(*assets->content));
+    picture.Draw(Engine::DrawList::Build(world));
+    if (!picture.SavePng(options.screenshot)) {
+        fmt::print(stderr, "zelk: {}\n", picture.error());
+        return 1;
+    }
+    spdlog::info("level {} after {} frames (seed {}) written to {}", options.level, options.frames, seed,
+                 options.screenshot.string());
+    return 0;
+}
+
+int DesktopGame::Run(const LaunchOptions& options) {
+    // No synthesized mouse events from touches and no touches from the mouse: the game reads both itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        SayNoDisplay(SDL_GetError());
+        return 2;
+    }
+    std::optional<Assets> assets = LoadAssets(options);
+    if (!assets) {
+        SDL_Quit();
+        return 1;
+    }
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Zelk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, flags);
+    if (!window) {
+        SayNoDisplay(SDL_GetError());
+        SDL_Quit();
+        return 2;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        fmt::print(stderr, "zelk: the window cannot be drawn in: {}\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    spdlog::info("drawing with {}{}", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+
+    const std::uint64_t seed = SeedFor(options, 0);
+    spdlog::info("seed {} (zelk --seed {} repeats this run)", seed, seed);
+    {
+        FontCache fonts;
+        SpriteAtlas atlas(renderer, std::move(assets->art), assets->data.get(), &fonts);
+        atlas.Prepare(SpriteNames(*assets->content));
+        SceneRenderer scene(renderer, atlas, fonts);
+        DebugOverlay overlay;
+        std::unique_ptr<MixerBackend> sound = MixerBackend::Open(assets->sounds, assets->data.get());
+
+        Engine::World world({seed, kFrameTime});
+        if (!options.storePath.empty())
+            world.SetStore(std::make_unique<Engine::SqliteStore>(options.storePath));
+        else
+            spdlog::warn("no place for the player's store; progress lives until the game closes");
+        world.SetAudioBackend(sound.get());
+
+        InputTranslator input;
+        auto measure = [&] {
+            int ww = 0, wh = 0, pw = 0, ph = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            SDL_GetRendererOutputSize(renderer, &pw, &ph);
+            input.SetWindow(ww, wh, pw, ph);
+            world.input().Push(Engine::InputEvent::Resize(pw, ph));
+        };
+        measure();
+        GameStart::Begin(world, *assets->content, options.level);
+
+        Engine::DrawList list;
+        std::uint64_t drawn = 0;
+        bool redraw = true;
+        bool running = true;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        while (running) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) {
+                    running = false;
+                } else if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        measure();
+                    redraw = true;
+                } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+                    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) {
+                    overlay.visible = !overlay.visible;
+                    redraw = true;
+                } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && overlay.visible) {
+                    const Engine::Vector2 p = input.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    if (overlay.Press(world.debugPanel(), static_cast<int>(p.x), static_cast<int>(p.y))) {
+                        redraw = true;
+                        continue; // the overlay's button had it
+                    }
+                }
+                input.Translate(e, world.input());
+            }
+            if (!running)
+                break;
+
+            // Real time, but never more than the engine takes in one frame: after a stall the game
+            // slows down instead of jumping.
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = std::min(static_cast<double>(now - last) / ticks,
+                                       static_cast<double>(world.time().maximumDeltaTime));
+            last = now;
+            world.Step(dt);
+
+            // An unchanged picture is not drawn again: a game at rest costs one world step a frame.
+            list.Rebuild(world);
+            std::uint64_t fingerprint = SceneRenderer::Fingerprint(list);
+            if (overlay.visible)
+                fingerprint ^= DebugOverlay::Fingerprint(world.debugPanel()) * 31;
+            const bool hidden = (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+            if (!hidden && (redraw || fingerprint != drawn)) {
+                scene.Draw(list);
+                overlay.Draw(renderer, fonts, world.debugPanel(), list.screenWidth, list.screenHeight);
+                SDL_RenderPresent(renderer);
+                drawn = fingerprint;
+                redraw = false;
+            }
+
+            // Pace to 60 frames a second whether or not the driver waits for the display; an event
+            // ends the wait early.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
+            const int wait = static_cast<int>((kFrameTime - spent) * 1000.0);
+            if (wait > 0)
+                SDL_WaitEventTimeout(nullptr, wait);
+        }
+        if (!world.store().Save())
+            spdlog::warn("the player's progress could not be written");
+        world.SetAudioBackend(nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+} // namespace Zelk::Sdl

@@ -1,0 +1,454 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include "engine/Image.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/SpriteAtlas.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace Zelk::Sdl {
+
+using Engine::Color;
+using Engine::DrawItem;
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+
+SDL_Color ToSdl(const Color& c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(Engine::Clamp01(v) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+SDL_Vertex Vertex(Vector2 p, const Color& c, float u = 0, float v = 0) {
+    return SDL_Vertex{{p.x, p.y}, ToSdl(c), {u, v}};
+}
+
+Vector2 Lerp2(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * t;
+}
+
+// The colours of an item at its four corners: lower left, upper left, upper right, lower right.
+std::array<Color, 4> CornerColours(const DrawItem& item) {
+    if (item.cornerColors) {
+        const auto& c = *item.cornerColors;
+        return {c.bottomLeft, c.topLeft, c.topRight, c.bottomRight};
+    }
+    return {item.color, item.color, item.color, item.color};
+}
+
+// A point of a quad by its shares across (s, from the left) and up (t, from the bottom).
+Vector2 At(const std::array<Vector2, 4>& q, float s, float t) {
+    return Lerp2(Lerp2(q[0], q[3], s), Lerp2(q[1], q[2], s), t);
+}
+Color At(const std::array<Color, 4>& c, float s, float t) {
+    return Color::Lerp(Color::Lerp(c[0], c[3], s), Color::Lerp(c[1], c[2], s), t);
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ v) * 1099511628211ULL;
+}
+std::uint64_t Mix(std::uint64_t h, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return Mix(h, static_cast<std::uint64_t>(bits));
+}
+std::uint64_t Mix(std::uint64_t h, const std::string& s) {
+    for (char c : s)
+        h = Mix(h, static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
+    return Mix(h, static_cast<std::uint64_t>(s.size()));
+}
+std::uint64_t Mix(std::uint64_t h, const Color& c) {
+    return Mix(Mix(Mix(Mix(h, c.r), c.g), c.b), c.a);
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SpriteAtlas& atlas, FontCache& fonts)
+    : renderer_(renderer), atlas_(atlas), fonts_(fonts) {}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [key, entry] : texts_)
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
+}
+
+std::uint64_t SceneRenderer::Fingerprint(const Engine::DrawList& list) {
+    std::uint64_t h = 1469598103934665603ULL;
+    h = Mix(Mix(h, static_cast<std::uint64_t>(list.screenWidth)), static_cast<std::uint64_t>(list.screenHeight));
+    for (const Engine::CameraView& c : list.cameras)
+        h = Mix(Mix(Mix(Mix(Mix(h, c.position.x), c.position.y), c.rotation), c.orthographicSize), c.backgroundColor);
+    for (const DrawItem& item : list.items) {
+        h = Mix(h, static_cast<std::uint64_t>(item.kind));
+        h = Mix(Mix(Mix(h, item.position.x), item.position.y), item.rotation);
+        h = Mix(Mix(h, item.scale.x), item.scale.y);
+        h = Mix(Mix(h, item.sprite), item.color);
+        if (item.cornerColors)
+            h = Mix(Mix(Mix(Mix(h, item.cornerColors->bottomLeft), item.cornerColors->bottomRight),
+                        item.cornerColors->topLeft),
+                    item.cornerColors->topRight);
+        for (const Vector2& q : item.quad)
+            h = Mix(Mix(h, q.x), q.y);
+        for (const Vector3& p : item.points)
+            h = Mix(Mix(h, p.x), p.y);
+        for (const auto& p : item.particles)
+            h = Mix(Mix(Mix(Mix(h, p.position.x), p.position.y), p.size), p.color);
+        h = Mix(Mix(Mix(h, item.text), item.fillAmount), item.fontSize);
+        h = Mix(h, static_cast<std::uint64_t>(item.flipX) * 2 + static_cast<std::uint64_t>(item.flipY));
+    }
+    return h;
+}
+
+Vector2 SceneRenderer::ToPixels(const Engine::CameraView& view, Vector3 world) const {
+    const Vector2 p = view.WorldToScreen(world);
+    return {p.x, static_cast<float>(screenHeight_) - p.y};
+}
+
+void SceneRenderer::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                             const std::vector<int>& indices) {
+    if (vertices.empty())
+        return;
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void SceneRenderer::Draw(const Engine::DrawList& list) {
+    ++frame_;
+    screenHeight_ = list.screenHeight;
+    const Color back = list.cameras.empty() ? Color{0, 0, 0, 1} : list.cameras.front().backgroundColor;
+    const SDL_Color b = ToSdl(back);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    for (const DrawItem& item : list.items) {
+        switch (item.kind) {
+        case DrawItem::Kind::Sprite:
+            DrawSprite(list, item);
+            break;
+        case DrawItem::Kind::Line:
+            DrawLine(list, item);
+            break;
+        case DrawItem::Kind::Particles:
+            DrawParticles(list, item);
+            break;
+        case DrawItem::Kind::Image:
+        case DrawItem::Kind::Text: {
+            float ppu = 1;
+            const Quad quad = PlaceGraphic(list, item, ppu);
+            if (item.kind == DrawItem::Kind::Image)
+                DrawImage(item, quad, ppu);
+            else
+                DrawText(item, quad, ppu);
+            break;
+        }
+        }
+    }
+    ForgetOldTexts();
+}
+
+void SceneRenderer::DrawSprite(const Engine::DrawList& list, const DrawItem& item) {
+    if (item.camera < 0 || item.camera >= static_cast<int>(list.cameras.size()))
+        return;
+    const Sprite* sprite = atlas_.Find(item.sprite);
+    if (!sprite)
+        return;
+    const Engine::CameraView& view = list.cameras[static_cast<std::size_t>(item.camera)];
+    const Vector2 half{sprite->size.x * item.scale.x / 2, sprite->size.y * item.scale.y / 2};
+    Quad q;
+    const std::array<Vector2, 4> local{Vector2{-half.x, -half.y}, Vector2{-half.x, half.y}, Vector2{half.x, half.y},
+                                       Vector2{half.x, -half.y}};
+    for (std::size_t i = 0; i < 4; ++i)
+        q[i] = ToPixels(view, item.position + Engine::RotateZ(Vector3(local[i]), item.rotation));
+
+    std::array<Color, 4> colours = CornerColours(item);
+    if (sprite->checker) {
+        // Tiles that make a board alternate in shade by their place in the grid of their own size.
+        const float px = std::abs(sprite->size.x * item.scale.x);
+        const float py = std::abs(sprite->size.y * item.scale.y);
+        if (px > 1e-4f && py > 1e-4f) {
+            const auto cx = static_cast<long>(std::floor(item.position.x / px + 0.25f));
+            const auto cy = static_cast<long>(std::floor(item.position.y / py + 0.25f));
+            if (((cx + cy) & 1) != 0)
+                for (Color& c : colours)
+                    c = Multiply(c, *sprite->checker);
+        }
+    }
+    const float onScreen = (q[3] - q[0]).magnitude();
+    const Sprite::Level& level = sprite->LevelFor(onScreen);
+    const float u0 = item.flipX ? 1.0f : 0.0f;
+    const float u1 = 1 - u0;
+    const float vTop = item.flipY ? 1.0f : 0.0f;
+    const float vBottom = 1 - vTop;
+    const std::vector<SDL_Vertex> v{Vertex(q[0], colours[0], u0, vBottom), Vertex(q[1], colours[1], u0, vTop),
+                                    Vertex(q[2], colours[2], u1, vTop), Vertex(q[3], colours[3], u1, vBottom)};
+    Geometry(level.texture, v, {0, 1, 2, 0, 2, 3});
+}
+
+void SceneRenderer::DrawLine(const Engine::DrawList& list, const DrawItem& item) {
+    if (item.camera < 0 || item.camera >= static_cast<int>(list.cameras.size()) || item.points.size() < 2)
+        return;
+    const Engine::CameraView& view = list.cameras[static_cast<std::size_t>(item.camera)];
+    const float ppu = view.pixelsPerUnit();
+    std::vector<Vector2> p;
+    p.reserve(item.points.size());
+    for (const Vector3& w : item.points)
+        p.push_back(ToPixels(view, w));
+    std::vector<float> along(p.size(), 0);
+    for (std::size_t i = 1; i < p.size(); ++i)
+        along[i] = along[i - 1] + (p[i] - p[i - 1]).magnitude();
+    const float total = std::max(along.back(), 1e-3f);
+
+    const Sprite* sprite = item.sprite.empty() ? nullptr : atlas_.Find(item.sprite);
+    SDL_Texture* texture = sprite ? sprite->LevelFor(item.startWidth * ppu).texture : nullptr;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        // The normal at a joint is the mean of its two segments', so the strip has no gaps at bends.
+        Vector2 dir = i + 1 < p.size() ? p[i + 1] - p[i] : p[i] - p[i - 1];
+        if (i > 0 && i + 1 < p.size()) {
+            const Vector2 a = p[i] - p[i - 1];
+            const Vector2 b = p[i + 1] - p[i];
+            const float la = std::max(a.magnitude(), 1e-4f);
+            const float lb = std::max(b.magnitude(), 1e-4f);
+            dir = a / la + b / lb;
+        }
+        const float len = std::max(dir.magnitude(), 1e-4f);
+        const Vector2 normal{-dir.y / len, dir.x / len};
+        const float t = along[i] / total;
+        const float half = Engine::Lerp(item.startWidth, item.endWidth, t) * ppu / 2;
+        const Color c = Color::Lerp(item.color, item.endColor, t);
+        v.push_back(Vertex(p[i] + normal * half, c, t, 0));
+        v.push_back(Vertex(p[i] - normal * half, c, t, 1));
+        if (i > 0) {
+            const int k = static_cast<int>(i) * 2;
+            idx.insert(idx.end(), {k - 2, k - 1, k, k - 1, k + 1, k});
+        }
+    }
+    Geometry(texture, v, idx);
+}
+
+void SceneRenderer::DrawParticles(const Engine::DrawList& list, const DrawItem& item) {
+    if (item.camera < 0 || item.camera >= static_cast<int>(list.cameras.size()))
+        return;
+    const Engine::CameraView& view = list.cameras[static_cast<std::size_t>(item.camera)];
+    const Sprite* sprite = atlas_.Find(item.sprite.empty() ? SpriteAtlas::kDefaultParticle : item.sprite);
+    if (!sprite)
+        return;
+    const float ppu = view.pixelsPerUnit();
+    float largest = 0;
+    for (const auto& p : item.particles)
+        largest = std::max(largest, p.size);
+    SDL_Texture* texture = sprite->LevelFor(largest * ppu).texture;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.reserve(item.particles.size() * 4);
+    idx.reserve(item.particles.size() * 6);
+    for (const auto& p : item.particles) {
+        const float h = p.size / 2;
+        const int k = static_cast<int>(v.size());
+        const std::array<Vector2, 4> local{Vector2{-h, -h}, Vector2{-h, h}, Vector2{h, h}, Vector2{h, -h}};
+        const std::array<Vector2, 4> uv{Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}};
+        for (std::size_t i = 0; i < 4; ++i)
+            v.push_back(Vertex(ToPixels(view, p.position + Engine::RotateZ(Vector3(local[i]), p.rotation)), p.color,
+                               uv[i].x, uv[i].y));
+        idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    }
+    Geometry(texture, v, idx);
+}
+
+SceneRenderer::Quad SceneRenderer::PlaceGraphic(const Engine::DrawList& list, const DrawItem& item,
+                                                float& pixelsPerUnit) const {
+    Quad q{};
+    if (item.screenSpace) {
+        pixelsPerUnit = 1;
+        for (std::size_t i = 0; i < 4; ++i)
+            q[i] = {item.quad[i].x, static_cast<float>(screenHeight_) - item.quad[i].y};
+        return q;
+    }
+    if (item.camera < 0 || item.camera >= static_cast<int>(list.cameras.size()))
+        return q;
+    const Engine::CameraView& view = list.cameras[static_cast<std::size_t>(item.camera)];
+    pixelsPerUnit = view.pixelsPerUnit() * std::abs(item.scale.y);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vector3 local{item.quad[i].x * item.scale.x, item.quad[i].y * item.scale.y, 0};
+        q[i] = ToPixels(view, item.position + Engine::RotateZ(local, item.rotation));
+    }
+    return q;
+}
+
+void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
+    Quad quad = quadIn;
+    const Sprite* sprite = item.sprite.empty() ? nullptr : atlas_.Find(item.sprite);
+    const std::array<Color, 4> colours = CornerColours(item);
+    const float width = (quad[3] - quad[0]).magnitude();
+    const float height = (quad[1] - quad[0]).magnitude();
+    if (width < 0.5f || height < 0.5f)
+        return;
+    SDL_Texture* texture = sprite ? sprite->LevelFor(width).texture : nullptr;
+
+    if (sprite && item.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
+        const float aspect = sprite->size.x / sprite->size.y;
+        float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+        if (width / height > aspect) {
+            const float share = aspect * height / width;
+            s0 = (1 - share) / 2;
+            s1 = 1 - s0;
+        } else {
+            const float share = width / aspect / height;
+            t0 = (1 - share) / 2;
+            t1 = 1 - t0;
+        }
+        quad = {At(quadIn, s0, t0), At(quadIn, s0, t1), At(quadIn, s1, t1), At(quadIn, s1, t0)};
+    }
+
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    // A piece of the picture: shares (s, t) of the quad, with the picture's (u, v) at the same place.
+    auto piece = [&](float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1) {
+        const int k = static_cast<int>(v.size());
+        v.push_back(Vertex(At(quad, s0, t0), At(colours, s0, t0), u0, 1 - v0));
+        v.push_back(Vertex(At(quad, s0, t1), At(colours, s0, t1), u0, 1 - v1));
+        v.push_back(Vertex(At(quad, s1, t1), At(colours, s1, t1), u1, 1 - v1));
+        v.push_back(Vertex(At(quad, s1, t0), At(colours, s1, t0), u1, 1 - v0));
+        idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    };
+
+    const auto type = static_cast<Engine::Image::Type>(item.imageType);
+    if (type == Engine::Image::Type::Filled) {
+        const float f = Engine::Clamp01(item.fillAmount);
+        const auto method = static_cast<Engine::Image::FillMethod>(item.fillMethod);
+        if (f <= 0)
+            return;
+        if (method == Engine::Image::FillMethod::Horizontal) {
+            if (item.fillOrigin == 0)
+                piece(0, 0, f, 1, 0, 0, f, 1);
+            else
+                piece(1 - f, 0, 1, 1, 1 - f, 0, 1, 1);
+        } else if (method == Engine::Image::FillMethod::Vertical) {
+            if (item.fillOrigin == 0)
+                piece(0, 0, 1, f, 0, 0, 1, f);
+            else
+                piece(0, 1 - f, 1, 1, 0, 1 - f, 1, 1);
+        } else {
+            // A fan from the centre, clockwise from the top (or from the bottom with origin 1); each ray
+            // ends on the rectangle's edge.
+            const int steps = std::max(2, static_cast<int>(std::ceil(f * 64)));
+            const float start = item.fillOrigin == 0 ? 90.0f : 270.0f;
+            const int centre = 0;
+            v.push_back(Vertex(At(quad, 0.5f, 0.5f), At(colours, 0.5f, 0.5f), 0.5f, 0.5f));
+            for (int i = 0; i <= steps; ++i) {
+                const float a = (start - 360.0f * f * static_cast<float>(i) / static_cast<float>(steps)) * Engine::Deg2Rad;
+                const float dx = std::cos(a);
+                const float dy = std::sin(a);
+                const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+                const float s = 0.5f + dx * k;
+                const float t = 0.5f + dy * k;
+                v.push_back(Vertex(At(quad, s, t), At(colours, s, t), s, 1 - t));
+                if (i > 0)
+                    idx.insert(idx.end(), {centre, static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1});
+            }
+        }
+    } else if (type == Engine::Image::Type::Sliced && sprite && sprite->border > 0) {
+        // Nine pieces: the corners keep their size on screen, the edges and the middle stretch.
+        const float bx = Engine::Clamp01(sprite->border / sprite->size.x);
+        const float by = Engine::Clamp01(sprite->border / sprite->size.y);
+        const float ppuGuess = static_cast<float>(sprite->levels.front().width) / sprite->size.x;
+        const float px = sprite->border * ppuGuess;
+        float sx = std::min(px / width, 0.5f);
+        float sy = std::min(px / height, 0.5f);
+        const std::array<float, 4> su{0, sx, 1 - sx, 1};
+        const std::array<float, 4> tv{0, sy, 1 - sy, 1};
+        const std::array<float, 4> uu{0, bx, 1 - bx, 1};
+        const std::array<float, 4> vv{0, by, 1 - by, 1};
+        for (std::size_t j = 0; j < 3; ++j)
+            for (std::size_t i = 0; i < 3; ++i)
+                piece(su[i], tv[j], su[i + 1], tv[j + 1], uu[i], vv[j], uu[i + 1], vv[j + 1]);
+    } else {
+        piece(0, 0, 1, 1, 0, 0, 1, 1);
+    }
+    Geometry(texture, v, idx);
+}
+
+const SceneRenderer::TextEntry* SceneRenderer::TextTexture(const DrawItem& item, int pixelSize, int wrap) {
+    const int align = static_cast<int>(item.alignment) % 3;
+    TextKey key{item.text, item.font, pixelSize, item.bold, wrap, align};
+    if (auto found = texts_.find(key); found != texts_.end()) {
+        found->second.lastUsed = frame_;
+        return &found->second;
+    }
+    const auto a = align == 0 ? FontCache::Align::Left : align == 1 ? FontCache::Align::Center : FontCache::Align::Right;
+    SDL_Surface* surface = fonts_.Render(item.text, item.font, pixelSize, item.bold, wrap, a);
+    TextEntry entry;
+    entry.lastUsed = frame_;
+    if (surface) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return &texts_.emplace(std::move(key), entry).first->second;
+}
+
+void SceneRenderer::ForgetOldTexts() {
+    // Texts that changed (a ticking timer, a score) leave their old pictures behind; a second unused
+    // is long enough to know they are gone.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > 60) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad, float pixelsPerUnit) {
+    if (item.text.empty())
+        return;
+    const Vector2 across = quad[3] - quad[0];
+    const Vector2 up = quad[1] - quad[0];
+    const float width = across.magnitude();
+    const float height = up.magnitude();
+    const float size = item.screenSpace ? item.fontSize : item.fontSize * pixelsPerUnit;
+    const int pixelSize = static_cast<int>(std::lround(size));
+    if (pixelSize < 3 || width < 1 || height < 1)
+        return;
+    const int wrap = static_cast<int>(std::floor(width));
+    const TextEntry* entry = TextTexture(item, pixelSize, wrap);
+    if (!entry || !entry->texture)
+        return;
+
+    // Place the text's box in the rectangle by the alignment, in shares of the rectangle.
+    const int anchor = static_cast<int>(item.alignment);
+    const int column = anchor % 3; // left, centre, right
+    const int row = anchor / 3;    // upper, middle, lower
+    const float sw = static_cast<float>(entry->width) / width;
+    const float th = static_cast<float>(entry->height) / height;
+    const float s0 = column == 0 ? 0 : column == 1 ? (1 - sw) / 2 : 1 - sw;
+    const float t0 = row == 0 ? 1 - th : row == 1 ? (1 - th) / 2 : 0;
+    const float s1 = s0 + sw;
+    const float t1 = t0 + th;
+    const std::array<Color, 4> colours = CornerColours(item);
+    const std::vector<SDL_Vertex> v{Vertex(At(quad, s0, t0), At(colours, s0, t0), 0, 1),
+                                    Vertex(At(quad, s0, t1), At(colours, s0, t1), 0, 0),
+                                    Vertex(At(quad, s1, t1), At(colours, s1, t1), 1, 0),
+                                    Vertex(At(quad, s1, t0), At(colours, s1, t0), 1, 1)};
+    Geometry(entry->texture, v, {0, 1, 2, 0, 2, 3});
+}
+
+} // namespace Zelk::Sdl

@@ -1,0 +1,87 @@
+#include "session/ComboFeedback.h"
+
+#include "audio/AudioAssistant.h"
+#include "core/ProjectParameters.h"
+#include "core/Utils.h"
+#include "engine/Animation.h"
+#include "engine/Random.h"
+#include "engine/Text.h"
+#include "session/SessionAssistant.h"
+
+namespace Zelk {
+
+thread_local ComboFeedback* ComboFeedback::main = nullptr;
+
+namespace {
+
+std::int32_t SwapEvents() {
+    return SessionAssistant::main ? SessionAssistant::main->swapEvent : 0;
+}
+
+std::int32_t MatchCount() {
+    return SessionAssistant::main ? SessionAssistant::main->matchCount : 0;
+}
+
+} // namespace
+
+void ComboFeedback::Awake() {
+    main = this;
+    if (!anim)
+        anim = GetComponent<Engine::Animation>();
+    if (!text)
+        text = GetComponentInChildren<Engine::Text>(true);
+    ShowLabel(false);
+}
+
+void ComboFeedback::OnEnable() {
+    StartCoroutine(FeedbackRoutine());
+}
+
+void ComboFeedback::OnDestroy() {
+    if (main == this)
+        main = nullptr;
+}
+
+void ComboFeedback::ShowLabel(bool show) {
+    Engine::Text* label = text.get();
+    if (!label)
+        return;
+    // The label's own object when it has one; switching off this object would end the routine.
+    if (&label->gameObject() != &gameObject())
+        label->gameObject().SetActive(show);
+    else
+        label->SetEnabled(show);
+}
+
+Engine::Routine ComboFeedback::FeedbackRoutine() {
+    std::int32_t swaps = SwapEvents();
+    // Taken just after a swap, before its own match is resolved: that match is the first of the three.
+    std::int32_t matches = MatchCount();
+    for (;;) {
+        const ProjectParameters* parameters = ProjectParameters::main;
+        if (MatchCount() - matches > 2 && parameters && !parameters->feedbacks.empty()) {
+            const auto& feedbacks = parameters->feedbacks;
+            const Feedback feedback = feedbacks[static_cast<std::size_t>(
+                Engine::Random::Range(0, static_cast<int>(feedbacks.size())))];
+            ShowLabel(true);
+            if (text)
+                text->text = feedback.text;
+            if (anim)
+                anim->Play();
+            AudioAssistant::Shot(feedback.audioClipName);
+            while (anim && anim->IsPlaying())
+                co_await Engine::NextFrame();
+        }
+        ShowLabel(false);
+
+        while (swaps >= SwapEvents())
+            co_await Engine::NextFrame();
+        matches = MatchCount();
+        swaps = SwapEvents();
+        co_await Engine::NextFrame();
+        co_await Utils::WaitFor([] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); },
+                                0.5f);
+    }
+}
+
+} // namespace Zelk

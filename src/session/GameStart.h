@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+
+namespace Engine {
+class Content;
+class World;
+} // namespace Engine
+
+namespace Zelk {
+
+// How the game starts, the same for the desktop game and the headless tools: every component class
+// registered, the content of a data folder loaded, the game scene loaded into a world and a level
+// started in it.
+class GameStart {
+public:
+    // Registers the component classes and reset hooks of the engine and of every game folder. Once per
+    // process, before the first world; later calls do nothing.
+    static void RegisterAll();
+
+    // RegisterAll, then the game data (levels, tuning) and the content objects (templates, clips, scenes)
+    // of the folder, loaded once per process. Throws with every problem found when the content is broken.
+    static const Engine::Content& LoadContent(const std::filesystem::path& dataDir);
+
+    // Hands the world its content and loads the game scene, which happens at the end of the next frame.
+    // Once the scene's services exist, level `level` is selected and its board built, as the level
+    // map's play button would; a level of 0 or less, or one that does not exist, leaves the scene alone.
+    static void Begin(Engine::World& world, const Engine::Content& content, int level);
+};
+
+} // namespace Zelk

@@ -1,0 +1,61 @@
+#include "session/ScoreBubble.h"
+
+#include "board/ContentAssistant.h"
+#include "board/Gradient.h"
+#include "board/Slot.h"
+#include "engine/Animation.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+
+#include <string>
+
+namespace Zelk {
+
+const std::array<Engine::Color, 6> ScoreBubble::colors{{
+    {1, 0.3f, 0.3f},
+    {0.3f, 1, 0.3f},
+    {0.3f, 0.8f, 1},
+    {1, 1, 0.3f},
+    {1, 0.3f, 1},
+    {1, 0.6f, 0.3f},
+}};
+
+ScoreBubble* ScoreBubble::Bubbling(std::int32_t score, const Engine::Transform& where,
+                                   std::int32_t colourId) {
+    if (!ContentAssistant::main)
+        return nullptr;
+    auto* bubble = ContentAssistant::main->GetItem<ScoreBubble>("ScoreBubble", where.position());
+    if (!bubble)
+        return nullptr;
+    bubble->score = score;
+    bubble->colorID = colourId;
+    return bubble;
+}
+
+ScoreBubble* ScoreBubble::Bubbling(std::int32_t score, const Engine::Transform& where) {
+    return Bubbling(score, where, -1);
+}
+
+void ScoreBubble::Start() {
+    if (!text)
+        text = GetComponentInChildren<Engine::Text>();
+    if (!animationc)
+        animationc = GetComponent<Engine::Animation>();
+    if (Engine::Text* label = text.get()) {
+        label->text = std::to_string(score);
+        if (colorID >= 0 && colorID < static_cast<std::int32_t>(colors.size()))
+            if (auto* gradient = label->GetComponent<Gradient>())
+                gradient->EndColor = colors[static_cast<std::size_t>(colorID)];
+    }
+    if (Engine::GameObject* board = Slot::folder.get())
+        transform().SetParent(&board->transform(), true);
+    if (animationc)
+        animationc->Play();
+}
+
+void ScoreBubble::Update() {
+    if (!animationc || !animationc->IsPlaying())
+        Engine::Destroy(&gameObject());
+}
+
+} // namespace Zelk

@@ -1,0 +1,292 @@
+// Match detection and resolution: which chips form lines and squares, and what a scan's matches do.
+
+#include "blockers/Jam.h"
+#include "board/Chip.h"
+#include "board/FieldAssistant.h"
+#include "board/Slot.h"
+#include "core/LevelProfile.h"
+#include "core/Utils.h"
+#include "session/SessionAssistant.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace Zelk {
+
+namespace {
+
+// The run of chips beside a cell on one side, nearest first.
+struct Run {
+    std::array<Chip*, LevelProfile::maxSize> chips{};
+    std::size_t size = 0;
+};
+
+// Lines and squares follow coordinates, not neighbour links, so a wall between two cells does not cut a
+// match; only a missing cell does.
+Chip* ChipAt(int2 coord) {
+    const Slot* slot = Slot::GetSlot(coord);
+    return slot ? slot->chip() : nullptr;
+}
+
+// Whether `chip` can carry on a match of colour `id`.
+bool Joins(const Chip* chip, std::int32_t id) {
+    return chip && chip->IsMatcheble() && (chip->id == id || chip->IsUniversalColor());
+}
+
+void Walk(int2 from, Side side, std::int32_t id, Run& run) {
+    run.size = 0;
+    const int2 step = Utils::SideOffset(side);
+    for (int2 at = from + step; run.size < run.chips.size(); at = at + step) {
+        Chip* chip = ChipAt(at);
+        if (!Joins(chip, id))
+            break;
+        run.chips[run.size++] = chip;
+    }
+}
+
+void Append(SolutionChips& chips, const Run& run) {
+    for (std::size_t i = 0; i < run.size; ++i)
+        chips.push_back(run.chips[i]);
+}
+
+void Finish(Solution& solution, const Slot& slot, std::int32_t id) {
+    solution.count = static_cast<std::int32_t>(solution.chips.size());
+    solution.x = slot.x();
+    solution.y = slot.y();
+    solution.id = id;
+    solution.potential = 0;
+    for (Chip* chip : solution.chips)
+        solution.potential += chip->GetPotencial();
+}
+
+// A universal chip is tried as each of the six colours; it takes the colour of its best match. Six
+// whatever the level's colour count, so a level's colours never change what a universal chip can do.
+template <class Analyse> std::optional<Solution> BestAsEveryColour(Chip& chip, Analyse analyse) {
+    std::optional<Solution> best;
+    for (std::int32_t id = 0; id < 6; ++id) {
+        chip.id = id;
+        analyse(best);
+    }
+    chip.id = Chip::universalColorId;
+    return best;
+}
+
+void Keep(std::optional<Solution>& best, std::optional<Solution> found) {
+    if (found && (!best || found->potential > best->potential))
+        best = std::move(found);
+}
+
+// The cells a scan's matches stand on; the largest board, indexed by (x, y).
+class Availability {
+public:
+    explicit Availability(const LevelProfile* level) {
+        const int width = level ? std::min(level->width, LevelProfile::maxSize) : LevelProfile::maxSize;
+        const int height = level ? std::min(level->height, LevelProfile::maxSize) : LevelProfile::maxSize;
+        for (const auto& [coord, ref] : Slot::all)
+            if (const Slot* slot = ref.get(); slot && slot->chip() && coord.x < width && coord.y < height)
+                cells_[Index(coord)] = true;
+    }
+
+    // Takes the cells of all the solution's chips, or none of them when one is taken already.
+    bool Take(const Solution& solution) {
+        for (const Chip* chip : solution.chips) {
+            const Slot* slot = chip->slot.get();
+            if (!slot || !CellTable<int>::InRange(slot->coord) || !cells_[Index(slot->coord)])
+                return false;
+        }
+        for (const Chip* chip : solution.chips)
+            cells_[Index(chip->slot->coord)] = false;
+        return true;
+    }
+
+private:
+    static std::size_t Index(int2 c) { return static_cast<std::size_t>(c.y * LevelProfile::maxSize + c.x); }
+
+    std::array<bool, LevelProfile::maxSize * LevelProfile::maxSize> cells_{};
+};
+
+} // namespace
+
+std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
+    Chip* chip = slot ? slot->chip() : nullptr;
+    if (!chip || !chip->IsMatcheble())
+        return std::nullopt;
+    if (chip->IsUniversalColor())
+        return BestAsEveryColour(*chip, [this, slot](std::optional<Solution>& best) {
+            Keep(best, MatchAnaliz(slot));
+            Keep(best, MatchSquareAnaliz(slot));
+        });
+
+    const std::int32_t id = chip->id;
+    Run top, bottom, right, left;
+    Walk(slot->coord, Side::Top, id, top);
+    Walk(slot->coord, Side::Bottom, id, bottom);
+    Walk(slot->coord, Side::Right, id, right);
+    Walk(slot->coord, Side::Left, id, left);
+    const std::size_t horizontal = right.size + left.size;
+    const std::size_t vertical = top.size + bottom.size;
+    if (horizontal < 2 && vertical < 2)
+        return std::nullopt;
+
+    Solution solution;
+    solution.h = horizontal > 1;
+    solution.v = vertical > 1;
+    solution.chips.push_back(chip);
+    if (solution.h) {
+        Append(solution.chips, right);
+        Append(solution.chips, left);
+    }
+    if (solution.v) {
+        Append(solution.chips, top);
+        Append(solution.chips, bottom);
+    }
+    Finish(solution, *slot, id);
+    return solution;
+}
+
+std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
+    if (!squareCombination)
+        return std::nullopt;
+    Chip* chip = slot ? slot->chip() : nullptr;
+    if (!chip || !chip->IsMatcheble())
+        return std::nullopt;
+    if (chip->IsUniversalColor())
+        return BestAsEveryColour(
+            *chip, [this, slot](std::optional<Solution>& best) { Keep(best, MatchSquareAnaliz(slot)); });
+
+    const std::int32_t id = chip->id;
+    // The four 2 × 2 blocks holding the cell: for Top the cells above, above right and right, and so on
+    // clockwise round the cell.
+    SolutionChips block;
+    Solution solution;
+    solution.chips.push_back(chip);
+    for (Side side : Utils::straightSides) {
+        block.clear();
+        for (int k = 0; k < 3; ++k) {
+            Chip* other = ChipAt(slot->coord + Utils::SideOffset(Utils::RotateSide(side, k)));
+            if (!Joins(other, id))
+                break;
+            block.push_back(other);
+        }
+        if (block.size() == 3)
+            for (Chip* other : block)
+                if (!solution.chips.Contains(other))
+                    solution.chips.push_back(other);
+    }
+    if (solution.chips.size() <= 3)
+        return std::nullopt;
+    solution.q = true;
+    Finish(solution, *slot, id);
+    return solution;
+}
+
+std::vector<Solution> SessionAssistant::FindSolutions() {
+    std::vector<Solution> solutions;
+    FindSolutions(solutions);
+    return solutions;
+}
+
+void SessionAssistant::FindSolutions(std::vector<Solution>& solutions) {
+    solutions.clear();
+    for (const auto& [coord, ref] : Slot::all) {
+        Slot* slot = ref.get();
+        if (!slot)
+            continue;
+        if (auto line = MatchAnaliz(slot))
+            solutions.push_back(std::move(*line));
+        if (auto square = MatchSquareAnaliz(slot))
+            solutions.push_back(std::move(*square));
+    }
+}
+
+Engine::Routine SessionAssistant::FindingSolutionsRoutine() {
+    std::int32_t scanned = 0; // the movement stamp the last scan saw
+    std::vector<Solution> solutions;
+    for (;;) {
+        while (!isPlaying)
+            co_await Engine::NextFrame();
+        // Something has moved since the last scan, and a little time has passed so that a cascade is seen
+        // whole rather than chip by chip.
+        co_await Utils::WaitFor([this, &scanned] { return scanned < lastMovementId; }, 0.2f);
+        scanned = lastMovementId;
+        FindSolutions(solutions);
+        if (solutions.empty()) {
+            co_await Utils::WaitFor([] { return Chip::busyList.empty(); }, 0.1f);
+            continue;
+        }
+        ++matchCount;
+        MatchSolutions(solutions);
+    }
+}
+
+void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
+    if (!isPlaying)
+        return;
+    const LevelProfile* level = LevelProfile::main.get();
+
+    std::sort(solutions.begin(), solutions.end(),
+              [](const Solution& a, const Solution& b) { return a.potential > b.potential; });
+    // Overlapping candidates: the better one takes the chips, the others are dropped.
+    Availability availability(level);
+    std::vector<Solution*> accepted;
+    for (Solution& solution : solutions)
+        if (availability.Take(solution))
+            accepted.push_back(&solution);
+
+    FieldAssistant* field = FieldAssistant::main;
+    for (Solution* solution : accepted) {
+        ++eventCount;
+
+        std::string jamType;
+        if (level && level->target == FieldTarget::Jam)
+            for (const Chip* chip : solution->chips)
+                if (Jam::GetType(chip->slot.get()) == Jam::kJamA) {
+                    jamType = Jam::kJamA;
+                    break;
+                }
+
+        // An earlier match of this scan may have set something off under this one; what is left of it is
+        // found again by a later scan.
+        for (const Chip* chip : solution->chips)
+            if (chip->IsDestroyed() || !chip->IsMatcheble())
+                return;
+
+        const float fraction =
+            std::pow(2.0f, static_cast<float>(solution->count - 3)) / static_cast<float>(solution->count);
+        for (Chip* chip : solution->chips) {
+            Slot* slot = chip->slot.get();
+            if (!slot || chip->IsDestroyed() || (chip->id != solution->id && !chip->IsUniversalColor()))
+                continue;
+            chip->SetScore(fraction);
+            if (!slot->block && field)
+                field->BlockCrush(slot->coord, true, false);
+            chip->jamType = jamType;
+            chip->DestroyChip();
+            if (slot->jelly && field)
+                field->JellyCrush(slot->coord);
+        }
+
+        // The power-up goes where the player's eye is: on the plain chip that moved last.
+        std::sort(solution->chips.begin(), solution->chips.end(),
+                  [](const Chip* a, const Chip* b) { return a->movementID > b->movementID; });
+        if (!field)
+            continue;
+        for (const Combinations& row : combinations) {
+            if (!row.Matches(*solution))
+                continue;
+            const auto place =
+                std::find_if(solution->chips.begin(), solution->chips.end(), [](const Chip* c) {
+                    return !c->IsDestroyed() && c->slot && c->chipType == "SimpleChip";
+                });
+            if (place == solution->chips.end())
+                continue;
+            const Slot* slot = (*place)->slot.get();
+            field->GetNewBomb(slot->coord, row.chip, slot->transform().position(), solution->id);
+            break;
+        }
+    }
+}
+
+} // namespace Zelk

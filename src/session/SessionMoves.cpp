@@ -1,0 +1,271 @@
+// Move search, hints and the shuffle of a board without moves.
+
+#include "audio/AudioAssistant.h"
+#include "blockers/IBlock.h"
+#include "board/Chip.h"
+#include "board/FieldAssistant.h"
+#include "board/Slot.h"
+#include "core/LevelProfile.h"
+#include "core/Utils.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "session/SessionAssistant.h"
+
+#include <cmath>
+
+namespace Zelk {
+
+namespace {
+
+using Engine::Vector3;
+
+// What an analysis swap must leave untouched: the chip's pose relative to its cell and its place among
+// the cell's children. Re-parenting alone would round the pose through world space, and a chip a hair
+// off its cell's centre would start falling, take a new movement stamp and set off a scan.
+struct Pose {
+    explicit Pose(const Chip& chip)
+        : position(chip.transform().localPosition), scale(chip.transform().localScale),
+          rotation(chip.transform().localRotation), sibling(chip.transform().GetSiblingIndex()) {}
+
+    // Puts the chip into its new cell as it sat in its old one, in the place `other` had there.
+    void Apply(Chip& chip, const Pose& other) const {
+        Engine::Transform& t = chip.transform();
+        t.localPosition = position;
+        t.localScale = scale;
+        t.localRotation = rotation;
+        t.SetSiblingIndex(other.sibling);
+    }
+
+    Vector3 position;
+    Vector3 scale;
+    float rotation;
+    int sibling;
+};
+
+std::optional<Solution> Best(std::optional<Solution> line, std::optional<Solution> square) {
+    if (square && (!line || square->potential > line->potential))
+        return square;
+    return line;
+}
+
+bool IsSugar(const Chip* chip) {
+    return chip->chipType == "Sugar";
+}
+
+// The shrink and wobble of the board: the angle it swings through at this moment.
+float Wobble() {
+    return 3 * static_cast<float>(std::sin(40 * Engine::Time::unscaledTime()));
+}
+
+void PoseBoard(Engine::GameObject* board, float scale, float rotation) {
+    if (!board)
+        return;
+    board->transform().localScale = Vector3::one() * scale;
+    board->transform().localRotation = rotation;
+}
+
+std::vector<Slot*> Live(const std::vector<Engine::Ref<Slot>>& slots) {
+    std::vector<Slot*> out;
+    out.reserve(slots.size());
+    for (const Engine::Ref<Slot>& slot : slots)
+        if (slot)
+            out.push_back(slot.get());
+    return out;
+}
+
+} // namespace
+
+std::vector<Move> SessionAssistant::FindMoves() {
+    std::vector<Move> moves;
+    FindMoves(moves);
+    return moves;
+}
+
+void SessionAssistant::FindMoves(std::vector<Move>& moves) {
+    moves.clear();
+    const FieldAssistant* field = FieldAssistant::main;
+    if (!field || !field->gameObject().activeInHierarchy() || !LevelProfile::main)
+        return;
+    // Rows first, then columns, each in the board's order.
+    for (Side side : {Side::Right, Side::Top})
+        for (const auto& [coord, ref] : Slot::all) {
+            Slot* slot = ref.get();
+            Slot* near = slot ? (*slot)[side] : nullptr;
+            if (!near || slot->block || near->block)
+                continue;
+            const Chip* a = slot->chip();
+            const Chip* b = near->chip();
+            if (!a || !b || a->id == b->id)
+                continue;
+
+            Move move;
+            move.from = slot->coord;
+            move.to = near->coord;
+            AnalizSwap(move);
+            std::optional<Solution> atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
+            std::optional<Solution> atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
+            AnalizSwap(move);
+
+            if (atSlot)
+                move.potencial += atSlot->potential;
+            if (atNear)
+                move.potencial += atNear->potential;
+            if (atSlot && (!atNear || atSlot->potential > atNear->potential))
+                move.solution = std::move(atSlot);
+            else
+                move.solution = std::move(atNear);
+            if (Mix::ContainsThisMix(a->chipType, b->chipType))
+                move.potencial += 100;
+            if (move.potencial > 0)
+                moves.push_back(std::move(move));
+        }
+}
+
+void SessionAssistant::AnalizSwap(const Move& move) {
+    Slot* from = Slot::GetSlot(move.from);
+    Slot* to = Slot::GetSlot(move.to);
+    Chip* a = from ? from->chip() : nullptr;
+    Chip* b = to ? to->chip() : nullptr;
+    if (!a || !b || a == b)
+        return;
+    const Pose poseA(*a), poseB(*b);
+    to->SetChip(a);
+    from->SetChip(b);
+    poseA.Apply(*a, poseB);
+    poseB.Apply(*b, poseA);
+}
+
+void SessionAssistant::ShowHint() {
+    if (!isPlaying)
+        return;
+    const std::vector<Move> moves = FindMoves();
+    if (moves.empty())
+        return;
+    const Move& move =
+        moves[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(moves.size())))];
+    // A mix of two power-ups with nothing else to it has no match to show.
+    if (!move.solution)
+        return;
+    for (Chip* chip : move.solution->chips)
+        chip->Flashing(eventCount);
+}
+
+Engine::Routine SessionAssistant::ShowingHintRoutine() {
+    std::int32_t shown = 0; // the event count of the last hint: one hint per board event
+    const float idle = 5;
+    co_await Engine::Seconds(1);
+    while (!reachedTheTarget) {
+        while (!isPlaying)
+            co_await Engine::NextFrame();
+        co_await Utils::WaitFor([this] { return CanIWait(); }, idle);
+        if (shown < eventCount) {
+            shown = eventCount;
+            ShowHint();
+        }
+    }
+}
+
+Engine::Routine SessionAssistant::ShuffleRoutine() {
+    std::int32_t checked = 0; // the event count of the last check: nothing new, nothing to check
+    for (;;) {
+        co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+        if (checked < eventCount && !targetRoutineIsOver && Chip::busyList.empty()) {
+            checked = eventCount;
+            co_await Shuffle(false);
+        }
+    }
+}
+
+Engine::Routine SessionAssistant::Shuffle(bool force) {
+    std::vector<Move> moves = FindMoves();
+    if (!isPlaying || (!moves.empty() && !force))
+        co_return;
+    // Swaps, scans, hints and this check wait while the board is rearranged.
+    isPlaying = false;
+    std::vector<Engine::Ref<Slot>> slots;
+    slots.reserve(Slot::all.size());
+    for (const auto& [coord, ref] : Slot::all)
+        slots.push_back(ref);
+    const Engine::Ref<Engine::GameObject> board = Slot::folder;
+
+    // Unscaled time throughout: the shake booster may shuffle while a page holds the game still.
+    float u = 0;
+    while (u < 1) {
+        u += Engine::Time::unscaledDeltaTime() * 3;
+        const float e = Engine::Clamp01(EasingFunctions::easeInOutQuad(u));
+        PoseBoard(board.get(), Engine::Lerp(1, 0.6f, e), Engine::Lerp(0, Wobble(), e));
+        co_await Engine::NextFrame();
+    }
+
+    if (force || moves.empty())
+        RawShuffle(Live(slots));
+    moves = FindMoves();
+    std::vector<Solution> solutions = FindSolutions();
+    for (int attempts = 0;; ++attempts) {
+        if (solutions.empty() && !moves.empty())
+            break;
+        if (attempts > 100) {
+            // No arrangement found: the level is lost; the board stays shrunk and the session still.
+            ShowLosePopup();
+            co_return;
+        }
+        const std::vector<Slot*> live = Live(slots);
+        if (solutions.empty()) {
+            RawShuffle(live);
+        } else if (!live.empty()) {
+            // Break each ready-made match by trading one of its chips (never the last) away.
+            for (const Solution& solution : solutions) {
+                Slot* slot = live[static_cast<std::size_t>(
+                    Engine::Random::Range(0, static_cast<int>(live.size()) - 1))];
+                Chip* other = slot->chip();
+                if (other && !IsSugar(other) && other->id != solution.id) {
+                    const int pick = Engine::Random::Range(0, static_cast<int>(solution.chips.size()) - 1);
+                    Swap(solution.chips[static_cast<std::size_t>(pick)], other);
+                }
+            }
+        }
+        moves = FindMoves();
+        FindSolutions(solutions);
+        PoseBoard(board.get(), 0.6f, Wobble());
+        co_await Engine::NextFrame();
+    }
+
+    u = 0;
+    AudioAssistant::Shot("Shuffle");
+    while (u < 1) {
+        u += Engine::Time::unscaledDeltaTime() * 3;
+        const float e = Engine::Clamp01(EasingFunctions::easeInOutQuad(u));
+        PoseBoard(board.get(), Engine::Lerp(0.6f, 1, e), Engine::Lerp(Wobble(), 0, e));
+        co_await Engine::NextFrame();
+    }
+    PoseBoard(board.get(), 1, 0);
+    isPlaying = true;
+}
+
+void SessionAssistant::RawShuffle(const std::vector<Slot*>& slots) {
+    ++eventCount;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const auto j = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(i) - 1));
+        Chip* a = slots[i]->chip();
+        Chip* b = slots[j]->chip();
+        if (a && b && !IsSugar(a) && !IsSugar(b))
+            Swap(a, b);
+    }
+}
+
+void SessionAssistant::Swap(Chip* a, Chip* b) {
+    if (!a || !b || a == b)
+        return;
+    Slot* slotA = a->slot.get();
+    Slot* slotB = b->slot.get();
+    // Chips under blockers stay where they are.
+    if (!slotA || !slotB || slotA->block || slotB->block)
+        return;
+    a->movementID = ++lastMovementId;
+    b->movementID = ++lastMovementId;
+    slotB->SetChip(a);
+    slotA->SetChip(b);
+}
+
+} // namespace Zelk

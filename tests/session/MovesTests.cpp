@@ -1,0 +1,188 @@
+// Move search, hints and the shuffle of a board without moves, on the real game.
+#include "board/Chip.h"
+#include "board/Slot.h"
+#include "engine/AudioLog.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "session/BoardFixture.h"
+#include "session/Mix.h"
+#include "session/SessionAssistant.h"
+#include "ui/UIAssistant.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Zelk;
+using Testing::BoardFixture;
+using Testing::GameWorld;
+using nlohmann::json;
+
+namespace {
+
+using Moves = BoardFixture;
+using Hints = BoardFixture;
+using Shuffles = BoardFixture;
+
+std::vector<const Chip*> Flashing() {
+    std::vector<const Chip*> out;
+    for (const auto& [coord, slot] : Slot::all)
+        if (const Chip* chip = slot->chip(); chip && chip->IsPlaying("Flashing"))
+            out.push_back(chip);
+    return out;
+}
+
+double Now() {
+    return Engine::Time::time();
+}
+
+} // namespace
+
+TEST_F(Moves, RowsComeBeforeColumnsAndEachMoveIsRatedByWhatItMakes) {
+    Play({"3313", "1121"});
+    const std::vector<Move> moves = session().FindMoves();
+    ASSERT_EQ(moves.size(), 3u);
+    // (2, 0) ↔ (3, 0) and (2, 1) ↔ (3, 1) each make a line of three (two chips of worth 2 … three);
+    // (2, 0) ↔ (2, 1) a line of four.
+    EXPECT_EQ(moves[0].from, int2(2, 0));
+    EXPECT_EQ(moves[0].to, int2(3, 0));
+    EXPECT_EQ(moves[0].potencial, 6);
+    EXPECT_EQ(moves[1].from, int2(2, 1));
+    EXPECT_EQ(moves[1].to, int2(3, 1));
+    EXPECT_EQ(moves[2].from, int2(2, 0));
+    EXPECT_EQ(moves[2].to, int2(2, 1));
+    EXPECT_EQ(moves[2].potencial, 8);
+    ASSERT_TRUE(moves[2].solution);
+    EXPECT_EQ(moves[2].solution->count, 4);
+    EXPECT_EQ(moves[2].solution->chips[0], At({2, 1})) << "the chip that would be moved into the line";
+}
+
+TEST_F(Moves, LookingForMovesLeavesTheBoardExactlyAsItWas) {
+    Play({"3313", "1121"});
+    std::map<const Chip*, std::pair<int2, Engine::Vector3>> before;
+    std::map<const Slot*, std::vector<Engine::Transform*>> children;
+    for (const auto& [coord, slot] : Slot::all) {
+        before[slot->chip()] = {coord, slot->chip()->transform().localPosition};
+        children[slot.get()] = slot->transform().children();
+    }
+    const int stamp = session().lastMovementId;
+    for (int i = 0; i < 10; ++i)
+        session().FindMoves();
+    for (const auto& [coord, slot] : Slot::all) {
+        const Chip* chip = slot->chip();
+        ASSERT_TRUE(before.contains(chip));
+        EXPECT_EQ(before[chip].first, coord);
+        const Engine::Vector3 local = chip->transform().localPosition;
+        EXPECT_TRUE(local.x == before[chip].second.x && local.y == before[chip].second.y)
+            << "exactly where it was, not a rounding away";
+        EXPECT_EQ(slot->transform().children(), children[slot.get()]);
+    }
+    w.RunSeconds(2);
+    EXPECT_EQ(session().lastMovementId, stamp) << "nothing took a movement stamp";
+    EXPECT_EQ(session().matchCount, 0);
+}
+
+TEST_F(Moves, APowerUpMixIsAMoveOfItsOwnButTwoChipsOfOneColourAreNone) {
+    InstallStandIns();
+    session().mixes = {Mix{{"CrossBomb", "SimpleBomb"}, "CrossSimpleMix"}};
+    // Bomb and cross bomb in different colours, then in the same colour.
+    Play({"BX34BX"}, {{"board", {{"colors", {"12..55"}}}}});
+    const std::vector<Move> moves = session().FindMoves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].from, int2(0, 0));
+    EXPECT_EQ(moves[0].potencial, 100);
+    EXPECT_FALSE(moves[0].solution);
+
+    // Picked as the hint, it shows nothing: there is no match to flash.
+    session().ShowHint();
+    EXPECT_TRUE(Flashing().empty());
+}
+
+TEST_F(Hints, AHintFlashesAboutFiveSecondsAfterTheLastEventAndOnlyOncePerEvent) {
+    Play({"313", "121"});
+    const double start = Now();
+    ASSERT_TRUE(w.RunUntil([] { return !Flashing().empty(); }, 900));
+    EXPECT_NEAR(Now() - start, 6, 0.5) << "a second's grace, then five idle seconds";
+    // The chips that would make the line, the one that would be moved into it included.
+    std::vector<const Chip*> flashing = Flashing();
+    std::vector<const Chip*> expected{At({1, 1}), At({0, 0}), At({2, 0})};
+    std::sort(flashing.begin(), flashing.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(flashing, expected);
+
+    // Nothing happens: the hint keeps flashing, and no second hint starts.
+    const std::size_t routines = w.world.routineCount();
+    w.RunSeconds(15);
+    EXPECT_EQ(w.world.routineCount(), routines);
+    EXPECT_EQ(Flashing().size(), 3u);
+
+    // A swap is an event: the flashing stops, and the next hint comes five idle seconds later.
+    w.Drag({0, 1}, Side::Right);
+    const double swapped = Now();
+    ASSERT_TRUE(w.RunUntil([] { return Flashing().empty(); }, 120));
+    ASSERT_TRUE(w.RunUntil([] { return !Flashing().empty(); }, 900));
+    EXPECT_NEAR(Now() - swapped, 5.5, 0.6);
+}
+
+TEST_F(Shuffles, ABoardWithoutMovesIsShuffledIntoOneWithAMoveAndNoMatch) {
+    // No swap makes a line or a square. A sugar drop and a chip under a branch sit in the bottom row.
+    Play({"1212", "3231", "1133", "D121"}, {{"colorCount", 3}, {"board", {{"blocks", {"....", "....", "....", "...B"}}}}});
+    Chip* sugar = At({0, 0});
+    Chip* held = At({3, 0});
+    ASSERT_EQ(sugar->chipType, "Sugar");
+    Engine::GameObject* board = Slot::folder.get();
+
+    float smallest = 1;
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            smallest = std::min(smallest, board->transform().localScale.x);
+            return w.audioLog().Count("Shuffle") == 1;
+        },
+        300));
+    EXPECT_NEAR(smallest, 0.6f, 0.01f) << "the board shrinks while it is shuffled";
+    Settle();
+    EXPECT_EQ(w.audioLog().Count("Shuffle"), 1);
+    EXPECT_FALSE(session().FindMoves().empty());
+    EXPECT_TRUE(session().FindSolutions().empty());
+    EXPECT_EQ(At({0, 0}), sugar);
+    EXPECT_EQ(At({3, 0}), held);
+    for (const auto& [coord, slot] : Slot::all)
+        EXPECT_TRUE(slot->chip() && slot->chip()->IsAtHome()) << coord.ToString();
+    EXPECT_EQ(board->transform().localScale, Engine::Vector3::one());
+    EXPECT_EQ(board->transform().localRotation, 0);
+    EXPECT_TRUE(session().isPlaying);
+    EXPECT_EQ(session().score, 0) << "the shuffle leaves nothing to match";
+}
+
+TEST_F(Shuffles, ABoardWithAMoveAndAReadyMatchIsLeftAlone) {
+    Play({"3433", "1112"});
+    w.RunSeconds(5);
+    EXPECT_EQ(w.audioLog().Count("Shuffle"), 0);
+    EXPECT_EQ(session().FindSolutions().size(), 3u);
+}
+
+TEST_F(Shuffles, TheShakeBoosterShufflesABoardThatHasMoves) {
+    Play({"1212", "3231", "3133", "1121"}, {{"colorCount", 3}});
+    ASSERT_FALSE(session().FindMoves().empty());
+    const int events = session().eventCount;
+    session().StartCoroutine(session().Shuffle(true));
+    EXPECT_FALSE(session().isPlaying);
+    Settle();
+    EXPECT_EQ(w.audioLog().Count("Shuffle"), 1);
+    EXPECT_GE(session().eventCount, events + 1);
+    EXPECT_TRUE(session().FindSolutions().empty());
+    EXPECT_TRUE(session().isPlaying);
+}
+
+TEST_F(Shuffles, ABoardThatCannotBeMadePlayableLosesTheLevel) {
+    // One colour: every arrangement is a ready match and none is a move.
+    Play({"111"});
+    ASSERT_TRUE(w.RunUntil([] { return UIAssistant::main->GetCurrentPage() == "YouLose"; }, 600));
+    EXPECT_EQ(w.audioLog().Count("Shuffle"), 0) << "it never grew back";
+    ASSERT_TRUE(Slot::folder);
+    EXPECT_NEAR(Slot::folder->transform().localScale.x, 0.6f, 0.01f);
+    EXPECT_FALSE(session().isPlaying);
+    EXPECT_EQ(w.audioLog().Count("YouLose"), 1);
+}

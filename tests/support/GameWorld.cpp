@@ -1,0 +1,179 @@
+#include "support/GameWorld.h"
+
+#include "blockers/BlockerComponents.h"
+#include "blockers/IBlock.h"
+#include "board/BoardComponents.h"
+#include "board/Chip.h"
+#include "board/FieldAssistant.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "board/SlotTeleport.h"
+#include "core/CoreComponents.h"
+#include "core/GameData.h"
+#include "core/LevelFile.h"
+#include "core/Utils.h"
+#include "engine/Camera.h"
+#include "engine/Content.h"
+#include "engine/EngineComponents.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "progression/ProfileAssistant.h"
+#include "session/SessionAssistant.h"
+#include "ui/UIAssistant.h"
+
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace Zelk::Testing {
+
+GameRegistration::GameRegistration() {
+    Engine::RegisterEngineComponents();
+    RegisterCoreComponents();
+    RegisterBoardComponents();
+    RegisterBlockerComponents();
+    GameData::Load(ZELK_DATA_DIR);
+    content = &Engine::Content::Load(ZELK_DATA_DIR);
+}
+
+GameWorld::GameWorld(GameWorldOptions options)
+    : TestWorld(Engine::WorldOptions{options.seed, options.frameTime}), options_(options) {
+    world.SetContent(content);
+    Engine::LoadScene("game");
+    world.Step();
+    // The page and profile services are not in the scene yet; the board needs both.
+    if (!UIAssistant::main)
+        world.CreateObject("UIAssistant")->AddComponent<UIAssistant>();
+    if (!ProfileAssistant::main)
+        world.CreateObject("ProfileAssistant")->AddComponent<ProfileAssistant>();
+    if (!ProfileAssistant::main->local_profile) {
+        ProfileAssistant::main->local_profile = std::make_unique<UserProfile>();
+        ProfileAssistant::main->local_profile->SetItemCount("life", 5);
+    }
+}
+
+LevelProfile GameWorld::ParseLevel(const nlohmann::json& record) {
+    LevelFile::Result r = LevelFile::Parse(record.dump(), "test.json", 1);
+    if (!r.profile)
+        throw std::runtime_error(
+            fmt::format("the test level cannot be read:\n{}", fmt::join(r.errors, "\n")));
+    return *r.profile;
+}
+
+LevelProfile GameWorld::Level(const std::vector<std::string>& cells, nlohmann::json record) {
+    record["height"] = cells.size();
+    record["width"] = cells.empty() ? 0 : cells.front().size();
+    record["board"]["cells"] = cells;
+    return ParseLevel(record);
+}
+
+void GameWorld::StartLevel(const LevelProfile& level) {
+    LevelProfile::main = std::make_shared<const LevelProfile>(level);
+    if (FieldAssistant::main)
+        FieldAssistant::main->StartLevel();
+}
+
+bool GameWorld::RunUntilBuilt(int maxFrames) {
+    if (!RunUntil([this] { return BoardBuilt(); }, maxFrames))
+        return false;
+    if (!options_.sessionRoutines)
+        SessionAssistant::main->StopAllCoroutines();
+    return true;
+}
+
+bool GameWorld::PlayLevel(const LevelProfile& level, int maxFrames) {
+    StartLevel(level);
+    return RunUntilBuilt(maxFrames) && RunUntilStill(maxFrames);
+}
+
+bool GameWorld::BoardBuilt() const {
+    return SessionAssistant::main && SessionAssistant::main->isPlaying && Slot::folder;
+}
+
+bool GameWorld::IsStill() const {
+    if (!BoardBuilt() || !Chip::busyList.empty())
+        return false;
+    for (const auto& [coord, ref] : Slot::all) {
+        const Slot* s = ref.get();
+        if (!s)
+            continue;
+        const Chip* chip = s->chip();
+        if (!chip) {
+            if (s->generator && !s->block && Chip::gravityBlockers.empty())
+                return false;
+            continue;
+        }
+        if (!chip->IsAtHome() || !(chip->impulse == Engine::Vector3::zero()))
+            return false;
+        const Slot* below = s->slotGravity ? (*s)[s->slotGravity->gravityDirection] : nullptr;
+        if (below && !below->block && !below->chip() && Chip::gravityBlockers.empty() &&
+            (!s->slotGravity || s->slotGravity->enabled()))
+            return false;
+        if (const SlotTeleport* t = s->slotTeleport.get();
+            t && t->target && !t->target->chip() && !t->target->block && !s->block)
+            return false;
+    }
+    return true;
+}
+
+bool GameWorld::RunUntilStill(int maxFrames) {
+    // A chip that lands frees the chip above it to slide only in the next frame's gravity pass, so the
+    // board counts as still once a whole frame has gone by without anything to move.
+    int stillFrames = 0;
+    for (int i = 0; i < maxFrames; ++i) {
+        world.Step();
+        stillFrames = IsStill() ? stillFrames + 1 : 0;
+        if (stillFrames == 2)
+            return true;
+    }
+    return false;
+}
+
+Engine::Vector2 GameWorld::ScreenPointOf(int2 cell) const {
+    const Slot* s = SlotAt(cell);
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!s || !camera)
+        return {};
+    return camera->WorldToScreenPoint(s->transform().position()).xy();
+}
+
+void GameWorld::Drag(int2 cell, Side side) {
+    const Engine::Vector2 from = ScreenPointOf(cell);
+    const float reach = 0.1f * static_cast<float>(world.input().screenHeight());
+    const Engine::Vector2 to = from + Engine::Vector2(static_cast<float>(Utils::SideOffsetX(side)),
+                                                      static_cast<float>(Utils::SideOffsetY(side))) *
+                                          reach;
+    world.input().Push(Engine::InputEvent::MouseMove(from));
+    world.input().Push(Engine::InputEvent::MouseDown(from));
+    world.Step();
+    world.input().Push(Engine::InputEvent::MouseMove(Engine::Vector2::Lerp(from, to, 0.5f)));
+    world.Step();
+    world.input().Push(Engine::InputEvent::MouseMove(to));
+    world.Step();
+    world.input().Push(Engine::InputEvent::MouseUp(to));
+    world.Step();
+}
+
+void GameWorld::Tap(int2 cell) {
+    const Engine::Vector2 at = ScreenPointOf(cell);
+    world.input().Push(Engine::InputEvent::MouseMove(at));
+    world.input().Push(Engine::InputEvent::MouseDown(at));
+    world.Step();
+    world.input().Push(Engine::InputEvent::MouseUp(at));
+    world.Step();
+}
+
+Slot* GameWorld::SlotAt(int2 cell) {
+    return Slot::GetSlot(cell);
+}
+
+Chip* GameWorld::ChipAt(int2 cell) {
+    const Slot* s = Slot::GetSlot(cell);
+    return s ? s->chip() : nullptr;
+}
+
+const std::vector<std::string>& GameWorld::shownPages() const {
+    static const std::vector<std::string> none;
+    return UIAssistant::main ? UIAssistant::main->shownPages : none;
+}
+
+} // namespace Zelk::Testing
