@@ -1,5 +1,6 @@
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,26 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+// Each test's files live in a folder of their own.
+class TempFolder : public Zelk::Testing::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zelk-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempFolder() : Zelk::Testing::TempFolder("zelk-store") {}
 };
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
