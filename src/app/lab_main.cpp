@@ -1,14 +1,30 @@
 // zelk-lab: the designers' and testers' tool, headless.
+#include "core/Level.h"
+#include "core/Side.h"
+#include "core/Utils.h"
 #include "engine/Log.h"
 #include "lab/ContentCheck.h"
+#include "lab/LabLevel.h"
+#include "lab/LabWorld.h"
+#include "lab/Playtest.h"
+#include "lab/Preview.h"
+#include "lab/Replay.h"
 #include "session/GameStart.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
+
+using Zelk::Lab::LabLevel;
+using Zelk::Lab::LabWorld;
 
 int RunCheck(const std::filesystem::path& data) {
     const Zelk::Lab::CheckReport report = Zelk::Lab::CheckContent(data);
@@ -21,22 +37,349 @@ int RunCheck(const std::filesystem::path& data) {
                    data.generic_string());
         return 1;
     }
-    fmt::print(stderr, "{}: all content loads ({} warning{})\n", data.generic_string(),
-               report.warnings.size(), report.warnings.size() == 1 ? "" : "s");
+    fmt::print(stderr, "{}: all content loads ({} warning{})\n", data.generic_string(), report.warnings.size(),
+               report.warnings.size() == 1 ? "" : "s");
+    return 0;
+}
+
+// One scripted swap: the chip at (x, y) (x to the right, y up, 0-based) pushed towards a side.
+struct SwapArg {
+    Zelk::int2 cell;
+    Zelk::Side side = Zelk::Side::Null;
+};
+
+std::optional<SwapArg> ParseSwap(const std::string& text, std::string& why) {
+    int x = 0, y = 0;
+    char side[16] = {};
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%15[A-Za-z]%c", &x, &y, side, &tail) != 3) {
+        why = fmt::format("--swap {}: expected X,Y,SIDE such as 3,4,Right", text);
+        return std::nullopt;
+    }
+    const std::string name = side;
+    for (const Zelk::Side s : {Zelk::Side::Top, Zelk::Side::Bottom, Zelk::Side::Right, Zelk::Side::Left}) {
+        const char* names[] = {"", "Top", "Bottom", "Right", "Left"};
+        const std::string n = names[static_cast<int>(s)];
+        std::string lower = n;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == n || name == lower)
+            return SwapArg{{x, y}, s};
+    }
+    why = fmt::format("--swap {}: SIDE is Top, Bottom, Right or Left", text);
+    return std::nullopt;
+}
+
+const char* SideName(Zelk::Side s) {
+    switch (s) {
+    case Zelk::Side::Top:
+        return "Top";
+    case Zelk::Side::Bottom:
+        return "Bottom";
+    case Zelk::Side::Right:
+        return "Right";
+    case Zelk::Side::Left:
+        return "Left";
+    default:
+        return "?";
+    }
+}
+
+// Loads the content once; a broken data folder stops every command with its problems.
+const Engine::Content* Load(const std::filesystem::path& data) {
+    try {
+        return &Zelk::GameStart::LoadContent(data);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "zelk-lab: the content in {} cannot be loaded:\n{}\n", data.generic_string(), e.what());
+        return nullptr;
+    }
+}
+
+std::optional<LabLevel> Resolve(const std::string& spec) {
+    try {
+        return LabLevel::Resolve(spec);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "zelk-lab: {}\n", e.what());
+        return std::nullopt;
+    }
+}
+
+// Indented JSON with every board row on one line, so a board reads as a board.
+std::string StateJson(const nlohmann::ordered_json& state) {
+    std::string out = "{\n";
+    bool first = true;
+    for (auto it = state.begin(); it != state.end(); ++it) {
+        out += first ? "" : ",\n";
+        first = false;
+        out += "  " + nlohmann::ordered_json(it.key()).dump() + ": ";
+        const auto& v = it.value();
+        if (v.is_array() && !v.empty() && v.front().is_array()) {
+            out += "[\n";
+            for (std::size_t i = 0; i < v.size(); ++i)
+                out += "    " + v[i].dump() + (i + 1 < v.size() ? ",\n" : "\n");
+            out += "  ]";
+        } else {
+            out += v.dump();
+        }
+    }
+    return out + "\n}";
+}
+
+void PrintState(nlohmann::ordered_json state, bool json) {
+    if (json) {
+        fmt::print("{}\n", StateJson(state));
+        return;
+    }
+    fmt::print("level {}  seed {}  after {} frames\n", state["level"].dump(), state["seed"].dump(),
+               state["frames"].dump());
+    fmt::print("score {}  stars {}  moves left {}  time left {}  swaps {}  matches {}  playing {}  target {}\n",
+               state["score"].dump(), state["stars"].dump(), state["movesCount"].dump(), state["timeLeft"].dump(),
+               state["swapEvent"].dump(), state["matchCount"].dump(), state["isPlaying"].dump(),
+               state["reachedTheTarget"].get<bool>() ? "reached" : "not reached");
+    for (const auto& row : state["board"]) {
+        std::string line;
+        for (const auto& cell : row) {
+            const std::string c = cell.get<std::string>();
+            const auto colon = c.find(':');
+            std::string shown = c.empty() ? "." : c == "#" ? " " : c.substr(0, 1);
+            if (colon != std::string::npos)
+                shown = c.substr(colon + 1, 1);
+            line += shown + " ";
+        }
+        fmt::print("  {}\n", line);
+    }
+    fmt::print("pages: {}\nsounds: {}\n", fmt::join(state["pages"].get<std::vector<std::string>>(), ", "),
+               fmt::join(state["sounds"].get<std::vector<std::string>>(), ", "));
+}
+
+int RunScenario(const Engine::Content& content, const std::string& levelSpec, std::uint64_t seed,
+                const std::vector<std::string>& swapTexts, std::optional<int> frames, bool json) {
+    std::vector<SwapArg> swaps;
+    for (const std::string& text : swapTexts) {
+        std::string why;
+        const std::optional<SwapArg> s = ParseSwap(text, why);
+        if (!s) {
+            fmt::print(stderr, "zelk-lab: {}\n", why);
+            return 1;
+        }
+        swaps.push_back(*s);
+    }
+    const std::optional<LabLevel> level = Resolve(levelSpec);
+    if (!level)
+        return 1;
+    for (const SwapArg& s : swaps)
+        if (s.cell.x < 0 || s.cell.y < 0 || s.cell.x >= level->profile->width || s.cell.y >= level->profile->height) {
+            fmt::print(stderr, "zelk-lab: --swap {},{},{}: the board is {} × {} (x 0 … {}, y 0 … {} from the bottom)\n",
+                       s.cell.x, s.cell.y, SideName(s.side), level->profile->width, level->profile->height,
+                       level->profile->width - 1, level->profile->height - 1);
+            return 1;
+        }
+
+    LabWorld w(content, *level, seed);
+    if (!w.RunUntilBuilt()) {
+        fmt::print(stderr, "zelk-lab: the board of level {} was not built\n", level->name);
+        return 1;
+    }
+    w.RunUntilIdle();
+    for (const SwapArg& s : swaps) {
+        w.RunUntilIdle();
+        if (!w.Idle()) {
+            fmt::print(stderr, "zelk-lab: --swap {},{},{} skipped: the level no longer takes swaps\n", s.cell.x,
+                       s.cell.y, SideName(s.side));
+            continue;
+        }
+        w.Drag(s.cell, s.side);
+    }
+    if (frames)
+        for (int i = 0; i < *frames; ++i)
+            w.Step();
+    else
+        w.RunUntilIdle();
+    PrintState(w.State(*level, seed), json);
+    return 0;
+}
+
+class Progress {
+public:
+    Progress() : tty_(isatty(fileno(stderr)) != 0), started_(std::chrono::steady_clock::now()) {}
+
+    void operator()(int done, int total) {
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        const double rate = elapsed > 0 ? done / elapsed : 0;
+        const double left = rate > 0 ? (total - done) / rate : 0;
+        const std::string line =
+            fmt::format("{}/{} plays  {:.1f} plays/s  {:.0f} s left", done, total, rate, left);
+        if (tty_) {
+            fmt::print(stderr, "\r{:<60}", line);
+            if (done == total)
+                fmt::print(stderr, "\n");
+        } else if (done == total || elapsed - lastPrinted_ >= 2) {
+            // Into a log, a line every two seconds rather than a redraw.
+            fmt::print(stderr, "{}\n", line);
+            lastPrinted_ = elapsed;
+        }
+        std::fflush(stderr);
+    }
+
+private:
+    bool tty_;
+    std::chrono::steady_clock::time_point started_;
+    double lastPrinted_ = -100;
+};
+
+int RunPlay(const Engine::Content& content, std::vector<std::string> specs, const Zelk::Lab::PlaytestOptions& options,
+            bool json) {
+    if (specs.empty())
+        for (const auto& [number, profile] : Zelk::Level::all())
+            specs.push_back(std::to_string(number));
+    std::vector<LabLevel> levels;
+    for (const std::string& spec : specs) {
+        const std::optional<LabLevel> level = Resolve(spec);
+        if (!level)
+            return 1;
+        levels.push_back(*level);
+    }
+    Progress progress;
+    const auto results = Zelk::Lab::Playtest::Run(content, levels, options, std::ref(progress));
+    if (json)
+        fmt::print("{}\n", Zelk::Lab::Playtest::Json(results, options).dump(2));
+    else
+        fmt::print("{}", Zelk::Lab::Playtest::Table(results, options));
+    return 0;
+}
+
+int RunRecord(const Engine::Content& content, const std::filesystem::path& data, const std::string& spec,
+              std::uint64_t seed, const std::filesystem::path& out) {
+    const std::optional<LabLevel> level = Resolve(spec);
+    if (!level)
+        return 1;
+    const Zelk::Lab::Replay replay = Zelk::Lab::Replay::Record(content, data, *level, seed);
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file << replay.ToJson().dump(1) << "\n";
+    file.close();
+    if (!file) {
+        fmt::print(stderr, "zelk-lab: {} cannot be written\n", out.generic_string());
+        return 1;
+    }
+    fmt::print(stderr, "level {}, seed {}: {} frames, {} inputs, score {} — written to {}\n", level->name, seed,
+               replay.frames, replay.inputs.size(), replay.finalState["score"].dump(), out.generic_string());
+    return 0;
+}
+
+int RunReplayFile(const Engine::Content& content, const std::filesystem::path& data, const std::filesystem::path& file,
+                  bool json) {
+    Zelk::Lab::Replay replay;
+    try {
+        replay = Zelk::Lab::Replay::Load(file);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "zelk-lab: {}\n", e.what());
+        return 2;
+    }
+    const std::string hash = Zelk::Lab::Replay::ContentHash(data);
+    if (replay.contentHash != hash) {
+        fmt::print(stderr,
+                   "zelk-lab: {} was recorded with other content (content hash {}; {} has {}), so it cannot "
+                   "reproduce the session. Replay it with the data folder it was recorded with (--data).\n",
+                   file.generic_string(), replay.contentHash, data.generic_string(), hash);
+        return 2;
+    }
+    const Zelk::Lab::ReplayOutcome outcome = Zelk::Lab::RunReplay(content, replay);
+    if (!outcome.ok) {
+        fmt::print(stderr, "zelk-lab: {}: the replay goes another way by frame {} (frame {} still matched):\n",
+                   file.generic_string(), outcome.frame, outcome.frame - Zelk::Lab::Replay::kCheckpointFrames);
+        for (const std::string& d : outcome.diffs)
+            fmt::print(stderr, "  {}\n", d);
+        return 1;
+    }
+    if (!replay.finalState.is_null() && replay.finalState != outcome.finalState)
+        fmt::print(stderr, "zelk-lab: warning: every checkpoint matched, but the final state differs from the "
+                           "recorded one\n");
+    PrintState(outcome.finalState, json);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"zelk-lab: check Zelk's content, let a bot play levels, replay sessions, render previews"};
+    CLI::App app{"zelk-lab: check Zelk's content, run scripted swaps, let a bot play levels, record and replay "
+                 "sessions, render previews. Everything runs headless at a fixed frame time of 1/60 s: the "
+                 "same inputs give the same output."};
     app.require_subcommand(1);
     std::filesystem::path data = ZELK_DATA_DIR;
+    app.add_option("--data", data, "The game's data folder")->capture_default_str();
 
     CLI::App* check = app.add_subcommand(
-        "check",
-        "Load every content file the game loads; one line per problem (FILE: ENTRY: FIELD: message)");
+        "check", "Load every content file the game loads; one line per problem (FILE: ENTRY: FIELD: message)");
     check->add_option("--data", data, "Data folder to check")->capture_default_str();
+
+    const std::string levelHelp = "A level: its number in data/levels/index.json, or the path of a level file";
+    std::string level;
+    std::uint64_t seed = 1;
+    bool json = false;
+
+    CLI::App* run = app.add_subcommand(
+        "run", "Build a level, make scripted swaps through touch input once the board is idle, print the state");
+    run->add_option("LEVEL", level, levelHelp)->required();
+    run->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
+    std::vector<std::string> swaps;
+    run->add_option("--swap", swaps,
+                    "X,Y,SIDE: swipe the chip at column X, row Y (0-based, row 0 at the bottom) towards SIDE "
+                    "(Top, Bottom, Right, Left); repeat for more swaps, made in order")
+        ->allow_extra_args(false);
+    std::optional<int> frames;
+    bool untilStill = false;
+    auto* framesOpt = run->add_option("--frames", frames, "After the last swap, step exactly N frames")
+                          ->check(CLI::Range(0, 10'000'000));
+    run->add_flag("--until-still", untilStill, "After the last swap, step until the board is idle (the default)")
+        ->excludes(framesOpt);
+    run->add_flag("--json", json, "Print the state as JSON (stable key order)");
+
+    CLI::App* play = app.add_subcommand(
+        "play", "Let the bot play levels many times, on all cores, and report win rate, score, stars, what is "
+                "left and time per play");
+    std::vector<std::string> levels;
+    play->add_option("LEVEL", levels, levelHelp + "; several may be given (default: every shipped level)");
+    Zelk::Lab::PlaytestOptions options;
+    play->add_option("--plays", options.plays, "Plays per level; play i uses seed S + i")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1'000'000));
+    play->add_option("--jobs", options.jobs, "Threads (default: all cores); results do not depend on it")
+        ->check(CLI::Range(1, 1024));
+    play->add_option("--seed", options.seed, "Seed of the first play")->capture_default_str();
+    play->add_option("--temperature", options.temperature,
+                     "0: always the best-rated move; above 0: a softmax over the ratings, softer as it grows")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 1e6));
+    play->add_flag("--json", json, "Print the report as JSON");
+
+    CLI::App* record =
+        app.add_subcommand("record", "Let the bot play a level once and write every frame's input as a replay");
+    record->add_option("LEVEL", level, levelHelp)->required();
+    record->add_option("--seed", seed, "Seed of the world's random numbers")->required();
+    std::filesystem::path out;
+    record->add_option("--out", out, "The replay file to write (JSON)")->required();
+
+    CLI::App* replay = app.add_subcommand(
+        "replay", "Replay a recorded session from its inputs alone; stops at the first checkpoint that differs "
+                  "(exit 1), else prints the final state as run does");
+    std::filesystem::path replayFile;
+    replay->add_option("FILE", replayFile, "A replay written by record")->required();
+    replay->add_flag("--json", json, "Print the final state as JSON");
+
+    CLI::App* render = nullptr;
+    int renderFrames = -1;
+    std::string size = "540x960";
+    if (Zelk::Lab::Preview::Available()) {
+        render = app.add_subcommand("render", "Draw a level as it starts into a PNG (software renderer, no display)");
+        render->add_option("LEVEL", level, levelHelp)->required();
+        render->add_option("--out", out, "The PNG to write")->required();
+        render->add_option("--frames", renderFrames,
+                           "Frames to step after the board is built (default: until it is still)")
+            ->check(CLI::Range(0, 100000));
+        render->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
+        render->add_option("--size", size, "Picture size in pixels, WIDTHxHEIGHT")->capture_default_str();
+    }
 
     CLI11_PARSE(app, argc, argv);
     Engine::SetupLogging(spdlog::level::warn);
@@ -44,5 +387,40 @@ int main(int argc, char** argv) {
 
     if (*check)
         return RunCheck(data);
+    const Engine::Content* content = Load(data);
+    if (!content)
+        return 1;
+    try {
+        if (*run)
+            return RunScenario(*content, level, seed, swaps, frames, json);
+        if (*play)
+            return RunPlay(*content, levels, options, json);
+        if (*record)
+            return RunRecord(*content, data, level, seed, out);
+        if (*replay)
+            return RunReplayFile(*content, data, replayFile, json);
+        if (render && *render) {
+            int width = 0, height = 0;
+            char x = 0;
+            if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') ||
+                width < 64 || height < 64 || width > 8192 || height > 8192) {
+                fmt::print(stderr, "zelk-lab: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
+                return 1;
+            }
+            const std::optional<LabLevel> l = Resolve(level);
+            if (!l)
+                return 1;
+            const std::string error =
+                Zelk::Lab::Preview::Render(*content, data, *l, seed, renderFrames, width, height, out);
+            if (!error.empty()) {
+                fmt::print(stderr, "zelk-lab: {}\n", error);
+                return 1;
+            }
+            fmt::print(stderr, "level {} written to {}\n", l->name, out.generic_string());
+        }
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "zelk-lab: {}\n", e.what());
+        return 1;
+    }
     return 0;
 }

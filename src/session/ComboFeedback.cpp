@@ -8,6 +8,8 @@
 #include "engine/Text.h"
 #include "session/SessionAssistant.h"
 
+#include <functional>
+
 namespace Zelk {
 
 thread_local ComboFeedback* ComboFeedback::main = nullptr;
@@ -57,6 +59,9 @@ Engine::Routine ComboFeedback::FeedbackRoutine() {
     std::int32_t swaps = SwapEvents();
     // Taken just after a swap, before its own match is resolved: that match is the first of the three.
     std::int32_t matches = MatchCount();
+    const std::function<bool()> settled = [] {
+        return SessionAssistant::main && SessionAssistant::main->CanIWait();
+    };
     for (;;) {
         const ProjectParameters* parameters = ProjectParameters::main;
         if (MatchCount() - matches > 2 && parameters && !parameters->feedbacks.empty()) {
@@ -79,8 +84,7 @@ Engine::Routine ComboFeedback::FeedbackRoutine() {
         matches = MatchCount();
         swaps = SwapEvents();
         co_await Engine::NextFrame();
-        co_await Utils::WaitFor([] { return SessionAssistant::main && SessionAssistant::main->CanIWait(); },
-                                0.5f);
+        co_await Utils::WaitFor(settled, 0.5f);
     }
 }
 

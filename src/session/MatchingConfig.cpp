@@ -24,18 +24,20 @@ bool Known(const std::vector<std::string>& chipNames, const std::string& name) {
     return chipNames.empty() || std::find(chipNames.begin(), chipNames.end(), name) != chipNames.end();
 }
 
-// A chip-type name that must be present, non-empty and, when a catalogue is given, in it.
-std::string ChipName(JsonChecker& check, const nlohmann::json& object, std::string_view field,
-                     const std::vector<std::string>& chipNames) {
-    if (!object.contains(field)) {
-        check.Error(field, "a chip-type name is needed");
+// A chip-type name that must be present, non-empty and, when a catalogue is given, in it. `path` is how the
+// messages name the field ("chip", "pair.a").
+std::string ChipName(JsonChecker& check, const nlohmann::json& object, const std::string& key,
+                     const std::string& path, const std::vector<std::string>& chipNames) {
+    if (!object.contains(key)) {
+        check.Error(path, "a chip-type name is needed");
         return {};
     }
-    std::string name = check.String(object[std::string(field)], field).value_or("");
-    if (object[std::string(field)].is_string() && name.empty())
-        check.Error(field, "a chip-type name is needed, not an empty text");
+    const nlohmann::json& value = object[key];
+    std::string name = check.String(value, path).value_or("");
+    if (value.is_string() && name.empty())
+        check.Error(path, "a chip-type name is needed, not an empty text");
     else if (!name.empty() && !Known(chipNames, name))
-        check.Error(field, fmt::format("\"{}\" is not in the chip catalogue (config/chipInfos.json)", name));
+        check.Error(path, fmt::format("\"{}\" is not in the chip catalogue (config/chipInfos.json)", name));
     return name;
 }
 
@@ -78,7 +80,7 @@ void MatchingConfig::ParseCombinations(std::string_view text, const std::string&
                     if (entry.contains("priority"))
                         row.priority =
                             check.Int(entry["priority"], "priority", INT32_MIN, INT32_MAX).value_or(0);
-                    row.chip = ChipName(check, entry, "chip", chipNames);
+                    row.chip = ChipName(check, entry, "chip", "chip", chipNames);
                     if (entry.contains("horizontal"))
                         row.horizontal = check.Bool(entry["horizontal"], "horizontal").value_or(true);
                     if (entry.contains("vertical"))
@@ -120,8 +122,8 @@ void MatchingConfig::ParseMixes(std::string_view text, const std::string& fileNa
                                 "the two chip-type names that mix are needed, as {\"a\": …, \"b\": …}");
                 else if (const nlohmann::json& pair = entry["pair"]; check.IsObject(pair, "pair")) {
                     check.OnlyFields(pair, "pair", {"a", "b"});
-                    row.pair.a = ChipName(check, pair, "a", chipNames);
-                    row.pair.b = ChipName(check, pair, "b", chipNames);
+                    row.pair.a = ChipName(check, pair, "a", "pair.a", chipNames);
+                    row.pair.b = ChipName(check, pair, "b", "pair.b", chipNames);
                 }
                 if (!entry.contains("function")) {
                     check.Error("function", "the name of the mix operation is needed");

@@ -11,35 +11,53 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace Zelk {
 
 namespace {
 
-// The run of chips beside a cell on one side, nearest first.
+// The run of chips beside a cell on one side, nearest first. Only the first `size` entries are used, so
+// they are left unset: zeroing four of these per analysis was a good part of a scan.
 struct Run {
-    std::array<Chip*, LevelProfile::maxSize> chips{};
+    std::array<Chip*, LevelProfile::maxSize> chips;
     std::size_t size = 0;
 };
 
+// The straight steps in their fixed order (Top, Bottom, Right, Left), and for each the three cells of the
+// 2 × 2 block it opens, turning clockwise from it: for Top the cells above, above right and right.
+constexpr std::array<int2, 4> kStraight{int2{0, 1}, int2{0, -1}, int2{1, 0}, int2{-1, 0}};
+constexpr std::array<std::array<int2, 3>, 4> kBlocks{{
+    {int2{0, 1}, int2{1, 1}, int2{1, 0}},
+    {int2{0, -1}, int2{-1, -1}, int2{-1, 0}},
+    {int2{1, 0}, int2{1, -1}, int2{0, -1}},
+    {int2{-1, 0}, int2{-1, 1}, int2{0, 1}},
+}};
+// Where each block's second straight cell stands in kStraight (Right, Left, Bottom, Top).
+constexpr std::array<std::size_t, 4> kBlockPartner{2, 3, 1, 0};
+
 // Lines and squares follow coordinates, not neighbour links, so a wall between two cells does not cut a
-// match; only a missing cell does.
-Chip* ChipAt(int2 coord) {
-    const Slot* slot = Slot::GetSlot(coord);
-    return slot ? slot->chip() : nullptr;
+// match; only a missing cell does. Looked up in the cell table directly: the scans do little else.
+using Cells = CellTable<Engine::Ref<Slot>>;
+
+// Takes the table as an argument: the class-wide table is thread-local, and reaching it costs a call.
+Chip* ChipAt(const Cells& cells, int2 coord) {
+    const Engine::Ref<Slot>* slot = cells.Find(coord);
+    const Slot* s = slot ? slot->get() : nullptr;
+    return s ? s->chip() : nullptr;
 }
 
-// Whether `chip` can carry on a match of colour `id`.
+// Whether `chip` can carry on a match of colour `id`. The colour first: it is what fails most often, and
+// it is cheap.
 bool Joins(const Chip* chip, std::int32_t id) {
-    return chip && chip->IsMatcheble() && (chip->id == id || chip->IsUniversalColor());
+    return chip && (chip->id == id || chip->IsUniversalColor()) && chip->IsMatcheble();
 }
 
-void Walk(int2 from, Side side, std::int32_t id, Run& run) {
+void Walk(const Cells& cells, int2 from, int2 step, std::int32_t id, Run& run) {
     run.size = 0;
-    const int2 step = Utils::SideOffset(side);
     for (int2 at = from + step; run.size < run.chips.size(); at = at + step) {
-        Chip* chip = ChipAt(at);
+        Chip* chip = ChipAt(cells, at);
         if (!Joins(chip, id))
             break;
         run.chips[run.size++] = chip;
@@ -120,11 +138,12 @@ std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
         });
 
     const std::int32_t id = chip->id;
+    const Cells& cells = Slot::all;
     Run top, bottom, right, left;
-    Walk(slot->coord, Side::Top, id, top);
-    Walk(slot->coord, Side::Bottom, id, bottom);
-    Walk(slot->coord, Side::Right, id, right);
-    Walk(slot->coord, Side::Left, id, left);
+    Walk(cells, slot->coord, kStraight[0], id, top);
+    Walk(cells, slot->coord, kStraight[1], id, bottom);
+    Walk(cells, slot->coord, kStraight[2], id, right);
+    Walk(cells, slot->coord, kStraight[3], id, left);
     const std::size_t horizontal = right.size + left.size;
     const std::size_t vertical = top.size + bottom.size;
     if (horizontal < 2 && vertical < 2)
@@ -157,23 +176,34 @@ std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
             *chip, [this, slot](std::optional<Solution>& best) { Keep(best, MatchSquareAnaliz(slot)); });
 
     const std::int32_t id = chip->id;
-    // The four 2 × 2 blocks holding the cell: for Top the cells above, above right and right, and so on
-    // clockwise round the cell.
-    SolutionChips block;
+    // The four 2 × 2 blocks holding the cell, in the order of their first straight side. A block needs
+    // both of its straight cells, so those are looked at once for all four blocks, and a cell with no
+    // partner beside it is done after four lookups.
+    const Cells& cells = Slot::all;
+    std::array<Chip*, 4> beside{};
+    bool any = false;
+    for (std::size_t i = 0; i < kStraight.size(); ++i) {
+        Chip* other = ChipAt(cells, slot->coord + kStraight[i]);
+        if (Joins(other, id)) {
+            beside[i] = other;
+            any = true;
+        }
+    }
+    if (!any)
+        return std::nullopt;
     Solution solution;
     solution.chips.push_back(chip);
-    for (Side side : Utils::straightSides) {
-        block.clear();
-        for (int k = 0; k < 3; ++k) {
-            Chip* other = ChipAt(slot->coord + Utils::SideOffset(Utils::RotateSide(side, k)));
-            if (!Joins(other, id))
-                break;
-            block.push_back(other);
-        }
-        if (block.size() == 3)
-            for (Chip* other : block)
-                if (!solution.chips.Contains(other))
-                    solution.chips.push_back(other);
+    for (std::size_t i = 0; i < kBlocks.size(); ++i) {
+        Chip* first = beside[i];
+        Chip* last = beside[kBlockPartner[i]];
+        if (!first || !last)
+            continue;
+        Chip* corner = ChipAt(cells, slot->coord + kBlocks[i][1]);
+        if (!Joins(corner, id))
+            continue;
+        for (Chip* other : {first, corner, last})
+            if (!solution.chips.Contains(other))
+                solution.chips.push_back(other);
     }
     if (solution.chips.size() <= 3)
         return std::nullopt;
@@ -204,16 +234,19 @@ void SessionAssistant::FindSolutions(std::vector<Solution>& solutions) {
 Engine::Routine SessionAssistant::FindingSolutionsRoutine() {
     std::int32_t scanned = 0; // the movement stamp the last scan saw
     std::vector<Solution> solutions;
+    // Named, not built in the awaited call (see the routine rules in docs/engine.md).
+    const std::function<bool()> moved = [this, &scanned] { return scanned < lastMovementId; };
+    const std::function<bool()> still = [] { return Chip::busyList.empty(); };
     for (;;) {
         while (!isPlaying)
             co_await Engine::NextFrame();
         // Something has moved since the last scan, and a little time has passed so that a cascade is seen
         // whole rather than chip by chip.
-        co_await Utils::WaitFor([this, &scanned] { return scanned < lastMovementId; }, 0.2f);
+        co_await Utils::WaitFor(moved, 0.2f);
         scanned = lastMovementId;
         FindSolutions(solutions);
         if (solutions.empty()) {
-            co_await Utils::WaitFor([] { return Chip::busyList.empty(); }, 0.1f);
+            co_await Utils::WaitFor(still, 0.1f);
             continue;
         }
         ++matchCount;

@@ -13,6 +13,7 @@
 #include "session/SessionAssistant.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Zelk {
 
@@ -48,6 +49,70 @@ std::optional<Solution> Best(std::optional<Solution> line, std::optional<Solutio
         return square;
     return line;
 }
+
+// A look at the board as if two chips had traded cells, by colour alone. It answers whether the chip
+// arriving in a cell would be part of any line or square there, so that the real exchange and the four
+// analyses, which cost most of a search, are made only for the few swaps that do make something. It reads
+// a snapshot of the colours taken once per search: every exchange is undone before the next. Where colour
+// cannot tell (a universal chip arriving; chips still moving, which makes matchability depend on where
+// chips stand) it says yes and leaves it to the analyses.
+class Preview {
+public:
+    explicit Preview(bool squares) : squares_(squares) {
+        for (const auto& [coord, ref] : Slot::all) {
+            const Slot* slot = ref.get();
+            const Chip* chip = slot ? slot->chip() : nullptr;
+            if (chip && CellTable<int>::InRange(coord) && chip->IsMatcheble())
+                colours_[Index(coord)] = chip->id;
+        }
+    }
+
+    bool MayMatch(int2 at, const Chip& arriving, int2 from, const Chip& leaving) const {
+        if (arriving.IsUniversalColor() || !Chip::busyList.empty())
+            return true;
+        if (!arriving.IsMatcheble())
+            return false;
+        const std::int32_t id = arriving.id;
+        const std::int32_t left = leaving.IsMatcheble() ? leaving.id : kNone;
+        auto joins = [&](int2 c) {
+            const std::int32_t colour = c == from ? left : ColourAt(c);
+            return colour != kNone && (colour == id || colour == Chip::universalColorId);
+        };
+        // Lines: two partners along one axis.
+        constexpr std::array<int2, 4> steps{int2{0, 1}, int2{0, -1}, int2{1, 0}, int2{-1, 0}};
+        std::array<int, 4> run{};
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            for (int2 c = at + steps[i]; run[i] < 2 && joins(c); c = c + steps[i])
+                ++run[i];
+        if (run[0] + run[1] >= 2 || run[2] + run[3] >= 2)
+            return true;
+        if (!squares_)
+            return false;
+        // Squares: a block whose two straight cells and its corner all join (Top with Right, Bottom with
+        // Left, Right with Bottom, Left with Top).
+        constexpr std::array<int2, 4> corners{int2{1, 1}, int2{-1, -1}, int2{1, -1}, int2{-1, 1}};
+        constexpr std::array<std::size_t, 4> partner{2, 3, 1, 0};
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            if (run[i] > 0 && run[partner[i]] > 0 && joins(at + corners[i]))
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr std::int32_t kNone = -1000; // no cell, no chip, or a chip that cannot match
+
+    static std::size_t Index(int2 c) { return static_cast<std::size_t>(c.y * LevelProfile::maxSize + c.x); }
+    std::int32_t ColourAt(int2 c) const { return CellTable<int>::InRange(c) ? colours_[Index(c)] : kNone; }
+
+    std::array<std::int32_t, LevelProfile::maxSize* LevelProfile::maxSize> colours_ = Filled();
+    bool squares_;
+
+    static constexpr std::array<std::int32_t, LevelProfile::maxSize * LevelProfile::maxSize> Filled() {
+        std::array<std::int32_t, LevelProfile::maxSize * LevelProfile::maxSize> a{};
+        a.fill(kNone);
+        return a;
+    }
+};
 
 bool IsSugar(const Chip* chip) {
     return chip->chipType == "Sugar";
@@ -87,6 +152,7 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
     const FieldAssistant* field = FieldAssistant::main;
     if (!field || !field->gameObject().activeInHierarchy() || !LevelProfile::main)
         return;
+    const Preview preview(squareCombination);
     // Rows first, then columns, each in the board's order.
     for (Side side : {Side::Right, Side::Top})
         for (const auto& [coord, ref] : Slot::all) {
@@ -102,10 +168,15 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
             Move move;
             move.from = slot->coord;
             move.to = near->coord;
-            AnalizSwap(move);
-            std::optional<Solution> atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
-            std::optional<Solution> atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
-            AnalizSwap(move);
+            std::optional<Solution> atSlot;
+            std::optional<Solution> atNear;
+            if (preview.MayMatch(slot->coord, *b, near->coord, *a) ||
+                preview.MayMatch(near->coord, *a, slot->coord, *b)) {
+                AnalizSwap(move);
+                atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
+                atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
+                AnalizSwap(move);
+            }
 
             if (atSlot)
                 move.potencial += atSlot->potential;
@@ -154,11 +225,12 @@ void SessionAssistant::ShowHint() {
 Engine::Routine SessionAssistant::ShowingHintRoutine() {
     std::int32_t shown = 0; // the event count of the last hint: one hint per board event
     const float idle = 5;
+    const std::function<bool()> canWait = [this] { return CanIWait(); };
     co_await Engine::Seconds(1);
     while (!reachedTheTarget) {
         while (!isPlaying)
             co_await Engine::NextFrame();
-        co_await Utils::WaitFor([this] { return CanIWait(); }, idle);
+        co_await Utils::WaitFor(canWait, idle);
         if (shown < eventCount) {
             shown = eventCount;
             ShowHint();
@@ -168,8 +240,9 @@ Engine::Routine SessionAssistant::ShowingHintRoutine() {
 
 Engine::Routine SessionAssistant::ShuffleRoutine() {
     std::int32_t checked = 0; // the event count of the last check: nothing new, nothing to check
+    const std::function<bool()> canWait = [this] { return CanIWait(); };
     for (;;) {
-        co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+        co_await Utils::WaitFor(canWait, 1);
         if (checked < eventCount && !targetRoutineIsOver && Chip::busyList.empty()) {
             checked = eventCount;
             co_await Shuffle(false);

@@ -48,7 +48,10 @@ std::int32_t CountOf(const std::optional<Solution>& solution) {
 } // namespace
 
 void SessionAssistant::SwapByPlayer(Chip* a, Chip* b, bool onlyForMatching) {
-    StartCoroutine(SwapByPlayerRoutine(a, b, onlyForMatching));
+    // Named references rather than temporaries built in the call (see the routine rules in docs/engine.md).
+    const Engine::Ref<Chip> moved = a;
+    const Engine::Ref<Chip> target = b;
+    StartCoroutine(SwapByPlayerRoutine(moved, target, onlyForMatching));
 }
 
 Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engine::Ref<Chip> b,

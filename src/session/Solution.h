@@ -17,6 +17,15 @@ class SolutionChips {
 public:
     static constexpr std::size_t capacity = 2 * (LevelProfile::maxSize - 1) + 1;
 
+    // Only the entries in use are ever written or read: a scan makes hundreds of these.
+    SolutionChips() {}
+    SolutionChips(const SolutionChips& o) : size_(o.size_) { std::copy(o.begin(), o.end(), items_.data()); }
+    SolutionChips& operator=(const SolutionChips& o) {
+        size_ = o.size_;
+        std::copy(o.begin(), o.end(), items_.data());
+        return *this;
+    }
+
     void push_back(Chip* chip) {
         if (size_ < capacity)
             items_[size_++] = chip;
@@ -34,7 +43,7 @@ public:
     Chip* const* end() const { return items_.data() + size_; }
 
 private:
-    std::array<Chip*, capacity> items_{};
+    std::array<Chip*, capacity> items_;
     std::size_t size_ = 0;
 };
 

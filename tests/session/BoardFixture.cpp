@@ -89,7 +89,8 @@ int BoardFixture::Id(int2 cell) {
 void BoardFixture::Settle() {
     for (int round = 0; round < 50; ++round) {
         ASSERT_TRUE(w.RunUntilStill()) << "the board did not settle";
-        const auto snapshot = std::make_tuple(session().lastMovementId, session().eventCount, session().score);
+        const auto snapshot =
+            std::make_tuple(session().lastMovementId, session().eventCount, session().score);
         w.RunSeconds(0.5);
         if (w.IsStill() &&
             snapshot == std::make_tuple(session().lastMovementId, session().eventCount, session().score))

@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using namespace Zelk;
+using nlohmann::json;
 using Testing::BoardFixture;
 using Testing::GameWorld;
-using nlohmann::json;
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST_F(Detection, EveryChipOfALineGivesItsOwnSolutionTheAnalysedChipFirst) {
     }
     const Solution* middle = SolutionAt(all, {1, 0}, false);
     ASSERT_NE(middle, nullptr);
-    EXPECT_EQ(CellsOf(*middle), (std::vector<int2>{{1, 0}, {2, 0}, {0, 0}})) << "itself, then right, then left";
+    EXPECT_EQ(CellsOf(*middle), (std::vector<int2>{{1, 0}, {2, 0}, {0, 0}}))
+        << "itself, then right, then left";
 }
 
 struct RunCase {
@@ -61,6 +63,7 @@ struct RunCase {
     std::vector<std::string> chips;
     json record;
     std::size_t solutions;
+    friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Runs : public BoardFixture, public ::testing::WithParamInterface<RunCase> {};
@@ -75,11 +78,12 @@ TEST_P(Runs, ARunStopsAtAGapAStoneOrAMissingCellButNotAtAWall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Matching, Runs,
-    ::testing::Values(RunCase{"empty_cell", {"...."}, {"11-1"}, json::object(), 0},
-                      RunCase{"stone", {"...."}, {"11S1"}, json::object(), 0},
-                      RunCase{"missing_cell", {"..-."}, {"11 1"}, json::object(), 0},
-                      RunCase{"partners_on_crossing_sides", {"..", ".."}, {"12", "11"}, json::object(), 0},
-                      RunCase{"wall", {"...."}, {"1111"}, {{"walls", json::parse(R"({"vertical": [[2, 0]]})")}}, 4}),
+    ::testing::Values(
+        RunCase{"empty_cell", {"...."}, {"11-1"}, json::object(), 0},
+        RunCase{"stone", {"...."}, {"11S1"}, json::object(), 0},
+        RunCase{"missing_cell", {"..-."}, {"11 1"}, json::object(), 0},
+        RunCase{"partners_on_crossing_sides", {"..", ".."}, {"12", "11"}, json::object(), 0},
+        RunCase{"wall", {"...."}, {"1111"}, {{"walls", json::parse(R"({"vertical": [[2, 0]]})")}}, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Detection, SquaresAreTheFourBlocksAroundAChipAndCanBeSwitchedOff) {
@@ -159,6 +163,7 @@ struct LineCase {
     std::vector<std::string> chips; // the chip dragged down completes the bottom row
     int2 dragged;
     int points;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << "line of " << c.chips[0].size(); }
 };
 
 class LineScore : public BoardFixture, public ::testing::WithParamInterface<LineCase> {};
@@ -257,6 +262,7 @@ struct ShapeCase {
     Side side;
     int2 powerup; // where the dragged chip lands
     const char* kind;
+    friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.shape; }
 };
 
 class ShapePowerups : public BoardFixture, public ::testing::WithParamInterface<ShapeCase> {};
@@ -279,10 +285,11 @@ TEST_P(ShapePowerups, TheShippedTableLeavesAPowerUpOnTheLastMovedPlainChip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Matching, ShapePowerups,
-    ::testing::Values(ShapeCase{"line of four", {"3313", "1121"}, {2, 1}, Side::Bottom, {2, 0}, "CrossBomb"},
-                      ShapeCase{"line of five", {"33133", "11211"}, {2, 1}, Side::Bottom, {2, 0}, "ColorBomb"},
-                      ShapeCase{"corner", {"123", "132", "211", "132"}, {0, 0}, Side::Top, {0, 1}, "SimpleBomb"},
-                      ShapeCase{"square", {"113", "131"}, {2, 0}, Side::Left, {1, 0}, "Ladybird"}),
+    ::testing::Values(
+        ShapeCase{"line of four", {"3313", "1121"}, {2, 1}, Side::Bottom, {2, 0}, "CrossBomb"},
+        ShapeCase{"line of five", {"33133", "11211"}, {2, 1}, Side::Bottom, {2, 0}, "ColorBomb"},
+        ShapeCase{"corner", {"123", "132", "211", "132"}, {0, 0}, Side::Top, {0, 1}, "SimpleBomb"},
+        ShapeCase{"square", {"113", "131"}, {2, 0}, Side::Left, {1, 0}, "Ladybird"}),
     [](const auto& info) {
         std::string name = info.param.shape;
         std::replace(name.begin(), name.end(), ' ', '_');

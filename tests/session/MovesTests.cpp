@@ -12,13 +12,15 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Zelk;
+using nlohmann::json;
 using Testing::BoardFixture;
 using Testing::GameWorld;
-using nlohmann::json;
 
 namespace {
 
@@ -128,7 +130,8 @@ TEST_F(Hints, AHintFlashesAboutFiveSecondsAfterTheLastEventAndOnlyOncePerEvent) 
 
 TEST_F(Shuffles, ABoardWithoutMovesIsShuffledIntoOneWithAMoveAndNoMatch) {
     // No swap makes a line or a square. A sugar drop and a chip under a branch sit in the bottom row.
-    Play({"1212", "3231", "1133", "D121"}, {{"colorCount", 3}, {"board", {{"blocks", {"....", "....", "....", "...B"}}}}});
+    Play({"1212", "3231", "1133", "D121"},
+         {{"colorCount", 3}, {"board", {{"blocks", {"....", "....", "....", "...B"}}}}});
     Chip* sugar = At({0, 0});
     Chip* held = At({3, 0});
     ASSERT_EQ(sugar->chipType, "Sugar");
@@ -185,4 +188,47 @@ TEST_F(Shuffles, ABoardThatCannotBeMadePlayableLosesTheLevel) {
     EXPECT_NEAR(Slot::folder->transform().localScale.x, 0.6f, 0.01f);
     EXPECT_FALSE(session().isPlaying);
     EXPECT_EQ(w.audioLog().Count("YouLose"), 1);
+}
+
+TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
+    // A random board with a few universal chips, searched with squares on and off, against the plain
+    // definition: exchange the two chips, take each cell's better match, exchange back.
+    std::vector<std::string> cells(8, "GGGGGGGG");
+    for (std::size_t y = 1; y < cells.size(); ++y)
+        cells[y] = "........";
+    Play({"--------", "........", "........", "........", "........", "........", "........", "........"},
+         {{"colorCount", 4}, {"board", {{"cells", cells}}}});
+    int n = 0;
+    for (const auto& [coord, slot] : Slot::all)
+        if (Chip* chip = slot->chip(); chip && ++n % 9 == 0)
+            chip->id = Chip::universalColorId;
+
+    auto better = [](std::optional<Solution> line, std::optional<Solution> square) {
+        return square && (!line || square->potential > line->potential) ? square : line;
+    };
+    for (const bool squares : {true, false}) {
+        SCOPED_TRACE(squares ? "squares" : "no squares");
+        session().squareCombination = squares;
+        std::vector<std::tuple<int2, int2, int, int>> expected;
+        for (Side side : {Side::Right, Side::Top})
+            for (const auto& [coord, slot] : Slot::all) {
+                Slot* near = (*slot)[side];
+                if (!near || !slot->chip() || !near->chip() || slot->chip()->id == near->chip()->id)
+                    continue;
+                Move m{coord, near->coord, std::nullopt, 0};
+                session().AnalizSwap(m);
+                auto a = better(session().MatchAnaliz(slot.get()), session().MatchSquareAnaliz(slot.get()));
+                auto b = better(session().MatchAnaliz(near), session().MatchSquareAnaliz(near));
+                session().AnalizSwap(m);
+                const int rating = (a ? a->potential : 0) + (b ? b->potential : 0);
+                const auto& best = a && (!b || a->potential > b->potential) ? a : b;
+                if (rating > 0)
+                    expected.emplace_back(coord, near->coord, rating, best->count);
+            }
+        std::vector<std::tuple<int2, int2, int, int>> found;
+        for (const Move& m : session().FindMoves())
+            found.emplace_back(m.from, m.to, m.potencial, m.solution ? m.solution->count : 0);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(found == expected);
+    }
 }

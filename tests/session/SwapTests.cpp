@@ -9,13 +9,14 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using namespace Zelk;
+using nlohmann::json;
 using Testing::BoardFixture;
 using Testing::GameWorld;
-using nlohmann::json;
 
 namespace {
 
@@ -83,6 +84,7 @@ struct Refusal {
     const char* name;
     json record;
     std::function<void(SessionAssistant&, Chip& dragged)> before;
+    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 };
 
 class Refusals : public BoardFixture, public ::testing::WithParamInterface<Refusal> {};
@@ -114,8 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"no_time_left", {{"limitation", "Time"}}, [](SessionAssistant& s, Chip&) { s.timeLeft = 0; }},
         Refusal{"target_reached", json::object(), [](SessionAssistant& s, Chip&) { s.iteraction = false; }},
         Refusal{"not_playing", json::object(), [](SessionAssistant& s, Chip&) { s.isPlaying = false; }},
-        Refusal{"chip_being_destroyed", json::object(), [](SessionAssistant&, Chip& c) { c.destroying = true; }},
-        Refusal{"chip_under_a_branch", {{"board", {{"blocks", {".B.", "..."}}}}}, [](SessionAssistant&, Chip&) {}},
+        Refusal{"chip_being_destroyed", json::object(),
+                [](SessionAssistant&, Chip& c) { c.destroying = true; }},
+        Refusal{"chip_under_a_branch",
+                {{"board", {{"blocks", {".B.", "..."}}}}},
+                [](SessionAssistant&, Chip&) {}},
         Refusal{"busy_chip", json::object(), [](SessionAssistant&, Chip& c) { c.SetBusy(true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

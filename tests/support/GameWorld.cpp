@@ -17,6 +17,8 @@
 #include "engine/EngineComponents.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
+#include "lab/BoardState.h"
+#include "lab/Finger.h"
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "ui/UIAssistant.h"
@@ -86,33 +88,11 @@ bool GameWorld::PlayLevel(const LevelProfile& level, int maxFrames) {
 }
 
 bool GameWorld::BoardBuilt() const {
-    return SessionAssistant::main && SessionAssistant::main->isPlaying && Slot::folder;
+    return Lab::BoardState::BoardBuilt();
 }
 
 bool GameWorld::IsStill() const {
-    if (!BoardBuilt() || !Chip::busyList.empty())
-        return false;
-    for (const auto& [coord, ref] : Slot::all) {
-        const Slot* s = ref.get();
-        if (!s)
-            continue;
-        const Chip* chip = s->chip();
-        if (!chip) {
-            if (s->generator && !s->block && Chip::gravityBlockers.empty())
-                return false;
-            continue;
-        }
-        if (!chip->IsAtHome() || !(chip->impulse == Engine::Vector3::zero()))
-            return false;
-        const Slot* below = s->slotGravity ? (*s)[s->slotGravity->gravityDirection] : nullptr;
-        if (below && !below->block && !below->chip() && Chip::gravityBlockers.empty() &&
-            (!s->slotGravity || s->slotGravity->enabled()))
-            return false;
-        if (const SlotTeleport* t = s->slotTeleport.get();
-            t && t->target && !t->target->chip() && !t->target->block && !s->block)
-            return false;
-    }
-    return true;
+    return Lab::BoardState::IsStill();
 }
 
 bool GameWorld::RunUntilStill(int maxFrames) {
@@ -129,37 +109,23 @@ bool GameWorld::RunUntilStill(int maxFrames) {
 }
 
 Engine::Vector2 GameWorld::ScreenPointOf(int2 cell) const {
-    const Slot* s = SlotAt(cell);
-    const Engine::Camera* camera = Engine::Camera::main();
-    if (!s || !camera)
-        return {};
-    return camera->WorldToScreenPoint(s->transform().position()).xy();
+    return Lab::Finger::ScreenPointOf(cell);
 }
 
 void GameWorld::Drag(int2 cell, Side side) {
-    const Engine::Vector2 from = ScreenPointOf(cell);
-    const float reach = 0.1f * static_cast<float>(world.input().screenHeight());
-    const Engine::Vector2 to = from + Engine::Vector2(static_cast<float>(Utils::SideOffsetX(side)),
-                                                      static_cast<float>(Utils::SideOffsetY(side))) *
-                                          reach;
-    world.input().Push(Engine::InputEvent::MouseMove(from));
-    world.input().Push(Engine::InputEvent::MouseDown(from));
-    world.Step();
-    world.input().Push(Engine::InputEvent::MouseMove(Engine::Vector2::Lerp(from, to, 0.5f)));
-    world.Step();
-    world.input().Push(Engine::InputEvent::MouseMove(to));
-    world.Step();
-    world.input().Push(Engine::InputEvent::MouseUp(to));
-    world.Step();
+    for (const std::vector<Engine::InputEvent>& frame : Lab::Finger::Drag(cell, side, world.input().screenHeight())) {
+        for (const Engine::InputEvent& e : frame)
+            world.input().Push(e);
+        world.Step();
+    }
 }
 
 void GameWorld::Tap(int2 cell) {
-    const Engine::Vector2 at = ScreenPointOf(cell);
-    world.input().Push(Engine::InputEvent::MouseMove(at));
-    world.input().Push(Engine::InputEvent::MouseDown(at));
-    world.Step();
-    world.input().Push(Engine::InputEvent::MouseUp(at));
-    world.Step();
+    for (const std::vector<Engine::InputEvent>& frame : Lab::Finger::Tap(cell)) {
+        for (const Engine::InputEvent& e : frame)
+            world.input().Push(e);
+        world.Step();
+    }
 }
 
 Slot* GameWorld::SlotAt(int2 cell) {

@@ -49,6 +49,14 @@ Color Light(Color c, float k = 0.4f) {
     return Painter::Shade(c, k);
 }
 
+// The chip tints are soft; pieces that must read at a glance get them with more colour, same hue.
+Color Vivid(Color c, float k = 1.45f) {
+    const float mean = (c.r + c.g + c.b) / 3;
+    constexpr float lift = 1.1f;
+    return {Engine::Clamp01((mean + (c.r - mean) * k) * lift), Engine::Clamp01((mean + (c.g - mean) * k) * lift),
+            Engine::Clamp01((mean + (c.b - mean) * k) * lift), c.a};
+}
+
 // The hue wheel, for the rainbow pieces.
 Color Hue(float h) {
     h = h - std::floor(h);
@@ -94,7 +102,7 @@ void Sparkle(Painter& p, Vector2 at, float size, Color c = {1, 1, 1, 0.95f}) {
 }
 
 void PaintChip(Painter& p, const SpriteArt& art, float r) {
-    Gem(p, Silhouette(art.silhouette, r), art.color, r);
+    Gem(p, Silhouette(art.silhouette, r), Vivid(art.color), r);
 }
 
 void PaintCell(Painter& p, const SpriteArt& art) {
@@ -333,7 +341,7 @@ void PaintArrow(Painter& p, const SpriteArt& art) {
 }
 
 void PaintBomb(Painter& p, const SpriteArt& art, float r) {
-    Gem(p, Silhouette(art.silhouette, r), art.color, r);
+    Gem(p, Silhouette(art.silhouette, r), Vivid(art.color), r);
     const Color black{0.12f, 0.12f, 0.15f, 1};
     const Shape ball = Shape::Circle({0, -r * 0.06f}, r * 0.4f);
     p.Fill(Shape::Capsule({r * 0.14f, r * 0.26f}, {r * 0.32f, r * 0.46f}, r * 0.06f), {0.8f, 0.7f, 0.5f, 1});
@@ -342,7 +350,7 @@ void PaintBomb(Painter& p, const SpriteArt& art, float r) {
 }
 
 void PaintCrossBomb(Painter& p, const SpriteArt& art, float r) {
-    Gem(p, Silhouette(art.silhouette, r), art.color, r);
+    Gem(p, Silhouette(art.silhouette, r), Vivid(art.color), r);
     const Color white{1, 1, 1, 0.95f};
     const Shape plus = Shape::Capsule({-r * 0.5f, 0}, {r * 0.5f, 0}, r * 0.09f) |
                        Shape::Capsule({0, -r * 0.5f}, {0, r * 0.5f}, r * 0.09f);
@@ -375,7 +383,7 @@ void PaintColorBomb(Painter& p, const SpriteArt& art, float r) {
     Gem(p, Shape::Circle({0, 0}, r * 0.9f), shell, r);
     Sprinkles(p, r, r * 0.66f, 12);
     if (!art.colourName.empty())
-        Gem(p, Silhouette(art.silhouette, r * 0.36f), art.color, r * 0.36f, false);
+        Gem(p, Silhouette(art.silhouette, r * 0.36f), Vivid(art.color), r * 0.36f, false);
 }
 
 void PaintUltraColorBomb(Painter& p, float r) {
@@ -403,12 +411,12 @@ void PaintRainbowHeart(Painter& p, const SpriteArt& art, float r) {
     p.Soft(Shape::Ellipse({0, 0}, {r * 0.22f, r * 0.12f}).Turned(30).Moved({-r * 0.38f, r * 0.4f}),
            {1, 1, 1, 0.6f}, r * 0.05f);
     if (!art.colourName.empty())
-        Gem(p, Silhouette(art.silhouette, r * 0.3f), art.color, r * 0.3f, false);
+        Gem(p, Silhouette(art.silhouette, r * 0.3f), Vivid(art.color), r * 0.3f, false);
 }
 
 void PaintLadybird(Painter& p, const SpriteArt& art, float r, bool wingOnly) {
     const Color black{0.1f, 0.1f, 0.12f, 1};
-    const Color shell = art.color;
+    const Color shell = Vivid(art.color);
     if (!wingOnly) {
         for (int side = -1; side <= 1; side += 2)
             for (int leg = 0; leg < 3; ++leg) {

@@ -14,6 +14,7 @@
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/MixerBackend.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/QuitSavingStore.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SoundBook.h"
 #include "platform/sdl/SpriteAtlas.h"
@@ -37,6 +38,10 @@ namespace Zelk::Sdl {
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
+// After this long without the player touching anything the game only moves by itself (a hint
+// flashing, jelly wobbling): half the frame rate shows that as well and halves the cost of an idle game.
+constexpr double kCalmAfter = 2.0;
+constexpr double kCalmFrameTime = 1.0 / 30.0;
 
 // The content, the art direction and the sound recipes of the data folder; loading stops at the first
 // broken file with every problem of it on stderr, before anything of the player's is opened.
@@ -182,7 +187,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
 
         Engine::World world({seed, kFrameTime});
         if (!options.storePath.empty())
-            world.SetStore(std::make_unique<Engine::SqliteStore>(options.storePath));
+            world.SetStore(std::make_unique<QuitSavingStore>(std::make_unique<Engine::SqliteStore>(options.storePath)));
         else
             spdlog::warn("no place for the player's store; progress lives until the game closes");
         world.SetAudioBackend(sound.get());
@@ -200,9 +205,13 @@ int DesktopGame::Run(const LaunchOptions& options) {
 
         Engine::DrawList list;
         std::uint64_t drawn = 0;
+        int framesDrawn = 0;
+        int framesStepped = 0;
         bool redraw = true;
         bool running = true;
         Uint64 last = SDL_GetPerformanceCounter();
+        Uint64 lastInput = last;
+        Uint64 statsSince = last;
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -213,7 +222,14 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 } else if (e.type == SDL_WINDOWEVENT) {
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         measure();
+                    // A minimised window is the desktop's way of sending the game to the background.
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        world.SetApplicationPaused(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                        world.SetApplicationPaused(false);
                     redraw = true;
+                } else if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
+                    world.SetApplicationPaused(e.type == SDL_APP_WILLENTERBACKGROUND);
                 } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
                     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -227,7 +243,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
                         continue; // the overlay's button had it
                     }
                 }
-                input.Translate(e, world.input());
+                if (input.Translate(e, world.input()))
+                    lastInput = SDL_GetPerformanceCounter();
             }
             if (!running)
                 break;
@@ -252,18 +269,26 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 SDL_RenderPresent(renderer);
                 drawn = fingerprint;
                 redraw = false;
+                ++framesDrawn;
+            }
+            ++framesStepped;
+            if (static_cast<double>(now - statsSince) / ticks >= 5) {
+                spdlog::debug("{} frames in the last 5 s, {} of them drawn", framesStepped, framesDrawn);
+                framesDrawn = framesStepped = 0;
+                statsSince = now;
             }
 
-            // Pace to 60 frames a second whether or not the driver waits for the display; an event
-            // ends the wait early.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
-            const int wait = static_cast<int>((kFrameTime - spent) * 1000.0);
+            // Pace to 60 frames a second (30 when calm) whether or not the driver waits for the display;
+            // an event ends the wait early.
+            const Uint64 end = SDL_GetPerformanceCounter();
+            const bool calm = static_cast<double>(end - lastInput) / ticks > kCalmAfter;
+            const double spent = static_cast<double>(end - frameStart) / ticks;
+            const int wait = static_cast<int>(((calm ? kCalmFrameTime : kFrameTime) - spent) * 1000.0);
             if (wait > 0)
                 SDL_WaitEventTimeout(nullptr, wait);
         }
-        if (!world.store().Save())
-            spdlog::warn("the player's progress could not be written");
-        world.SetAudioBackend(nullptr);
+        // Leaving the block ends the world before the mixer it plays through (declared before it), so
+        // its objects' OnDestroy hooks still reach the mixer, and the store saves what they wrote.
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

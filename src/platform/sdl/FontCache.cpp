@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <spdlog/spdlog.h>
+#include <vector>
 
 namespace Zelk::Sdl {
 
@@ -42,8 +43,9 @@ FontCache::~FontCache() {
 std::filesystem::path FontCache::FileFor(std::string_view face, bool bold) const {
     if (PlainName(face)) {
         const std::string base(face);
-        for (const std::string& candidate : bold ? std::initializer_list<std::string>{base + "-Bold", base}
-                                                 : std::initializer_list<std::string>{base}) {
+        const std::vector<std::string> candidates =
+            bold ? std::vector<std::string>{base + "-Bold", base} : std::vector<std::string>{base};
+        for (const std::string& candidate : candidates) {
             const std::filesystem::path file = folder_ / (candidate + ".ttf");
             std::error_code ec;
             if (std::filesystem::is_regular_file(file, ec))

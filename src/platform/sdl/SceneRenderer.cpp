@@ -53,6 +53,35 @@ Color At(const std::array<Color, 4>& c, float s, float t) {
     return Color::Lerp(Color::Lerp(c[0], c[3], s), Color::Lerp(c[1], c[2], s), t);
 }
 
+// SDL's software renderer miscomputes the texels of large triangles and reads outside the picture, so
+// every patch is cut into pieces no larger than this many pixels on screen and texels of the picture.
+constexpr float kPiece = 192;
+
+// Appends the part (s0 … s1 across, t0 … t1 up) of a quad, showing the part (u0 … u1, v0 … v1, v up) of a
+// picture of texW × texH texels.
+void Patch(std::vector<SDL_Vertex>& v, std::vector<int>& idx, const std::array<Vector2, 4>& q,
+           const std::array<Color, 4>& colours, float s0, float t0, float s1, float t1, float u0, float v0, float u1,
+           float v1, int texW, int texH) {
+    const float across = std::max((At(q, s1, t0) - At(q, s0, t0)).magnitude(), std::abs(u1 - u0) * static_cast<float>(texW));
+    const float up = std::max((At(q, s0, t1) - At(q, s0, t0)).magnitude(), std::abs(v1 - v0) * static_cast<float>(texH));
+    const int nx = std::clamp(static_cast<int>(std::ceil(across / kPiece)), 1, 64);
+    const int ny = std::clamp(static_cast<int>(std::ceil(up / kPiece)), 1, 64);
+    const int first = static_cast<int>(v.size());
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const float a = static_cast<float>(i) / static_cast<float>(nx);
+            const float b = static_cast<float>(j) / static_cast<float>(ny);
+            const float s = Engine::Lerp(s0, s1, a);
+            const float t = Engine::Lerp(t0, t1, b);
+            v.push_back(Vertex(At(q, s, t), At(colours, s, t), Engine::Lerp(u0, u1, a), 1 - Engine::Lerp(v0, v1, b)));
+        }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int k = first + j * (nx + 1) + i;
+            idx.insert(idx.end(), {k, k + nx + 1, k + nx + 2, k, k + nx + 2, k + 1});
+        }
+}
+
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     return (h ^ v) * 1099511628211ULL;
 }
@@ -186,12 +215,11 @@ void SceneRenderer::DrawSprite(const Engine::DrawList& list, const DrawItem& ite
     const float onScreen = (q[3] - q[0]).magnitude();
     const Sprite::Level& level = sprite->LevelFor(onScreen);
     const float u0 = item.flipX ? 1.0f : 0.0f;
-    const float u1 = 1 - u0;
-    const float vTop = item.flipY ? 1.0f : 0.0f;
-    const float vBottom = 1 - vTop;
-    const std::vector<SDL_Vertex> v{Vertex(q[0], colours[0], u0, vBottom), Vertex(q[1], colours[1], u0, vTop),
-                                    Vertex(q[2], colours[2], u1, vTop), Vertex(q[3], colours[3], u1, vBottom)};
-    Geometry(level.texture, v, {0, 1, 2, 0, 2, 3});
+    const float v0 = item.flipY ? 1.0f : 0.0f;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    Patch(v, idx, q, colours, 0, 0, 1, 1, u0, v0, 1 - u0, 1 - v0, level.width, level.height);
+    Geometry(level.texture, v, idx);
 }
 
 void SceneRenderer::DrawLine(const Engine::DrawList& list, const DrawItem& item) {
@@ -201,8 +229,17 @@ void SceneRenderer::DrawLine(const Engine::DrawList& list, const DrawItem& item)
     const float ppu = view.pixelsPerUnit();
     std::vector<Vector2> p;
     p.reserve(item.points.size());
-    for (const Vector3& w : item.points)
-        p.push_back(ToPixels(view, w));
+    for (const Vector3& w : item.points) {
+        const Vector2 next = ToPixels(view, w);
+        // Long straight runs get points in between, for the software renderer's sake (see kPiece).
+        if (!p.empty()) {
+            const Vector2 from = p.back();
+            const int cuts = std::min(64, static_cast<int>((next - from).magnitude() / kPiece));
+            for (int i = 1; i <= cuts; ++i)
+                p.push_back(Lerp2(from, next, static_cast<float>(i) / static_cast<float>(cuts + 1)));
+        }
+        p.push_back(next);
+    }
     std::vector<float> along(p.size(), 0);
     for (std::size_t i = 1; i < p.size(); ++i)
         along[i] = along[i - 1] + (p[i] - p[i - 1]).magnitude();
@@ -313,14 +350,11 @@ void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
 
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
+    const int texW = sprite ? sprite->LevelFor(width).width : 1;
+    const int texH = sprite ? sprite->LevelFor(width).height : 1;
     // A piece of the picture: shares (s, t) of the quad, with the picture's (u, v) at the same place.
     auto piece = [&](float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1) {
-        const int k = static_cast<int>(v.size());
-        v.push_back(Vertex(At(quad, s0, t0), At(colours, s0, t0), u0, 1 - v0));
-        v.push_back(Vertex(At(quad, s0, t1), At(colours, s0, t1), u0, 1 - v1));
-        v.push_back(Vertex(At(quad, s1, t1), At(colours, s1, t1), u1, 1 - v1));
-        v.push_back(Vertex(At(quad, s1, t0), At(colours, s1, t0), u1, 1 - v0));
-        idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        Patch(v, idx, quad, colours, s0, t0, s1, t1, u0, v0, u1, v1, texW, texH);
     };
 
     const auto type = static_cast<Engine::Image::Type>(item.imageType);
@@ -444,11 +478,10 @@ void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad, float pixel
     const float s1 = s0 + sw;
     const float t1 = t0 + th;
     const std::array<Color, 4> colours = CornerColours(item);
-    const std::vector<SDL_Vertex> v{Vertex(At(quad, s0, t0), At(colours, s0, t0), 0, 1),
-                                    Vertex(At(quad, s0, t1), At(colours, s0, t1), 0, 0),
-                                    Vertex(At(quad, s1, t1), At(colours, s1, t1), 1, 0),
-                                    Vertex(At(quad, s1, t0), At(colours, s1, t0), 1, 1)};
-    Geometry(entry->texture, v, {0, 1, 2, 0, 2, 3});
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    Patch(v, idx, quad, colours, s0, t0, s1, t1, 0, 0, 1, 1, entry->width, entry->height);
+    Geometry(entry->texture, v, idx);
 }
 
 } // namespace Zelk::Sdl

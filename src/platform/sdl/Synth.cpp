@@ -142,33 +142,33 @@ std::vector<float> Synth::Render(const SoundRecipe& recipe, int sampleRate, std:
 }
 
 std::vector<std::uint8_t> Synth::Wav(const std::vector<float>& samples, int sampleRate) {
-    std::vector<std::uint8_t> out;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> out(44 + bytes);
+    std::size_t at = 0;
+    auto put = [&](std::uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    auto tag = [&](const char (&t)[5]) {
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<std::uint8_t>(t[i]);
+    };
     tag("RIFF");
-    u32(36 + bytes);
+    put(36 + bytes, 4);
     tag("WAVE");
     tag("fmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(static_cast<std::uint32_t>(sampleRate));
-    u32(static_cast<std::uint32_t>(sampleRate) * 2);
-    u16(2);
-    u16(16);
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(static_cast<std::uint32_t>(sampleRate), 4);
+    put(static_cast<std::uint32_t>(sampleRate) * 2, 4);
+    put(2, 2);
+    put(16, 2);
     tag("data");
-    u32(bytes);
+    put(bytes, 4);
     for (float s : samples) {
         const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        u16(static_cast<std::uint16_t>(v));
+        put(static_cast<std::uint16_t>(v), 2);
     }
     return out;
 }

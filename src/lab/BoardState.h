@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace Zelk::Lab {
+
+// Reads the live board of the current world: whether it has settled, and what is on it, as the JSON the
+// lab prints and the hashes a replay checks.
+class BoardState {
+public:
+    // The board has been built and the session plays.
+    static bool BoardBuilt();
+    // Built, no chip busy, every chip resting at home and nothing about to move (no empty generator, no
+    // chip over an empty cell, no teleport ready to carry a chip).
+    static bool IsStill();
+
+    // The layers, rows top first, one string per cell ("#" where there is no cell):
+    //   board: "" for no chip, else the chip type, with ":Colour" for coloured chips ("SimpleChip:Red");
+    //   blockers: "" or the blocker's kind and level ("Block:2", "Branch:1");
+    //   jelly: "" or the layers left ("2"); jam: "" or the jam type.
+    static nlohmann::ordered_json Layer(std::string_view name);
+    // The session's counters and the four layers: what the final state and the checkpoints are made of.
+    static nlohmann::ordered_json Session();
+
+    // Stars earned: the session's own count once the score bar raises it, else the thresholds the score
+    // has reached.
+    static int Stars();
+};
+
+// FNV-1a, 64 bits: small, stable across machines and libraries, good enough to tell two states apart.
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ULL);
+std::string Hex(std::uint64_t value);
+
+} // namespace Zelk::Lab

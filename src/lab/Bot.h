@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/Random.h"
+#include "session/Move.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+class Content;
+}
+
+namespace Zelk::Lab {
+
+class LabWorld;
+struct LabLevel;
+
+// How one play went.
+struct PlayResult {
+    bool finished = false; // the level ended before the frame limit
+    bool won = false;
+    int score = 0;
+    int stars = 0;
+    int movesLeft = 0;   // Moves levels
+    float timeLeft = 0;  // Time levels, seconds
+    std::int64_t frames = 0;
+    int swaps = 0;       // drags the bot made
+    double seconds = 0;  // wall time of the play (for the report only; never part of a result compared)
+};
+
+// A player that swipes the best move it sees. It acts only when the board is idle, as a patient player
+// would, through the same touch input a finger gives; it answers the out-of-limit offer by closing it.
+//
+// Its own random numbers come from a generator of its own, so choosing never shifts the game's draws.
+class Bot {
+public:
+    // A temperature of 0 always takes the best-rated move (the first of equals); above 0 it draws a move
+    // with probability proportional to exp(rating / temperature).
+    Bot(std::uint64_t seed, double temperature);
+
+    // The index of the move to make; -1 for an empty list.
+    int Choose(const std::vector<Move>& moves);
+
+    // Plays the level of the world to its end, or until `maxFrames` frames have been stepped.
+    PlayResult Play(LabWorld& world, std::int64_t maxFrames = kMaxFrames);
+
+    // One play in a fresh world of its own.
+    static PlayResult PlayOnce(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
+                               double temperature);
+
+    // Ten minutes of game time: far beyond any shipped level, and a bound for a bot stuck on a board.
+    static constexpr std::int64_t kMaxFrames = 60 * 60 * 10;
+
+private:
+    Engine::Pcg32 random_;
+    double temperature_;
+};
+
+} // namespace Zelk::Lab

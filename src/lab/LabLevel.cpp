@@ -1,0 +1,70 @@
+#include "lab/LabLevel.h"
+
+#include "core/Level.h"
+#include "core/LevelFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace Zelk::Lab {
+
+namespace {
+
+bool IsNumber(const std::string& s) {
+    return !s.empty() && s.size() < 9 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+LabLevel FromResult(LevelFile::Result result, std::string name, std::string fileName, std::string text) {
+    if (!result.profile)
+        throw std::runtime_error(fmt::format("{}", fmt::join(result.errors, "\n")));
+    LabLevel level;
+    level.profile = std::make_shared<const LevelProfile>(std::move(*result.profile));
+    level.name = std::move(name);
+    level.fileName = std::move(fileName);
+    level.fileText = std::move(text);
+    return level;
+}
+
+} // namespace
+
+LabLevel LabLevel::Resolve(const std::string& spec) {
+    if (IsNumber(spec)) {
+        const int number = std::stoi(spec);
+        const auto found = Level::all().find(number);
+        if (found == Level::all().end())
+            throw std::runtime_error(fmt::format("there is no level {}: the index has {} level{}", number,
+                                                 Level::all().size(), Level::all().size() == 1 ? "" : "s"));
+        LabLevel level;
+        level.profile = found->second;
+        level.number = number;
+        level.name = spec;
+        return level;
+    }
+    const std::filesystem::path path(spec);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw std::runtime_error(fmt::format("{}: no such level file (a level is a number of the index or a "
+                                             "path to a level file)",
+                                             spec));
+    LevelFile::Result result = LevelFile::Load(path);
+    // The text goes into replays, so that replaying never follows a path written in the replay.
+    std::string text;
+    if (result.profile) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    return FromResult(std::move(result), spec, path.filename().string(), std::move(text));
+}
+
+LabLevel LabLevel::FromText(const std::string& text, const std::string& fileName) {
+    return FromResult(LevelFile::Parse(text, fileName, LevelFile::NumberFromFileName(fileName)), fileName,
+                      fileName, text);
+}
+
+} // namespace Zelk::Lab

@@ -1,0 +1,146 @@
+#include "lab/LabWorld.h"
+
+#include "board/ControlAssistant.h"
+#include "board/FieldAssistant.h"
+#include "core/Limitation.h"
+#include "core/LevelProfile.h"
+#include "engine/AudioLog.h"
+#include "lab/BoardState.h"
+#include "lab/Finger.h"
+#include "progression/ProfileAssistant.h"
+#include "session/GameStart.h"
+#include "session/SessionAssistant.h"
+#include "ui/UIAssistant.h"
+
+#include <cmath>
+
+namespace Zelk::Lab {
+
+namespace {
+
+// The detection loop scans 0.2 s after the last movement; a player who waits a little longer than that
+// never swaps into a cascade that is about to be found.
+constexpr double kSettleSeconds = 0.3;
+
+} // namespace
+
+LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed, double frameTime,
+                   int screenWidth, int screenHeight)
+    : world(Engine::WorldOptions{seed, frameTime}),
+      settleFrames_(static_cast<int>(std::ceil(kSettleSeconds / frameTime))) {
+    if (screenWidth > 0 && screenHeight > 0)
+        world.input().Push(Engine::InputEvent::Resize(screenWidth, screenHeight));
+    GameStart::Begin(world, content, level.number);
+    Step(); // the scene is created at the end of this frame, the level selected in the next
+    // The game scene does not list the page, profile and touch-control services yet; the board needs the
+    // first two, and the player's swipes the third.
+    if (!UIAssistant::main)
+        world.CreateObject("UIAssistant")->AddComponent<UIAssistant>();
+    if (!ProfileAssistant::main)
+        world.CreateObject("ProfileAssistant")->AddComponent<ProfileAssistant>();
+    if (!ControlAssistant::main)
+        world.CreateObject("ControlAssistant")->AddComponent<ControlAssistant>();
+    if (!ProfileAssistant::main->local_profile) {
+        ProfileAssistant::main->local_profile = std::make_unique<UserProfile>();
+        ProfileAssistant::main->local_profile->SetItemCount("life", 5);
+    }
+    if (level.number == 0) {
+        LevelProfile::main = level.profile;
+        if (FieldAssistant::main)
+            FieldAssistant::main->StartLevel();
+    }
+}
+
+void LabWorld::Step(FrameInput input) {
+    if (onInput && !input.empty())
+        onInput(frame_, input);
+    for (const Engine::InputEvent& e : input.events)
+        world.input().Push(e);
+    if (input.continueOffer && SessionAssistant::main)
+        SessionAssistant::main->Continue();
+    world.Step();
+    ++frame_;
+    Watch();
+    if (onFrame)
+        onFrame(frame_);
+}
+
+void LabWorld::Watch() {
+    const SessionAssistant* s = SessionAssistant::main;
+    if (BoardState::BoardBuilt())
+        built_ = true;
+    const std::int32_t movement = s ? s->lastMovementId : -1;
+    // Not IsStill: a cell that only a diagonal slide could fill may stay empty for good.
+    const bool quiet = movement == lastMovement_ && s && s->CanIWait() && !s->swaping;
+    stableFrames_ = quiet ? stableFrames_ + 1 : 0;
+    lastMovement_ = movement;
+}
+
+bool LabWorld::RunUntilBuilt(int maxFrames) {
+    for (int i = 0; i < maxFrames && !built_; ++i)
+        Step();
+    return built_;
+}
+
+bool LabWorld::RunUntilIdle(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (Idle() || OfferOpen() || Finished())
+            return true;
+        Step();
+    }
+    return Idle() || OfferOpen() || Finished();
+}
+
+bool LabWorld::Idle() const {
+    const SessionAssistant* s = SessionAssistant::main;
+    const LevelProfile* level = LevelProfile::main.get();
+    // Once the limit is used up the session refuses swaps until the offer is answered.
+    const bool limitLeft = !level || (level->limitation == Limitation::Moves ? s && s->movesCount > 0
+                                                                             : s && s->timeLeft > 0);
+    return s && s->CanIWait() && s->iteraction && !s->reachedTheTarget && !s->wait && !s->swaping && limitLeft &&
+           stableFrames_ >= settleFrames_;
+}
+
+bool LabWorld::OfferOpen() const {
+    const SessionAssistant* s = SessionAssistant::main;
+    return s && s->wait;
+}
+
+bool LabWorld::Finished() const {
+    // The end pages come last, after the bonus and the board's removal.
+    const std::vector<std::string>& pages = shownPages();
+    return built_ && !pages.empty() &&
+           (pages.back() == "YouLose" || pages.back() == "YouWin" || pages.back() == "YouWinBestScore");
+}
+
+void LabWorld::Drag(int2 cell, Side side) {
+    for (std::vector<Engine::InputEvent>& events : Finger::Drag(cell, side, world.input().screenHeight()))
+        Step(FrameInput{std::move(events), false});
+}
+
+void LabWorld::Continue() {
+    Step(FrameInput{{}, true});
+}
+
+const std::vector<std::string>& LabWorld::shownPages() const {
+    static const std::vector<std::string> none;
+    return UIAssistant::main ? UIAssistant::main->shownPages : none;
+}
+
+nlohmann::ordered_json LabWorld::State(const LabLevel& level, std::uint64_t seed) {
+    nlohmann::ordered_json j;
+    if (level.number > 0)
+        j["level"] = level.number;
+    else
+        j["level"] = level.name;
+    j["seed"] = seed;
+    j["frames"] = frame_;
+    nlohmann::ordered_json session = BoardState::Session();
+    for (auto it = session.begin(); it != session.end(); ++it)
+        j[it.key()] = it.value();
+    j["pages"] = shownPages();
+    j["sounds"] = world.audioLog().clips();
+    return j;
+}
+
+} // namespace Zelk::Lab

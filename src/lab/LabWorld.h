@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/int2.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "lab/LabLevel.h"
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Content;
+}
+
+namespace Zelk {
+enum class Side : std::int32_t;
+}
+
+namespace Zelk::Lab {
+
+// What the player put in before one frame: device events, and the answer to the out-of-limit offer (the
+// offer page has no buttons yet, so the answer is a call on the session rather than a tap).
+struct FrameInput {
+    std::vector<Engine::InputEvent> events;
+    bool continueOffer = false;
+
+    bool empty() const { return events.empty() && !continueOffer; }
+};
+
+// One headless game at a fixed frame time: the game scene started as the game starts it, one level built
+// in it, and everything the player does going through the input queue, frame by frame, where a recorder
+// can see it.
+class LabWorld {
+public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+
+    // A screen size other than the headless default (1080 × 1920) is set before the first frame.
+    LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
+             double frameTime = kFrameTime, int screenWidth = 0, int screenHeight = 0);
+
+    Engine::World world;
+
+    // Called with every frame's input before the frame is stepped (recording), and after every frame.
+    std::function<void(std::int64_t frame, const FrameInput&)> onInput;
+    std::function<void(std::int64_t frame)> onFrame;
+
+    // Frames stepped so far; the next frame's input is recorded under this number.
+    std::int64_t frame() const { return frame_; }
+    void Step(FrameInput input = {});
+
+    bool RunUntilBuilt(int maxFrames = 5000);
+    // Steps until the player could act (Idle) or the level is over; false when neither came.
+    bool RunUntilIdle(int maxFrames = 20000);
+
+    // The player may act: the session plays and accepts swaps, some of the limit is left, no chip is busy,
+    // no swap runs, and no movement has happened for long enough that the last one has been scanned.
+    bool Idle() const;
+    // The out-of-limit offer is open.
+    bool OfferOpen() const;
+    // The level is over: won, lost, or the board gone after it was built.
+    bool Finished() const;
+    bool everBuilt() const { return built_; }
+
+    // A finger swipe from the cell towards a side (four frames).
+    void Drag(int2 cell, Side side);
+    // Closes the out-of-limit offer without buying (one frame).
+    void Continue();
+
+    // The final state as `zelk-lab run` prints it.
+    nlohmann::ordered_json State(const LabLevel& level, std::uint64_t seed);
+    const std::vector<std::string>& shownPages() const;
+
+private:
+    void Watch();
+
+    std::int64_t frame_ = 0;
+    int stableFrames_ = 0;
+    int settleFrames_ = 0;
+    std::int32_t lastMovement_ = -1;
+    bool built_ = false;
+};
+
+} // namespace Zelk::Lab

@@ -1,0 +1,184 @@
+#include "lab/Playtest.h"
+
+#include "core/Limitation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <fmt/format.h>
+#include <mutex>
+#include <thread>
+
+namespace Zelk::Lab {
+
+namespace {
+
+struct Summary {
+    int plays = 0;
+    int wins = 0;
+    int unfinished = 0;
+    double scoreMean = 0;
+    double scoreSpread = 0; // standard deviation
+    int scoreMin = 0;
+    int scoreMax = 0;
+    std::array<int, 4> stars{};
+    double leftMean = 0;
+    double swapsMean = 0;
+    double msPerPlay = 0;
+    bool time = false; // what is left is seconds rather than moves
+};
+
+Summary Summarise(const LevelPlays& level) {
+    Summary s;
+    s.plays = static_cast<int>(level.plays.size());
+    s.time = level.level.profile && level.level.profile->limitation == Limitation::Time;
+    if (s.plays == 0)
+        return s;
+    s.scoreMin = level.plays.front().score;
+    s.scoreMax = level.plays.front().score;
+    double sum = 0, left = 0, swaps = 0, seconds = 0;
+    for (const PlayResult& p : level.plays) {
+        s.wins += p.won ? 1 : 0;
+        s.unfinished += p.finished ? 0 : 1;
+        sum += p.score;
+        s.scoreMin = std::min(s.scoreMin, p.score);
+        s.scoreMax = std::max(s.scoreMax, p.score);
+        s.stars[static_cast<std::size_t>(std::clamp(p.stars, 0, 3))] += 1;
+        left += s.time ? static_cast<double>(p.timeLeft) : p.movesLeft;
+        swaps += p.swaps;
+        seconds += p.seconds;
+    }
+    const double n = s.plays;
+    s.scoreMean = sum / n;
+    double squares = 0;
+    for (const PlayResult& p : level.plays)
+        squares += (p.score - s.scoreMean) * (p.score - s.scoreMean);
+    s.scoreSpread = std::sqrt(squares / n);
+    s.leftMean = left / n;
+    s.swapsMean = swaps / n;
+    s.msPerPlay = seconds * 1000 / n;
+    return s;
+}
+
+// Figures printed with a fixed number of decimals, so the report reads the same on every machine.
+double Round(double v, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(v * scale) / scale;
+}
+
+} // namespace
+
+std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std::vector<LabLevel>& levels,
+                                      const PlaytestOptions& options,
+                                      const std::function<void(int, int)>& progress) {
+    std::vector<LevelPlays> results;
+    for (const LabLevel& level : levels)
+        results.push_back({level, std::vector<PlayResult>(static_cast<std::size_t>(std::max(0, options.plays)))});
+    const int perLevel = std::max(0, options.plays);
+    const int total = perLevel * static_cast<int>(levels.size());
+    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    jobs = std::clamp(jobs, 1, std::max(1, total));
+
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto worker = [&] {
+        for (;;) {
+            const int task = next.fetch_add(1);
+            if (task >= total)
+                return;
+            const auto levelIndex = static_cast<std::size_t>(task / perLevel);
+            const int play = task % perLevel;
+            try {
+                results[levelIndex].plays[static_cast<std::size_t>(play)] =
+                    Bot::PlayOnce(content, results[levelIndex].level,
+                                  options.seed + static_cast<std::uint64_t>(play), options.temperature);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+                failed.store(true);
+                next.store(total);
+            }
+            done.fetch_add(1);
+        }
+    };
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < jobs; ++i)
+        threads.emplace_back(worker);
+    if (progress)
+        while (done.load() < total && !failed.load()) {
+            progress(done.load(), total);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    for (std::thread& t : threads)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (progress)
+        progress(total, total);
+    return results;
+}
+
+nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
+                                      bool timing) {
+    nlohmann::ordered_json out;
+    out["plays"] = options.plays;
+    out["seed"] = options.seed;
+    out["temperature"] = options.temperature;
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const LevelPlays& level : results) {
+        const Summary s = Summarise(level);
+        nlohmann::ordered_json j;
+        if (level.level.number > 0)
+            j["level"] = level.level.number;
+        else
+            j["level"] = level.level.name;
+        j["plays"] = s.plays;
+        j["wins"] = s.wins;
+        j["winRate"] = s.plays ? Round(static_cast<double>(s.wins) / s.plays, 4) : 0.0;
+        j["unfinished"] = s.unfinished;
+        j["score"] = {{"mean", Round(s.scoreMean, 2)},
+                      {"spread", Round(s.scoreSpread, 2)},
+                      {"min", s.scoreMin},
+                      {"max", s.scoreMax}};
+        j["stars"] = s.stars;
+        j[s.time ? "secondsLeft" : "movesLeft"] = Round(s.leftMean, 2);
+        j["swaps"] = Round(s.swapsMean, 2);
+        if (timing)
+            j["msPerPlay"] = Round(s.msPerPlay, 2);
+        levels.push_back(std::move(j));
+    }
+    out["levels"] = std::move(levels);
+    return out;
+}
+
+std::string Playtest::Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options) {
+    std::string out = fmt::format("{} plays per level, seeds {} to {}, temperature {}\n\n", options.plays,
+                                  options.seed, options.seed + static_cast<std::uint64_t>(std::max(0, options.plays - 1)),
+                                  options.temperature);
+    out += fmt::format("{:<10} {:>6} {:>9} {:>10} {:>7}  {:<17} {:>10} {:>7} {:>9}\n", "level", "plays", "win rate",
+                       "score", "spread", "stars 0/1/2/3", "left", "swaps", "ms/play");
+    for (const LevelPlays& level : results) {
+        const Summary s = Summarise(level);
+        std::string name = level.level.number > 0 ? std::to_string(level.level.number) : level.level.name;
+        if (name.size() > 10)
+            name = "…" + name.substr(name.size() - 9);
+        const std::string stars = fmt::format("{}/{}/{}/{}", s.stars[0], s.stars[1], s.stars[2], s.stars[3]);
+        const std::string left = fmt::format("{:.1f} {}", s.leftMean, s.time ? "s" : "mv");
+        out += fmt::format("{:<10} {:>6} {:>8.1f}% {:>10.1f} {:>7.1f}  {:<17} {:>10} {:>7.1f} {:>9.1f}\n", name,
+                           s.plays, s.plays ? 100.0 * s.wins / s.plays : 0.0, s.scoreMean, s.scoreSpread, stars,
+                           left, s.swapsMean, s.msPerPlay);
+        if (s.unfinished)
+            out += fmt::format("{:<10} {} play{} did not end within {} frames\n", "", s.unfinished,
+                               s.unfinished == 1 ? "" : "s", Bot::kMaxFrames);
+    }
+    return out;
+}
+
+} // namespace Zelk::Lab

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "lab/Bot.h"
+#include "lab/LabLevel.h"
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Content;
+}
+
+namespace Zelk::Lab {
+
+struct PlaytestOptions {
+    int plays = 100;
+    int jobs = 0; // 0: one thread per core
+    std::uint64_t seed = 1;
+    double temperature = 0;
+};
+
+// Every play of one level, by play index: play i used seed `seed + i`.
+struct LevelPlays {
+    LabLevel level;
+    std::vector<PlayResult> plays;
+};
+
+// The bot plays each level many times, on threads, one world per thread at a time. Results are kept by
+// play index, so they do not depend on how many threads ran them.
+class Playtest {
+public:
+    // `progress(done, total)` is called on the calling thread about ten times a second and at the end.
+    static std::vector<LevelPlays> Run(const Engine::Content& content, const std::vector<LabLevel>& levels,
+                                       const PlaytestOptions& options,
+                                       const std::function<void(int done, int total)>& progress = {});
+
+    // The report: per level the win rate, score mean and spread, stars, what was left and the time per
+    // play. `timing` false leaves the wall-clock figures out, so equal plays give equal text.
+    static nlohmann::ordered_json Json(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
+                                       bool timing = true);
+    static std::string Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options);
+};
+
+} // namespace Zelk::Lab

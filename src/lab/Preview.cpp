@@ -1,0 +1,60 @@
+#include "lab/Preview.h"
+
+#include "lab/LabWorld.h"
+
+#ifdef ZELK_HAVE_SDL
+#include "engine/Content.h"
+#include "engine/DrawList.h"
+#include "engine/Resources.h"
+#include "platform/sdl/ArtBook.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SpriteAtlas.h"
+#endif
+
+#include <exception>
+
+namespace Zelk::Lab {
+
+bool Preview::Available() {
+#ifdef ZELK_HAVE_SDL
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string Preview::Render(const Engine::Content& content, const std::filesystem::path& dataDir,
+                            const LabLevel& level, std::uint64_t seed, int frames, int width, int height,
+                            const std::filesystem::path& out) {
+#ifdef ZELK_HAVE_SDL
+    try {
+        Sdl::ArtBook art = Sdl::ArtBook::Load(dataDir / "art.json");
+        const Engine::Resources data(dataDir);
+        LabWorld w(content, level, seed, LabWorld::kFrameTime, width, height);
+        w.RunUntilBuilt();
+        if (frames >= 0)
+            for (int i = 0; i < frames; ++i)
+                w.Step();
+        else
+            w.RunUntilIdle();
+        Sdl::OffscreenRenderer picture(width, height, std::move(art), &data);
+        if (!picture.ok())
+            return picture.error();
+        std::vector<std::string> sprites;
+        for (const Engine::SpriteInfo& s : content.sprites())
+            sprites.push_back(s.name);
+        picture.atlas().Prepare(sprites);
+        picture.Draw(Engine::DrawList::Build(w.world));
+        if (!picture.SavePng(out))
+            return picture.error();
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+#else
+    (void)content, (void)dataDir, (void)level, (void)seed, (void)frames, (void)width, (void)height, (void)out;
+    return "render is not available in this build: zelk-lab was built without SDL2";
+#endif
+}
+
+} // namespace Zelk::Lab

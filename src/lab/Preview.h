@@ -1,0 +1,28 @@
+#pragma once
+
+#include "lab/LabLevel.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+class Content;
+}
+
+namespace Zelk::Lab {
+
+// A picture of a level as it starts, drawn by the desktop renderer on a software surface.
+class Preview {
+public:
+    // False in a build without the desktop renderer.
+    static bool Available();
+
+    // Builds the level, lets it settle (or steps `frames` frames after the board is built, when given),
+    // and writes the picture. Returns an empty text, or what went wrong.
+    static std::string Render(const Engine::Content& content, const std::filesystem::path& dataDir,
+                              const LabLevel& level, std::uint64_t seed, int frames, int width, int height,
+                              const std::filesystem::path& out);
+};
+
+} // namespace Zelk::Lab

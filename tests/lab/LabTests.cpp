@@ -1,0 +1,175 @@
+#include "core/Side.h"
+#include "lab/LabLevel.h"
+#include "lab/LabWorld.h"
+#include "lab/Playtest.h"
+#include "lab/Preview.h"
+#include "lab/Replay.h"
+#include "session/GameStart.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#ifdef ZELK_HAVE_SDL
+#include <SDL_image.h>
+#endif
+
+namespace Zelk::Lab {
+namespace {
+
+const Engine::Content& Content() {
+    return GameStart::LoadContent(ZELK_DATA_DIR);
+}
+
+// Small and short, so that whole bot plays stay quick even under the sanitizers.
+LabLevel SmallLevel() {
+    Content();
+    return LabLevel::FromText(R"({"width": 5, "height": 5, "colorCount": 4, "limit": 4,
+        "firstStarScore": 50, "secondStarScore": 100, "thirdStarScore": 10000,
+        "board": {"cells": ["GGGGG", ".....", ".....", ".....", "....."]}})",
+                              "small.json");
+}
+
+nlohmann::ordered_json RunLevel(const LabLevel& level, std::uint64_t seed, int2 cell, Side side) {
+    LabWorld w(Content(), level, seed);
+    EXPECT_TRUE(w.RunUntilBuilt());
+    w.RunUntilIdle();
+    w.Drag(cell, side);
+    w.RunUntilIdle();
+    return w.State(level, seed);
+}
+
+TEST(Run, OneSeedGivesTheSameStateAndAnotherSeedAnotherBoard) {
+    Content();
+    const LabLevel level = LabLevel::Resolve("1");
+    const nlohmann::ordered_json first = RunLevel(level, 7, {3, 3}, Side::Right);
+    EXPECT_EQ(first.dump(), RunLevel(level, 7, {3, 3}, Side::Right).dump());
+    const nlohmann::ordered_json other = RunLevel(level, 8, {3, 3}, Side::Right);
+    EXPECT_NE(first["board"], other["board"]);
+    EXPECT_EQ(first["board"].size(), 8u);
+    EXPECT_EQ(first["pages"].back(), "Field");
+}
+
+TEST(Run, UnknownLevelsAndBrokenLevelFilesAreNamed) {
+    Content();
+    EXPECT_THROW(LabLevel::Resolve("999"), std::runtime_error);
+    try {
+        LabLevel::FromText(R"({"width": 3, "height": 1, "limitt": 5, "board": {"cells": ["..."]}})", "typo.json");
+        FAIL() << "a level with an unknown field was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("typo.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("limitt"), std::string::npos) << e.what();
+    }
+}
+
+class Replays : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        recorded = new Replay(Replay::Record(Content(), ZELK_DATA_DIR, SmallLevel(), 3));
+    }
+    static void TearDownTestSuite() {
+        delete recorded;
+        recorded = nullptr;
+    }
+    // Through the file format, as zelk-lab replay reads it.
+    static Replay Reread(const nlohmann::ordered_json& j) { return Replay::FromJson(j.dump(), "test.replay"); }
+
+    static Replay* recorded;
+};
+Replay* Replays::recorded = nullptr;
+
+TEST_F(Replays, ARecordedBotSessionReplaysToTheSameFinalState) {
+    ASSERT_FALSE(recorded->inputs.empty());
+    ASSERT_FALSE(recorded->checkpoints.empty());
+    const ReplayOutcome outcome = RunReplay(Content(), Reread(recorded->ToJson()));
+    EXPECT_TRUE(outcome.ok) << (outcome.diffs.empty() ? "" : outcome.diffs.front());
+    EXPECT_EQ(outcome.finalState.dump(), recorded->finalState.dump());
+}
+
+TEST_F(Replays, ATamperedReplayStopsAtTheFirstCheckpointAfterTheChange) {
+    // The first swipe taken out: the board goes another way from there.
+    nlohmann::ordered_json j = recorded->ToJson();
+    const std::int64_t swipe = j["inputs"][0]["frame"].get<std::int64_t>();
+    for (int i = 0; i < 4; ++i)
+        j["inputs"].erase(0);
+    const ReplayOutcome outcome = RunReplay(Content(), Reread(j));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.frame, (swipe / Replay::kCheckpointFrames + 1) * Replay::kCheckpointFrames);
+    EXPECT_FALSE(outcome.diffs.empty());
+
+    // A recorded score changed: the replay stops exactly there and names the score.
+    nlohmann::ordered_json k = recorded->ToJson();
+    k["checkpoints"][1]["score"] = 123456;
+    const ReplayOutcome changed = RunReplay(Content(), Reread(k));
+    EXPECT_FALSE(changed.ok);
+    EXPECT_EQ(changed.frame, k["checkpoints"][1]["frame"].get<std::int64_t>());
+    ASSERT_EQ(changed.diffs.size(), 1u);
+    EXPECT_EQ(changed.diffs[0].rfind("score:", 0), 0u) << changed.diffs[0];
+}
+
+TEST_F(Replays, BrokenReplaysAreRefusedNamingEntryAndField) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::ordered_json&)> edit;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"another version", [](auto& j) { j["version"] = 2; }, "version"},
+        {"an unknown field", [](auto& j) { j["extra"] = 1; }, "extra"},
+        {"an unknown event", [](auto& j) { j["inputs"][0]["events"][0]["type"] = "Jump"; }, "inputs[0].events[0]"},
+        {"a frame out of range", [](auto& j) { j["inputs"][0]["frame"] = -4; }, "inputs[0]: frame"},
+        {"a position that is no number", [](auto& j) { j["inputs"][0]["events"][0]["x"] = "left"; }, ": x:"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json j = recorded->ToJson();
+        c.edit(j);
+        try {
+            Reread(j);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("test.replay"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+    EXPECT_THROW(Replay::FromJson("{not json", "x"), std::runtime_error);
+}
+
+TEST(Play, ResultsDoNotDependOnTheNumberOfThreads) {
+    PlaytestOptions options;
+    options.plays = 3;
+    options.seed = 11;
+    options.temperature = 5;
+    options.jobs = 1;
+    const std::vector<LabLevel> levels{SmallLevel()};
+    const auto one = Playtest::Json(Playtest::Run(Content(), levels, options), options, false);
+    options.jobs = 3;
+    const auto three = Playtest::Json(Playtest::Run(Content(), levels, options), options, false);
+    EXPECT_EQ(one.dump(), three.dump());
+    EXPECT_EQ(one["levels"][0]["plays"], 3);
+    EXPECT_EQ(one["levels"][0]["unfinished"], 0);
+}
+
+#ifdef ZELK_HAVE_SDL
+TEST(Render, WritesAPictureOfTheLevel) {
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "zelk-lab-render-test.png";
+    const Engine::Content& content = Content();
+    const std::string error = Preview::Render(content, ZELK_DATA_DIR, LabLevel::Resolve("1"), 1, 10, 270, 480, out);
+    ASSERT_EQ(error, "");
+    SDL_Surface* picture = IMG_Load(out.string().c_str());
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    const auto* pixels = static_cast<const std::uint32_t*>(rgba->pixels);
+    int different = 0;
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x)
+            different += pixels[y * rgba->pitch / 4 + x] != pixels[0] ? 1 : 0;
+    EXPECT_GT(different, rgba->w * rgba->h / 10);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(picture);
+    std::filesystem::remove(out);
+}
+#endif
+
+} // namespace
+} // namespace Zelk::Lab

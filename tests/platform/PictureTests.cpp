@@ -1,0 +1,170 @@
+// Pictures drawn without a window: each chip's area carries its colour's hue, and the picture has
+// something in it.
+#include "engine/Camera.h"
+#include "engine/Content.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "platform/sdl/ArtBook.h"
+#include "platform/sdl/OffscreenRenderer.h"
+#include "session/GameStart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace Zelk::Sdl;
+using Engine::Color;
+
+namespace {
+
+const ArtBook& ShippedArt() {
+    static const ArtBook art = ArtBook::Load(std::filesystem::path(ZELK_DATA_DIR) / "art.json");
+    return art;
+}
+
+// Hue in degrees and saturation of a colour.
+std::pair<float, float> HueOf(const Color& c) {
+    const float hi = std::max({c.r, c.g, c.b});
+    const float lo = std::min({c.r, c.g, c.b});
+    const float d = hi - lo;
+    if (d < 1e-4f)
+        return {0, 0};
+    float h = 0;
+    if (hi == c.r)
+        h = std::fmod((c.g - c.b) / d + 6, 6.0f);
+    else if (hi == c.g)
+        h = (c.b - c.r) / d + 2;
+    else
+        h = (c.r - c.g) / d + 4;
+    return {h * 60, hi > 0 ? d / hi : 0};
+}
+
+float HueDistance(float a, float b) {
+    const float d = std::fmod(std::abs(a - b), 360.0f);
+    return std::min(d, 360 - d);
+}
+
+// The mean hue of the clearly coloured pixels within `radius` pixels of a point; -1 when none are.
+float MeanHue(const OffscreenRenderer& picture, Engine::Vector2 centre, float radius) {
+    double sx = 0;
+    double sy = 0;
+    int n = 0;
+    for (int y = static_cast<int>(centre.y - radius); y <= static_cast<int>(centre.y + radius); ++y)
+        for (int x = static_cast<int>(centre.x - radius); x <= static_cast<int>(centre.x + radius); ++x) {
+            if ((Engine::Vector2(static_cast<float>(x), static_cast<float>(y)) - centre).magnitude() > radius)
+                continue;
+            const auto [h, s] = HueOf(picture.Pixel(x, y));
+            if (s < 0.25f)
+                continue;
+            sx += std::cos(h * Engine::Deg2Rad);
+            sy += std::sin(h * Engine::Deg2Rad);
+            ++n;
+        }
+    if (n == 0)
+        return -1;
+    const float mean = static_cast<float>(std::atan2(sy, sx)) * Engine::Rad2Deg;
+    return mean < 0 ? mean + 360 : mean;
+}
+
+// Checks that the chip drawn at `pixel` shows its colour's hue, nearer to it than to any other chip
+// colour's.
+void ExpectChipHue(const OffscreenRenderer& picture, Engine::Vector2 pixel, float radius, const std::string& colour) {
+    const float hue = MeanHue(picture, pixel, radius);
+    ASSERT_GE(hue, 0) << colour << " chip at " << fmt::format("{}", pixel) << " shows no colour";
+    const float own = HueOf(ShippedArt().palette.at(colour)).first;
+    for (const char* other : ArtBook::kColours) {
+        if (colour == other)
+            continue;
+        const float theirs = HueOf(ShippedArt().palette.at(other)).first;
+        EXPECT_LT(HueDistance(hue, own), HueDistance(hue, theirs))
+            << colour << " chip at " << fmt::format("{}", pixel) << " looks " << other << " (hue " << hue << ")";
+    }
+}
+
+int DistinctColours(const OffscreenRenderer& picture) {
+    std::set<std::uint32_t> seen;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3) {
+            const Color c = picture.Pixel(x, y);
+            seen.insert((static_cast<std::uint32_t>(c.r * 31) << 10) | (static_cast<std::uint32_t>(c.g * 31) << 5) |
+                        static_cast<std::uint32_t>(c.b * 31));
+        }
+    return static_cast<int>(seen.size());
+}
+
+} // namespace
+
+TEST(Picture, AHandMadeRowOfChipsShowsEachChipsHue) {
+    Engine::World world;
+    world.input().Push(Engine::InputEvent::Resize(360, 640));
+    Engine::GameObject* eye = world.CreateObject("Camera");
+    eye->transform().SetPosition({0, 0, -10});
+    eye->AddComponent<Engine::Camera>()->orthographicSize = 2;
+    // Two rows of three, one turned and one scaled, so the renderer's whole sprite path is crossed.
+    for (std::size_t i = 0; i < ArtBook::kColours.size(); ++i) {
+        Engine::GameObject* o = world.CreateObject(std::string("Chip") + ArtBook::kColours[i]);
+        o->transform().SetPosition({-0.7f + 0.7f * static_cast<float>(i % 3), i < 3 ? 0.5f : -0.5f, 0});
+        if (i == 1)
+            o->transform().SetRotation(30);
+        if (i == 4)
+            o->transform().localScale = {1.2f, 1.2f, 1};
+        auto* sprite = o->AddComponent<Engine::SpriteRenderer>();
+        sprite->sprite = o->name;
+        sprite->sortingLayerName = "Chips";
+    }
+    world.Step();
+    const Engine::DrawList list = Engine::DrawList::Build(world);
+    ASSERT_EQ(list.items.size(), 6u);
+
+    OffscreenRenderer picture(360, 640, ShippedArt(), nullptr);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    picture.Draw(list);
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const Engine::DrawItem& item = list.items[i];
+        const Engine::Vector2 at = list.cameras[0].WorldToScreen(item.position);
+        const float chipPixels = 0.62f / 2 * list.cameras[0].pixelsPerUnit();
+        ExpectChipHue(picture, {at.x, 640 - at.y}, chipPixels * 0.45f, item.sprite.substr(4));
+    }
+    EXPECT_GT(DistinctColours(picture), 50) << "the picture is nearly uniform";
+}
+
+TEST(Picture, AShippedLevelDrawsItsBoardWithEveryChipInItsColour) {
+    const Engine::Content& content = Zelk::GameStart::LoadContent(ZELK_DATA_DIR);
+    Engine::World world;
+    world.input().Push(Engine::InputEvent::Resize(540, 960));
+    Zelk::GameStart::Begin(world, content, 1);
+    for (int i = 0; i < 900; ++i)
+        world.Step();
+
+    OffscreenRenderer picture(540, 960, ShippedArt(), nullptr);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    const Engine::DrawList list = Engine::DrawList::Build(world);
+    picture.Draw(list);
+
+    // Every coloured chip the draw list holds, by its sprite's colour.
+    int chips = 0;
+    std::map<std::string, int> byColour;
+    for (const Engine::DrawItem& item : list.items) {
+        if (item.kind != Engine::DrawItem::Kind::Sprite || item.camera < 0)
+            continue;
+        const SpriteArt art = ShippedArt().Resolve(item.sprite);
+        if (art.shape != "chip" || art.colourName.empty())
+            continue;
+        const Engine::CameraView& view = list.cameras[static_cast<std::size_t>(item.camera)];
+        const Engine::Vector2 at = view.WorldToScreen(item.position);
+        if (at.x < 0 || at.y < 0 || at.x >= 540 || at.y >= 960)
+            continue;
+        ExpectChipHue(picture, {at.x, 960 - at.y}, art.size.x / 2 * view.pixelsPerUnit() * 0.45f, art.colourName);
+        ++chips;
+        ++byColour[art.colourName];
+    }
+    EXPECT_GE(chips, 40) << "level 1 is an 8 × 8 board full of chips";
+    EXPECT_GE(byColour.size(), 3u);
+    EXPECT_GT(DistinctColours(picture), 100) << "the picture is nearly uniform";
+}
