@@ -151,6 +151,7 @@ protected:
 private:
     // Both limitation routines, once the limit is used up: the board settles, then extra moves or time
     // are offered unless the last move met the target.
+    Engine::Routine WaitForIdle(float delay);
     Engine::Routine OfferExtraResources();
 };
 

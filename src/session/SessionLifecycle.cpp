@@ -216,7 +216,7 @@ Engine::Routine SessionAssistant::MovesLimitation() {
             co_await OfferExtraResources();
     }
     LogLimitation("Waiting is over.");
-    co_await Utils::WaitFor([this] { return CanIWait(); }, 1.0f);
+    co_await WaitForIdle(1.0f);
     outOfLimit = true;
     limitationRoutineIsOver = true;
     LogLimitation(std::string("End. Out of limit: ") + TrueFalse(outOfLimit));
@@ -238,17 +238,24 @@ Engine::Routine SessionAssistant::TimeLimitation() {
             co_await OfferExtraResources();
     }
     LogLimitation("Waiting is over.");
-    co_await Utils::WaitFor([this] { return CanIWait(); }, 1.0f);
+    co_await WaitForIdle(1.0f);
     if (timeLeft <= 0)
         outOfLimit = true;
     limitationRoutineIsOver = true;
     LogLimitation(std::string("End. Out of limit: ") + TrueFalse(outOfLimit));
 }
 
+// The board has been idle for longer than `delay`. The condition is a named local: a function object built
+// inside a co_await expression is a temporary that g++ 12 may release twice.
+Engine::Routine SessionAssistant::WaitForIdle(float delay) {
+    const std::function<bool()> idle = [this] { return CanIWait(); };
+    co_await Utils::WaitFor(idle, delay);
+}
+
 Engine::Routine SessionAssistant::OfferExtraResources() {
     LogLimitation("Out of limit. Waiting for destoying.");
     do {
-        co_await Utils::WaitFor([this] { return CanIWait(); }, 1.0f);
+        co_await WaitForIdle(1.0f);
     } while (AnyChipDestroying());
     if (reachedTheTarget)
         co_return;
@@ -273,12 +280,13 @@ Engine::Routine SessionAssistant::BaseSession() {
         co_await Engine::Seconds(0.2);
         ShowPage("TargetIsReached");
         AudioAssistant::Shot("TargetIsReached");
-        co_await Utils::WaitFor([] { return !PanelsAnimating(); }, 0.4f);
+        const std::function<bool()> panelsAtRest = [] { return !PanelsAnimating(); };
+        co_await Utils::WaitFor(panelsAtRest, 0.4f);
 
         ShowPage("Field");
         LogBase("Session completed. Bonus matching.");
         co_await BurnLastMovesToPowerups();
-        co_await Utils::WaitFor([this] { return CanIWait(); }, 1.0f);
+        co_await WaitForIdle(1.0f);
 
         LogBase("Session completed. Clearing.");
         if (GameCamera* camera = GameCamera::main)
