@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "session/SessionComponents.h"
 #include "ui/CPanel.h"
+#include "ui/UiComponents.h"
 
 #include <spdlog/spdlog.h>
 
@@ -48,6 +49,7 @@ void GameStart::RegisterAll() {
     RegisterSessionComponents();
     RegisterBlockerComponents();
     RegisterAudioComponents();
+    RegisterUiComponents();
 }
 
 const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataDir) {

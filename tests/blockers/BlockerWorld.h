@@ -17,6 +17,7 @@
 #include "engine/Content.h"
 #include "engine/EngineComponents.h"
 #include "engine/SceneManager.h"
+#include "session/GameStart.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionComponents.h"
 #include "support/TestWorld.h"
@@ -28,12 +29,7 @@
 namespace Zelk::Testing {
 
 inline const Engine::Content& ShippedContent() {
-    Engine::RegisterEngineComponents();
-    RegisterCoreComponents();
-    RegisterBoardComponents();
-    RegisterSessionComponents();
-    RegisterAudioComponents();
-    RegisterBlockerComponents();
+    GameStart::RegisterAll();
     return Engine::Content::Load(ZELK_DATA_DIR);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "session/GameStart.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
 #include "ui/UIAssistant.h"
@@ -27,10 +28,7 @@ using Engine::Vector3;
 namespace {
 
 struct Registration {
-    Registration() {
-        Engine::RegisterEngineComponents();
-        RegisterBoardComponents();
-    }
+    Registration() { GameStart::RegisterAll(); }
 };
 
 struct CameraTest : ::testing::Test {

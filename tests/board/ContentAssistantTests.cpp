@@ -6,6 +6,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
+#include "session/GameStart.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,7 @@ using Zelk::ContentAssistant;
 namespace {
 
 const Content& Shipped() {
-    RegisterEngineComponents();
-    Zelk::RegisterBoardComponents();
-    Zelk::RegisterBlockerComponents();
+    Zelk::GameStart::RegisterAll();
     return Content::Load(ZELK_DATA_DIR);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "session/GameStart.h"
 #include "support/TestWorld.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ using Engine::Vector3;
 namespace {
 
 struct Registration {
-    Registration() { RegisterBoardComponents(); }
+    Registration() { GameStart::RegisterAll(); }
 };
 
 struct EffectsTest : ::testing::Test {

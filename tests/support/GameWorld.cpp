@@ -20,6 +20,7 @@
 #include "lab/BoardState.h"
 #include "lab/Finger.h"
 #include "progression/ProfileAssistant.h"
+#include "session/GameStart.h"
 #include "session/SessionAssistant.h"
 #include "ui/UIAssistant.h"
 
@@ -29,10 +30,7 @@
 namespace Zelk::Testing {
 
 GameRegistration::GameRegistration() {
-    Engine::RegisterEngineComponents();
-    RegisterCoreComponents();
-    RegisterBoardComponents();
-    RegisterBlockerComponents();
+    GameStart::RegisterAll();
     GameData::Load(ZELK_DATA_DIR);
     content = &Engine::Content::Load(ZELK_DATA_DIR);
 }
@@ -113,7 +111,8 @@ Engine::Vector2 GameWorld::ScreenPointOf(int2 cell) const {
 }
 
 void GameWorld::Drag(int2 cell, Side side) {
-    for (const std::vector<Engine::InputEvent>& frame : Lab::Finger::Drag(cell, side, world.input().screenHeight())) {
+    for (const std::vector<Engine::InputEvent>& frame :
+         Lab::Finger::Drag(cell, side, world.input().screenHeight())) {
         for (const Engine::InputEvent& e : frame)
             world.input().Push(e);
         world.Step();
