@@ -1,5 +1,6 @@
 // zelk-lab: the designers' and testers' tool, headless.
 #include "core/Level.h"
+#include "core/LevelFile.h"
 #include "core/Side.h"
 #include "core/Utils.h"
 #include "engine/Log.h"
@@ -26,6 +27,25 @@ namespace {
 using Zelk::Lab::LabLevel;
 using Zelk::Lab::LabWorld;
 
+// Level files on their own, as an author checks a level before it goes into the index.
+int RunCheckFiles(const std::vector<std::filesystem::path>& files) {
+    int problems = 0;
+    for (const std::filesystem::path& file : files) {
+        const Zelk::LevelFile::Result result = Zelk::LevelFile::Load(file);
+        for (const std::string& w : result.warnings)
+            fmt::print(stderr, "warning: {}\n", w);
+        for (const std::string& e : result.errors)
+            fmt::print("{}\n", e);
+        problems += static_cast<int>(result.errors.size());
+    }
+    if (problems > 0) {
+        fmt::print(stderr, "{} problem{}\n", problems, problems == 1 ? "" : "s");
+        return 1;
+    }
+    fmt::print(stderr, "{} level file{} read cleanly\n", files.size(), files.size() == 1 ? "" : "s");
+    return 0;
+}
+
 int RunCheck(const std::filesystem::path& data) {
     const Zelk::Lab::CheckReport report = Zelk::Lab::CheckContent(data);
     for (const std::string& w : report.warnings)
@@ -37,8 +57,8 @@ int RunCheck(const std::filesystem::path& data) {
                    data.generic_string());
         return 1;
     }
-    fmt::print(stderr, "{}: all content loads ({} warning{})\n", data.generic_string(), report.warnings.size(),
-               report.warnings.size() == 1 ? "" : "s");
+    fmt::print(stderr, "{}: all content loads ({} warning{})\n", data.generic_string(),
+               report.warnings.size(), report.warnings.size() == 1 ? "" : "s");
     return 0;
 }
 
@@ -90,7 +110,8 @@ const Engine::Content* Load(const std::filesystem::path& data) {
     try {
         return &Zelk::GameStart::LoadContent(data);
     } catch (const std::exception& e) {
-        fmt::print(stderr, "zelk-lab: the content in {} cannot be loaded:\n{}\n", data.generic_string(), e.what());
+        fmt::print(stderr, "zelk-lab: the content in {} cannot be loaded:\n{}\n", data.generic_string(),
+                   e.what());
         return nullptr;
     }
 }
@@ -132,10 +153,11 @@ void PrintState(nlohmann::ordered_json state, bool json) {
     }
     fmt::print("level {}  seed {}  after {} frames\n", state["level"].dump(), state["seed"].dump(),
                state["frames"].dump());
-    fmt::print("score {}  stars {}  moves left {}  time left {}  swaps {}  matches {}  playing {}  target {}\n",
-               state["score"].dump(), state["stars"].dump(), state["movesCount"].dump(), state["timeLeft"].dump(),
-               state["swapEvent"].dump(), state["matchCount"].dump(), state["isPlaying"].dump(),
-               state["reachedTheTarget"].get<bool>() ? "reached" : "not reached");
+    fmt::print(
+        "score {}  stars {}  moves left {}  time left {}  swaps {}  matches {}  playing {}  target {}\n",
+        state["score"].dump(), state["stars"].dump(), state["movesCount"].dump(), state["timeLeft"].dump(),
+        state["swapEvent"].dump(), state["matchCount"].dump(), state["isPlaying"].dump(),
+        state["reachedTheTarget"].get<bool>() ? "reached" : "not reached");
     for (const auto& row : state["board"]) {
         std::string line;
         for (const auto& cell : row) {
@@ -168,10 +190,13 @@ int RunScenario(const Engine::Content& content, const std::string& levelSpec, st
     if (!level)
         return 1;
     for (const SwapArg& s : swaps)
-        if (s.cell.x < 0 || s.cell.y < 0 || s.cell.x >= level->profile->width || s.cell.y >= level->profile->height) {
-            fmt::print(stderr, "zelk-lab: --swap {},{},{}: the board is {} × {} (x 0 … {}, y 0 … {} from the bottom)\n",
-                       s.cell.x, s.cell.y, SideName(s.side), level->profile->width, level->profile->height,
-                       level->profile->width - 1, level->profile->height - 1);
+        if (s.cell.x < 0 || s.cell.y < 0 || s.cell.x >= level->profile->width ||
+            s.cell.y >= level->profile->height) {
+            fmt::print(
+                stderr,
+                "zelk-lab: --swap {},{},{}: the board is {} × {} (x 0 … {}, y 0 … {} from the bottom)\n",
+                s.cell.x, s.cell.y, SideName(s.side), level->profile->width, level->profile->height,
+                level->profile->width - 1, level->profile->height - 1);
             return 1;
         }
 
@@ -184,8 +209,8 @@ int RunScenario(const Engine::Content& content, const std::string& levelSpec, st
     for (const SwapArg& s : swaps) {
         w.RunUntilIdle();
         if (!w.Idle()) {
-            fmt::print(stderr, "zelk-lab: --swap {},{},{} skipped: the level no longer takes swaps\n", s.cell.x,
-                       s.cell.y, SideName(s.side));
+            fmt::print(stderr, "zelk-lab: --swap {},{},{} skipped: the level no longer takes swaps\n",
+                       s.cell.x, s.cell.y, SideName(s.side));
             continue;
         }
         w.Drag(s.cell, s.side);
@@ -228,8 +253,8 @@ private:
     double lastPrinted_ = -100;
 };
 
-int RunPlay(const Engine::Content& content, std::vector<std::string> specs, const Zelk::Lab::PlaytestOptions& options,
-            bool json) {
+int RunPlay(const Engine::Content& content, std::vector<std::string> specs,
+            const Zelk::Lab::PlaytestOptions& options, bool json) {
     if (specs.empty())
         for (const auto& [number, profile] : Zelk::Level::all())
             specs.push_back(std::to_string(number));
@@ -246,6 +271,17 @@ int RunPlay(const Engine::Content& content, std::vector<std::string> specs, cons
         fmt::print("{}\n", Zelk::Lab::Playtest::Json(results, options).dump(2));
     else
         fmt::print("{}", Zelk::Lab::Playtest::Table(results, options));
+    for (const Zelk::Lab::LevelPlays& level : results)
+        for (std::size_t i = 0; i < level.plays.size(); ++i)
+            if (!level.plays[i].finished) {
+                fmt::print(
+                    stderr,
+                    "zelk-lab: level {}, seed {}: the play did not end within {} frames; `zelk-lab record "
+                    "{} --seed {} --out FILE` keeps it for a closer look\n",
+                    level.level.name, options.seed + i, Zelk::Lab::Bot::kMaxFrames, level.level.name,
+                    options.seed + i);
+                return 3;
+            }
     return 0;
 }
 
@@ -262,13 +298,14 @@ int RunRecord(const Engine::Content& content, const std::filesystem::path& data,
         fmt::print(stderr, "zelk-lab: {} cannot be written\n", out.generic_string());
         return 1;
     }
-    fmt::print(stderr, "level {}, seed {}: {} frames, {} inputs, score {} — written to {}\n", level->name, seed,
-               replay.frames, replay.inputs.size(), replay.finalState["score"].dump(), out.generic_string());
+    fmt::print(stderr, "level {}, seed {}: {} frames, {} inputs, score {} — written to {}\n", level->name,
+               seed, replay.frames, replay.inputs.size(), replay.finalState["score"].dump(),
+               out.generic_string());
     return 0;
 }
 
-int RunReplayFile(const Engine::Content& content, const std::filesystem::path& data, const std::filesystem::path& file,
-                  bool json) {
+int RunReplayFile(const Engine::Content& content, const std::filesystem::path& data,
+                  const std::filesystem::path& file, bool json) {
     Zelk::Lab::Replay replay;
     try {
         replay = Zelk::Lab::Replay::Load(file);
@@ -286,15 +323,19 @@ int RunReplayFile(const Engine::Content& content, const std::filesystem::path& d
     }
     const Zelk::Lab::ReplayOutcome outcome = Zelk::Lab::RunReplay(content, replay);
     if (!outcome.ok) {
-        fmt::print(stderr, "zelk-lab: {}: the replay goes another way by frame {} (frame {} still matched):\n",
-                   file.generic_string(), outcome.frame, outcome.frame - Zelk::Lab::Replay::kCheckpointFrames);
+        fmt::print(
+            stderr, "zelk-lab: {}: the replay goes another way by frame {} (frame {} still matched):\n",
+            file.generic_string(), outcome.frame, outcome.frame - Zelk::Lab::Replay::kCheckpointFrames);
         for (const std::string& d : outcome.diffs)
             fmt::print(stderr, "  {}\n", d);
         return 1;
     }
-    if (!replay.finalState.is_null() && replay.finalState != outcome.finalState)
-        fmt::print(stderr, "zelk-lab: warning: every checkpoint matched, but the final state differs from the "
-                           "recorded one\n");
+    // Compared without key order: the file's copy went through a reader that sorts keys.
+    if (!replay.finalState.is_null() &&
+        nlohmann::json::parse(replay.finalState.dump()) != nlohmann::json::parse(outcome.finalState.dump()))
+        fmt::print(stderr,
+                   "zelk-lab: warning: every checkpoint matched, but the final state differs from the "
+                   "recorded one\n");
     PrintState(outcome.finalState, json);
     return 0;
 }
@@ -302,24 +343,31 @@ int RunReplayFile(const Engine::Content& content, const std::filesystem::path& d
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"zelk-lab: check Zelk's content, run scripted swaps, let a bot play levels, record and replay "
-                 "sessions, render previews. Everything runs headless at a fixed frame time of 1/60 s: the "
-                 "same inputs give the same output."};
+    CLI::App app{
+        "zelk-lab: check Zelk's content, run scripted swaps, let a bot play levels, record and replay "
+        "sessions, render previews. Everything runs headless at a fixed frame time of 1/60 s: the "
+        "same inputs give the same output."};
     app.require_subcommand(1);
     std::filesystem::path data = ZELK_DATA_DIR;
     app.add_option("--data", data, "The game's data folder")->capture_default_str();
 
     CLI::App* check = app.add_subcommand(
-        "check", "Load every content file the game loads; one line per problem (FILE: ENTRY: FIELD: message)");
+        "check",
+        "Load every content file the game loads; one line per problem (FILE: ENTRY: FIELD: message)");
     check->add_option("--data", data, "Data folder to check")->capture_default_str();
+    std::vector<std::filesystem::path> checkFiles;
+    check->add_option("LEVEL_FILE", checkFiles,
+                      "Check only these level files (read as the game reads a level)");
 
-    const std::string levelHelp = "A level: its number in data/levels/index.json, or the path of a level file";
+    const std::string levelHelp =
+        "A level: its number in data/levels/index.json, or the path of a level file";
     std::string level;
     std::uint64_t seed = 1;
     bool json = false;
 
     CLI::App* run = app.add_subcommand(
-        "run", "Build a level, make scripted swaps through touch input once the board is idle, print the state");
+        "run",
+        "Build a level, make scripted swaps through touch input once the board is idle, print the state");
     run->add_option("LEVEL", level, levelHelp)->required();
     run->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
     std::vector<std::string> swaps;
@@ -331,13 +379,15 @@ int main(int argc, char** argv) {
     bool untilStill = false;
     auto* framesOpt = run->add_option("--frames", frames, "After the last swap, step exactly N frames")
                           ->check(CLI::Range(0, 10'000'000));
-    run->add_flag("--until-still", untilStill, "After the last swap, step until the board is idle (the default)")
+    run->add_flag("--until-still", untilStill,
+                  "After the last swap, step until the board is idle (the default)")
         ->excludes(framesOpt);
     run->add_flag("--json", json, "Print the state as JSON (stable key order)");
 
     CLI::App* play = app.add_subcommand(
-        "play", "Let the bot play levels many times, on all cores, and report win rate, score, stars, what is "
-                "left and time per play");
+        "play",
+        "Let the bot play levels many times, on all cores, and report win rate, score, stars, what is "
+        "left and time per play");
     std::vector<std::string> levels;
     play->add_option("LEVEL", levels, levelHelp + "; several may be given (default: every shipped level)");
     Zelk::Lab::PlaytestOptions options;
@@ -353,40 +403,43 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1e6));
     play->add_flag("--json", json, "Print the report as JSON");
 
-    CLI::App* record =
-        app.add_subcommand("record", "Let the bot play a level once and write every frame's input as a replay");
+    CLI::App* record = app.add_subcommand(
+        "record", "Let the bot play a level once and write every frame's input as a replay");
     record->add_option("LEVEL", level, levelHelp)->required();
     record->add_option("--seed", seed, "Seed of the world's random numbers")->required();
     std::filesystem::path out;
     record->add_option("--out", out, "The replay file to write (JSON)")->required();
 
     CLI::App* replay = app.add_subcommand(
-        "replay", "Replay a recorded session from its inputs alone; stops at the first checkpoint that differs "
-                  "(exit 1), else prints the final state as run does");
+        "replay",
+        "Replay a recorded session from its inputs alone; stops at the first checkpoint that differs "
+        "(exit 1), else prints the final state as run does");
     std::filesystem::path replayFile;
     replay->add_option("FILE", replayFile, "A replay written by record")->required();
     replay->add_flag("--json", json, "Print the final state as JSON");
 
-    CLI::App* render = nullptr;
     int renderFrames = -1;
     std::string size = "540x960";
-    if (Zelk::Lab::Preview::Available()) {
-        render = app.add_subcommand("render", "Draw a level as it starts into a PNG (software renderer, no display)");
-        render->add_option("LEVEL", level, levelHelp)->required();
-        render->add_option("--out", out, "The PNG to write")->required();
-        render->add_option("--frames", renderFrames,
-                           "Frames to step after the board is built (default: until it is still)")
-            ->check(CLI::Range(0, 100000));
-        render->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
-        render->add_option("--size", size, "Picture size in pixels, WIDTHxHEIGHT")->capture_default_str();
-    }
+    CLI::App* render = app.add_subcommand(
+        "render",
+        Zelk::Lab::Preview::Available()
+            ? "Draw a level as it starts into a PNG (software renderer, no display)"
+            : "Draw a level into a PNG: not available in this build (zelk-lab was built without SDL2)");
+    render->add_option("LEVEL", level, levelHelp)->required();
+    render->add_option("--out", out, "The PNG to write")->required();
+    render
+        ->add_option("--frames", renderFrames,
+                     "Frames to step after the board is built (default: until it is still)")
+        ->check(CLI::Range(0, 100000));
+    render->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
+    render->add_option("--size", size, "Picture size in pixels, WIDTHxHEIGHT")->capture_default_str();
 
     CLI11_PARSE(app, argc, argv);
     Engine::SetupLogging(spdlog::level::warn);
     Zelk::GameStart::RegisterAll();
 
     if (*check)
-        return RunCheck(data);
+        return checkFiles.empty() ? RunCheck(data) : RunCheckFiles(checkFiles);
     const Engine::Content* content = Load(data);
     if (!content)
         return 1;
@@ -399,12 +452,20 @@ int main(int argc, char** argv) {
             return RunRecord(*content, data, level, seed, out);
         if (*replay)
             return RunReplayFile(*content, data, replayFile, json);
-        if (render && *render) {
+        if (*render) {
+            if (!Zelk::Lab::Preview::Available()) {
+                fmt::print(stderr,
+                           "zelk-lab: render is not available in this build: zelk-lab was built without "
+                           "SDL2 (install the SDL2 development packages, as scripts/deps does, and build "
+                           "again)\n");
+                return 2;
+            }
             int width = 0, height = 0;
             char x = 0;
             if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') ||
                 width < 64 || height < 64 || width > 8192 || height > 8192) {
-                fmt::print(stderr, "zelk-lab: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
+                fmt::print(stderr,
+                           "zelk-lab: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
                 return 1;
             }
             const std::optional<LabLevel> l = Resolve(level);

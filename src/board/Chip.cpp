@@ -391,8 +391,11 @@ bool Chip::FallingStep(float dt) {
 
     if (t.localPosition.magnitude() < 2 * dt) {
         Slot* s = slot.get();
-        if (!s)
-            return true; // lost its cell on the way; the outer loop removes it
+        if (!s) {
+            // Lost its cell on the way; the outer loop removes it, but only once the chip is not busy.
+            SetBusy(false);
+            return true;
+        }
         if (s->slotGravity)
             s->slotGravity->GravityReaction();
         if (transform().localPosition == Vector3::zero()) {

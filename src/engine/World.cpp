@@ -100,6 +100,9 @@ void World::RegisterComponent(Component* c) {
     components_.push_back(c);
     if (c->wantsUpdate_)
         updaters_.push_back(c);
+    for (auto& [type, index] : typeIndex_)
+        if (index.matches(c))
+            index.members.push_back(c);
 }
 
 void World::AwakeComponent(Component* c) {
@@ -225,6 +228,8 @@ void World::FreeDestroyed() {
 
     // Now nothing of the dead runs any more: unhook and free.
     std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
+    for (auto& [type, index] : typeIndex_)
+        std::erase_if(index.members, [](Component* c) { return c->IsDestroyed(); });
     std::erase_if(updaters_, [](Component* c) { return c->IsDestroyed(); });
     std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
     for (auto& o : objects_) {

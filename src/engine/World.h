@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -70,17 +73,15 @@ public:
 
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
+        for (Component* c : Members<T>())
             if (!c->IsDestroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c))
-                    out.push_back(t);
+                out.push_back(dynamic_cast<T*>(c));
         return out;
     }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
+        for (Component* c : Members<T>())
             if (!c->IsDestroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c))
-                    return t;
+                return dynamic_cast<T*>(c);
         return nullptr;
     }
     // Root objects (no parent) in creation order, destroyed ones skipped.
@@ -116,6 +117,26 @@ public:
     std::size_t routineCount() const;
 
 private:
+    // The components of one searched type, in creation order. The searches run every frame (the event
+    // system looks for canvases and open lists), and a full board has thousands of components; so the first
+    // search of a type collects its members, and new components join the lists they belong to.
+    struct TypeIndex {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> members;
+    };
+    template <class T> const std::vector<Component*>& Members() const {
+        auto it = typeIndex_.find(std::type_index(typeid(T)));
+        if (it == typeIndex_.end()) {
+            TypeIndex index;
+            index.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+            for (Component* c : components_)
+                if (index.matches(c))
+                    index.members.push_back(c);
+            it = typeIndex_.emplace(std::type_index(typeid(T)), std::move(index)).first;
+        }
+        return it->second.members;
+    }
+
     friend class Component;
     friend class GameObject;
     friend class detail::Task;
@@ -159,6 +180,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+    mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_; // see Members
     bool anyDestroyed_ = false;
 
     std::vector<std::unique_ptr<detail::Task>> tasks_; // start order

@@ -111,7 +111,8 @@ int BoardState::Stars() {
         return 0;
     int reached = 0;
     if (level)
-        for (const std::int32_t threshold : {level->firstStarScore, level->secondStarScore, level->thirdStarScore})
+        for (const std::int32_t threshold :
+             {level->firstStarScore, level->secondStarScore, level->thirdStarScore})
             reached += s->score >= threshold ? 1 : 0;
     return std::max(static_cast<int>(s->stars), reached);
 }

@@ -21,11 +21,11 @@ struct PlayResult {
     bool won = false;
     int score = 0;
     int stars = 0;
-    int movesLeft = 0;   // Moves levels
-    float timeLeft = 0;  // Time levels, seconds
+    int movesLeft = 0;  // Moves levels
+    float timeLeft = 0; // Time levels, seconds
     std::int64_t frames = 0;
-    int swaps = 0;       // drags the bot made
-    double seconds = 0;  // wall time of the play (for the report only; never part of a result compared)
+    int swaps = 0;      // drags the bot made
+    double seconds = 0; // wall time of the play (for the report only; never part of a result compared)
 };
 
 // A player that swipes the best move it sees. It acts only when the board is idle, as a patient player

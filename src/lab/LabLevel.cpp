@@ -15,7 +15,8 @@ namespace Zelk::Lab {
 namespace {
 
 bool IsNumber(const std::string& s) {
-    return !s.empty() && s.size() < 9 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !s.empty() && s.size() < 9 &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 LabLevel FromResult(LevelFile::Result result, std::string name, std::string fileName, std::string text) {

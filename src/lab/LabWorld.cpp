@@ -2,8 +2,8 @@
 
 #include "board/ControlAssistant.h"
 #include "board/FieldAssistant.h"
-#include "core/Limitation.h"
 #include "core/LevelProfile.h"
+#include "core/Limitation.h"
 #include "engine/AudioLog.h"
 #include "lab/BoardState.h"
 #include "lab/Finger.h"
@@ -24,16 +24,16 @@ constexpr double kSettleSeconds = 0.3;
 
 } // namespace
 
-LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed, double frameTime,
-                   int screenWidth, int screenHeight)
+LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
+                   double frameTime, int screenWidth, int screenHeight)
     : world(Engine::WorldOptions{seed, frameTime}),
       settleFrames_(static_cast<int>(std::ceil(kSettleSeconds / frameTime))) {
     if (screenWidth > 0 && screenHeight > 0)
         world.input().Push(Engine::InputEvent::Resize(screenWidth, screenHeight));
     GameStart::Begin(world, content, level.number);
     Step(); // the scene is created at the end of this frame, the level selected in the next
-    // The game scene does not list the page, profile and touch-control services yet; the board needs the
-    // first two, and the player's swipes the third.
+    // Stand-ins for the services the game scene does not list yet: the board needs the page and profile
+    // services, and the player's swipes need touch control.
     if (!UIAssistant::main)
         world.CreateObject("UIAssistant")->AddComponent<UIAssistant>();
     if (!ProfileAssistant::main)
@@ -95,10 +95,10 @@ bool LabWorld::Idle() const {
     const SessionAssistant* s = SessionAssistant::main;
     const LevelProfile* level = LevelProfile::main.get();
     // Once the limit is used up the session refuses swaps until the offer is answered.
-    const bool limitLeft = !level || (level->limitation == Limitation::Moves ? s && s->movesCount > 0
-                                                                             : s && s->timeLeft > 0);
-    return s && s->CanIWait() && s->iteraction && !s->reachedTheTarget && !s->wait && !s->swaping && limitLeft &&
-           stableFrames_ >= settleFrames_;
+    const bool limitLeft =
+        !level || (level->limitation == Limitation::Moves ? s && s->movesCount > 0 : s && s->timeLeft > 0);
+    return s && s->CanIWait() && s->iteraction && !s->reachedTheTarget && !s->wait && !s->swaping &&
+           limitLeft && stableFrames_ >= settleFrames_;
 }
 
 bool LabWorld::OfferOpen() const {

@@ -75,7 +75,8 @@ std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std:
                                       const std::function<void(int, int)>& progress) {
     std::vector<LevelPlays> results;
     for (const LabLevel& level : levels)
-        results.push_back({level, std::vector<PlayResult>(static_cast<std::size_t>(std::max(0, options.plays)))});
+        results.push_back(
+            {level, std::vector<PlayResult>(static_cast<std::size_t>(std::max(0, options.plays)))});
     const int perLevel = std::max(0, options.plays);
     const int total = perLevel * static_cast<int>(levels.size());
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
@@ -112,9 +113,11 @@ std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std:
     for (int i = 0; i < jobs; ++i)
         threads.emplace_back(worker);
     if (progress)
-        while (done.load() < total && !failed.load()) {
-            progress(done.load(), total);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Redrawn ten times a second, but the end is noticed at once.
+        for (int tick = 0; done.load() < total && !failed.load(); ++tick) {
+            if (tick % 10 == 0)
+                progress(done.load(), total);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     for (std::thread& t : threads)
         t.join();
@@ -159,11 +162,11 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
 }
 
 std::string Playtest::Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options) {
-    std::string out = fmt::format("{} plays per level, seeds {} to {}, temperature {}\n\n", options.plays,
-                                  options.seed, options.seed + static_cast<std::uint64_t>(std::max(0, options.plays - 1)),
-                                  options.temperature);
-    out += fmt::format("{:<10} {:>6} {:>9} {:>10} {:>7}  {:<17} {:>10} {:>7} {:>9}\n", "level", "plays", "win rate",
-                       "score", "spread", "stars 0/1/2/3", "left", "swaps", "ms/play");
+    std::string out = fmt::format(
+        "{} plays per level, seeds {} to {}, temperature {}\n\n", options.plays, options.seed,
+        options.seed + static_cast<std::uint64_t>(std::max(0, options.plays - 1)), options.temperature);
+    out += fmt::format("{:<10} {:>6} {:>9} {:>10} {:>7}  {:<17} {:>10} {:>7} {:>9}\n", "level", "plays",
+                       "win rate", "score", "spread", "stars 0/1/2/3", "left", "swaps", "ms/play");
     for (const LevelPlays& level : results) {
         const Summary s = Summarise(level);
         std::string name = level.level.number > 0 ? std::to_string(level.level.number) : level.level.name;
@@ -171,9 +174,9 @@ std::string Playtest::Table(const std::vector<LevelPlays>& results, const Playte
             name = "…" + name.substr(name.size() - 9);
         const std::string stars = fmt::format("{}/{}/{}/{}", s.stars[0], s.stars[1], s.stars[2], s.stars[3]);
         const std::string left = fmt::format("{:.1f} {}", s.leftMean, s.time ? "s" : "mv");
-        out += fmt::format("{:<10} {:>6} {:>8.1f}% {:>10.1f} {:>7.1f}  {:<17} {:>10} {:>7.1f} {:>9.1f}\n", name,
-                           s.plays, s.plays ? 100.0 * s.wins / s.plays : 0.0, s.scoreMean, s.scoreSpread, stars,
-                           left, s.swapsMean, s.msPerPlay);
+        out += fmt::format("{:<10} {:>6} {:>8.1f}% {:>10.1f} {:>7.1f}  {:<17} {:>10} {:>7.1f} {:>9.1f}\n",
+                           name, s.plays, s.plays ? 100.0 * s.wins / s.plays : 0.0, s.scoreMean,
+                           s.scoreSpread, stars, left, s.swapsMean, s.msPerPlay);
         if (s.unfinished)
             out += fmt::format("{:<10} {} play{} did not end within {} frames\n", "", s.unfinished,
                                s.unfinished == 1 ? "" : "s", Bot::kMaxFrames);

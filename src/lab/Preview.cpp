@@ -3,9 +3,11 @@
 #include "lab/LabWorld.h"
 
 #ifdef ZELK_HAVE_SDL
+#include "engine/Camera.h"
 #include "engine/Content.h"
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
@@ -35,8 +37,19 @@ std::string Preview::Render(const Engine::Content& content, const std::filesyste
         if (frames >= 0)
             for (int i = 0; i < frames; ++i)
                 w.Step();
-        else
+        else {
             w.RunUntilIdle();
+            // The camera glides onto the board as the level starts; the picture waits until it stands.
+            Engine::Vector3 last{1e9f, 1e9f, 1e9f};
+            for (int i = 0; i < 600; ++i) {
+                const Engine::Camera* camera = Engine::Camera::main();
+                const Engine::Vector3 now = camera ? camera->transform().position() : Engine::Vector3{};
+                if (now == last)
+                    break;
+                last = now;
+                w.Step();
+            }
+        }
         Sdl::OffscreenRenderer picture(width, height, std::move(art), &data);
         if (!picture.ok())
             return picture.error();

@@ -37,8 +37,8 @@ constexpr std::array<std::pair<InputEvent::Type, const char*>, 10> kTypes{{
     {InputEvent::Type::Resize, "Resize"},
 }};
 
-constexpr std::array<const char*, 12> kKeys{"None",   "Escape", "Back",      "F1",   "F11",   "Space",
-                                            "Return", "Backspace", "Left", "Right", "Up", "Down"};
+constexpr std::array<const char*, 12> kKeys{"None",   "Escape",    "Back", "F1",    "F11", "Space",
+                                            "Return", "Backspace", "Left", "Right", "Up",  "Down"};
 
 const char* TypeName(InputEvent::Type t) {
     for (const auto& [type, name] : kTypes)
@@ -48,7 +48,8 @@ const char* TypeName(InputEvent::Type t) {
 }
 
 bool IsMouse(InputEvent::Type t) {
-    return t == InputEvent::Type::MouseDown || t == InputEvent::Type::MouseUp || t == InputEvent::Type::MouseMove;
+    return t == InputEvent::Type::MouseDown || t == InputEvent::Type::MouseUp ||
+           t == InputEvent::Type::MouseMove;
 }
 bool IsTouch(InputEvent::Type t) {
     return t == InputEvent::Type::TouchBegan || t == InputEvent::Type::TouchMoved ||
@@ -85,7 +86,8 @@ class Reader {
 public:
     explicit Reader(std::string fileName) : file_(std::move(fileName)) {}
 
-    [[noreturn]] void Fail(const std::string& entry, const std::string& field, const std::string& what) const {
+    [[noreturn]] void Fail(const std::string& entry, const std::string& field,
+                           const std::string& what) const {
         throw std::runtime_error(fmt::format("{}: {}: {}: {}", file_, entry, field, what));
     }
 
@@ -95,7 +97,8 @@ public:
             Fail(entry, name, "missing");
         return *it;
     }
-    void OnlyFields(const json& object, const std::string& entry, std::initializer_list<std::string_view> known) const {
+    void OnlyFields(const json& object, const std::string& entry,
+                    std::initializer_list<std::string_view> known) const {
         for (auto it = object.begin(); it != object.end(); ++it)
             if (std::find(known.begin(), known.end(), it.key()) == known.end())
                 Fail(entry, it.key(), "not a field of a replay");
@@ -105,7 +108,9 @@ public:
         if (!v.is_number_integer())
             Fail(entry, field, fmt::format("expected a whole number, found {}", v.dump()));
         const std::int64_t value =
-            v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max) ? max + 1 : v.get<std::int64_t>();
+            v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
+                ? max + 1
+                : v.get<std::int64_t>();
         if (value < min || value > max)
             Fail(entry, field, fmt::format("expected {} … {}, found {}", min, max, v.dump()));
         return value;
@@ -211,8 +216,8 @@ std::string Replay::ContentHash(const std::filesystem::path& dataDir) {
     return "fnv1a64:" + Hex(hash);
 }
 
-Replay Replay::Record(const Engine::Content& content, const std::filesystem::path& dataDir, const LabLevel& level,
-                      std::uint64_t seed) {
+Replay Replay::Record(const Engine::Content& content, const std::filesystem::path& dataDir,
+                      const LabLevel& level, std::uint64_t seed) {
     Replay r;
     r.contentHash = ContentHash(dataDir);
     r.level = level;
@@ -285,8 +290,8 @@ Replay Replay::FromJson(const std::string& text, const std::string& fileName) {
                                               std::numeric_limits<int>::max());
     if (version != kVersion)
         read.Fail("(file)", "version",
-                  fmt::format("the replay is of format version {}; this zelk-lab reads version {} only", version,
-                              kVersion));
+                  fmt::format("the replay is of format version {}; this zelk-lab reads version {} only",
+                              version, kVersion));
     read.OnlyFields(doc, "(file)",
                     {"format", "version", "contentHash", "level", "seed", "frameTime", "frames", "inputs",
                      "checkpoints", "final"});
@@ -314,8 +319,10 @@ Replay Replay::FromJson(const std::string& text, const std::string& fileName) {
         read.Fail("(file)", "seed", fmt::format("expected a whole number 0 or more, found {}", seed.dump()));
     r.seed = seed.get<std::uint64_t>();
     const json& frameTime = read.Field(doc, "(file)", "frameTime");
-    if (!frameTime.is_number() || !(frameTime.get<double>() >= 1.0 / 1000) || !(frameTime.get<double>() <= 1.0 / 3))
-        read.Fail("(file)", "frameTime", fmt::format("expected seconds per frame, 0.001 … 1/3, found {}", frameTime.dump()));
+    if (!frameTime.is_number() || !(frameTime.get<double>() >= 1.0 / 1000) ||
+        !(frameTime.get<double>() <= 1.0 / 3))
+        read.Fail("(file)", "frameTime",
+                  fmt::format("expected seconds per frame, 0.001 … 1/3, found {}", frameTime.dump()));
     r.frameTime = frameTime.get<double>();
     r.frames = read.Integer(read.Field(doc, "(file)", "frames"), "(file)", "frames", 1, 100'000'000);
 
@@ -329,7 +336,8 @@ Replay Replay::FromJson(const std::string& text, const std::string& fileName) {
             read.Fail(entry, "(entry)", "expected an object {\"frame\", \"events\"}");
         read.OnlyFields(f, entry, {"frame", "events", "continue"});
         // Frame 0 creates the scene; the player's input starts after it.
-        const std::int64_t frame = read.Integer(read.Field(f, entry, "frame"), entry, "frame", 1, r.frames - 1);
+        const std::int64_t frame =
+            read.Integer(read.Field(f, entry, "frame"), entry, "frame", 1, r.frames - 1);
         if (r.inputs.count(frame) || (!r.inputs.empty() && frame < r.inputs.rbegin()->first))
             read.Fail(entry, "frame", fmt::format("frame {} is out of order or given twice", frame));
         FrameInput input;
@@ -357,14 +365,15 @@ Replay Replay::FromJson(const std::string& text, const std::string& fileName) {
             read.Fail(entry, "(entry)", "expected an object");
         const std::int64_t frame = read.Integer(read.Field(c, entry, "frame"), entry, "frame", 1, r.frames);
         if (frame % kCheckpointFrames != 0 || r.checkpoints.count(frame))
-            read.Fail(entry, "frame",
-                      fmt::format("expected a multiple of {} given once, found {}", kCheckpointFrames, frame));
+            read.Fail(
+                entry, "frame",
+                fmt::format("expected a multiple of {} given once, found {}", kCheckpointFrames, frame));
         Checkpoint kept;
         for (auto it = shape.begin(); it != shape.end(); ++it) {
             const json& v = read.Field(c, entry, it.key().c_str());
-            if (v.type() != it.value().type() &&
-                !(v.is_number() && it.value().is_number()))
-                read.Fail(entry, it.key(), fmt::format("expected {}, found {}", it.value().type_name(), v.dump()));
+            if (v.type() != it.value().type() && !(v.is_number() && it.value().is_number()))
+                read.Fail(entry, it.key(),
+                          fmt::format("expected {}, found {}", it.value().type_name(), v.dump()));
             kept[it.key()] = v;
         }
         if (c.size() != shape.size() + 1)
@@ -384,7 +393,8 @@ Replay Replay::Load(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec))
         throw std::runtime_error(fmt::format("{}: no such replay file", name));
     if (std::filesystem::file_size(file, ec) > kMaxFileSize)
-        throw std::runtime_error(fmt::format("{}: too big for a replay (more than {} MB)", name, kMaxFileSize >> 20));
+        throw std::runtime_error(
+            fmt::format("{}: too big for a replay (more than {} MB)", name, kMaxFileSize >> 20));
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -402,7 +412,8 @@ ReplayOutcome RunReplay(const Engine::Content& content, const Replay& replay) {
         for (auto it = found->second.begin(); it != found->second.end(); ++it) {
             const auto& mine = now[it.key()];
             if (mine != it.value())
-                out.diffs.push_back(fmt::format("{}: recorded {}, replayed {}", it.key(), it.value().dump(), mine.dump()));
+                out.diffs.push_back(
+                    fmt::format("{}: recorded {}, replayed {}", it.key(), it.value().dump(), mine.dump()));
         }
         if (!out.diffs.empty()) {
             out.ok = false;

@@ -58,7 +58,7 @@ struct Replay {
 // How replaying went.
 struct ReplayOutcome {
     bool ok = true;
-    std::int64_t frame = 0;        // the first frame whose checkpoint differed
+    std::int64_t frame = 0;         // the first frame whose checkpoint differed
     std::vector<std::string> diffs; // "score: recorded 120, replayed 150"
     nlohmann::ordered_json finalState;
 };

@@ -54,7 +54,8 @@ TEST(Run, UnknownLevelsAndBrokenLevelFilesAreNamed) {
     Content();
     EXPECT_THROW(LabLevel::Resolve("999"), std::runtime_error);
     try {
-        LabLevel::FromText(R"({"width": 3, "height": 1, "limitt": 5, "board": {"cells": ["..."]}})", "typo.json");
+        LabLevel::FromText(R"({"width": 3, "height": 1, "limitt": 5, "board": {"cells": ["..."]}})",
+                           "typo.json");
         FAIL() << "a level with an unknown field was read";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("typo.json"), std::string::npos) << e.what();
@@ -72,7 +73,9 @@ protected:
         recorded = nullptr;
     }
     // Through the file format, as zelk-lab replay reads it.
-    static Replay Reread(const nlohmann::ordered_json& j) { return Replay::FromJson(j.dump(), "test.replay"); }
+    static Replay Reread(const nlohmann::ordered_json& j) {
+        return Replay::FromJson(j.dump(), "test.replay");
+    }
 
     static Replay* recorded;
 };
@@ -116,7 +119,8 @@ TEST_F(Replays, BrokenReplaysAreRefusedNamingEntryAndField) {
     const std::vector<Case> cases{
         {"another version", [](auto& j) { j["version"] = 2; }, "version"},
         {"an unknown field", [](auto& j) { j["extra"] = 1; }, "extra"},
-        {"an unknown event", [](auto& j) { j["inputs"][0]["events"][0]["type"] = "Jump"; }, "inputs[0].events[0]"},
+        {"an unknown event", [](auto& j) { j["inputs"][0]["events"][0]["type"] = "Jump"; },
+         "inputs[0].events[0]"},
         {"a frame out of range", [](auto& j) { j["inputs"][0]["frame"] = -4; }, "inputs[0]: frame"},
         {"a position that is no number", [](auto& j) { j["inputs"][0]["events"][0]["x"] = "left"; }, ": x:"},
     };
@@ -128,7 +132,8 @@ TEST_F(Replays, BrokenReplaysAreRefusedNamingEntryAndField) {
             ADD_FAILURE() << c.what << " was read";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("test.replay"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
     EXPECT_THROW(Replay::FromJson("{not json", "x"), std::runtime_error);
@@ -153,7 +158,8 @@ TEST(Play, ResultsDoNotDependOnTheNumberOfThreads) {
 TEST(Render, WritesAPictureOfTheLevel) {
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "zelk-lab-render-test.png";
     const Engine::Content& content = Content();
-    const std::string error = Preview::Render(content, ZELK_DATA_DIR, LabLevel::Resolve("1"), 1, 10, 270, 480, out);
+    const std::string error =
+        Preview::Render(content, ZELK_DATA_DIR, LabLevel::Resolve("1"), 1, 10, 270, 480, out);
     ASSERT_EQ(error, "");
     SDL_Surface* picture = IMG_Load(out.string().c_str());
     ASSERT_NE(picture, nullptr) << IMG_GetError();

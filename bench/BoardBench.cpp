@@ -1,0 +1,66 @@
+// What one frame and the board scans cost on the largest board.
+#include "BenchLevels.h"
+#include "board/Chip.h"
+#include "board/Slot.h"
+#include "lab/LabWorld.h"
+#include "session/SessionAssistant.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace Zelk::Bench {
+namespace {
+
+// Destroys the chips of the lower half: gravity, the generators and the matches they fall into keep the
+// whole board busy for a while.
+void StartCascade() {
+    for (const auto& [coord, ref] : Slot::all)
+        if (Slot* s = ref.get(); s && s->y() < 6 && s->chip())
+            s->chip()->DestroyChip();
+}
+
+void BM_Frame_Busy12x12(benchmark::State& state) {
+    const Lab::LabLevel level = OpenLevel(12, 1000);
+    Lab::LabWorld w(Content(), level, 1);
+    w.RunUntilBuilt();
+    w.RunUntilIdle();
+    for (auto _ : state) {
+        if (Chip::busyList.empty()) {
+            state.PauseTiming();
+            StartCascade();
+            state.ResumeTiming();
+        }
+        w.Step();
+    }
+}
+BENCHMARK(BM_Frame_Busy12x12)->Unit(benchmark::kMicrosecond);
+
+void BM_FindSolutions_12x12(benchmark::State& state) {
+    const Lab::LabLevel level = OpenLevel(12, 1000);
+    Lab::LabWorld w(Content(), level, 1);
+    w.RunUntilBuilt();
+    w.RunUntilIdle();
+    std::vector<Solution> solutions;
+    for (auto _ : state) {
+        SessionAssistant::main->FindSolutions(solutions);
+        benchmark::DoNotOptimize(solutions.data());
+    }
+}
+BENCHMARK(BM_FindSolutions_12x12)->Unit(benchmark::kMicrosecond);
+
+void BM_FindMoves_12x12(benchmark::State& state) {
+    const Lab::LabLevel level = OpenLevel(12, 1000);
+    Lab::LabWorld w(Content(), level, 1);
+    w.RunUntilBuilt();
+    w.RunUntilIdle();
+    std::vector<Move> moves;
+    for (auto _ : state) {
+        SessionAssistant::main->FindMoves(moves);
+        benchmark::DoNotOptimize(moves.data());
+    }
+    state.counters["moves"] = static_cast<double>(moves.size());
+}
+BENCHMARK(BM_FindMoves_12x12)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace Zelk::Bench
