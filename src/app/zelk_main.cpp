@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     app.add_option("--level", level, "Level to start (until the level map exists)")->capture_default_str();
     app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
     app.add_option("--data", data, "The game's data folder")->capture_default_str();
-    app.add_option("--store", store,
-                   "The player's store (default: $XDG_DATA_HOME/zelk/store.db or ~/.local/share/zelk/store.db)");
+    app.add_option(
+        "--store", store,
+        "The player's store (default: $XDG_DATA_HOME/zelk/store.db or ~/.local/share/zelk/store.db)");
     app.add_option("--size", size, "Window (or picture) size in pixels, WIDTHxHEIGHT")->capture_default_str();
     app.add_flag("--fullscreen", fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", screenshot,
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
     int width = 0;
     int height = 0;
     char x = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') || width < 64 ||
-        height < 64 || width > 8192 || height > 8192) {
+    if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') ||
+        width < 64 || height < 64 || width > 8192 || height > 8192) {
         fmt::print(stderr, "zelk: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
         return 1;
     }
@@ -70,8 +71,9 @@ int main(int argc, char** argv) {
     (void)level;
     (void)seed;
     (void)frames;
-    fmt::print(stderr, "zelk was built without SDL2, so it has no window. Install the SDL2 development packages\n"
-                       "(scripts/deps does) and build again, or use zelk-lab for headless work.\n");
+    fmt::print(stderr,
+               "zelk was built without SDL2, so it has no window. Install the SDL2 development packages\n"
+               "(scripts/deps does) and build again, or use zelk-lab for headless work.\n");
     return 2;
 #endif
 }

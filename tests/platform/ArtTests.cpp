@@ -74,11 +74,16 @@ TEST(Art, PatternsMatchNamesAndCaptureTheirColourAndNumber) {
         int number;
     };
     const Case cases[] = {
-        {"Slot", "Slot", true, "", -1},           {"Slot", "SlotEmpty", false, "", -1},
-        {"Chip{colour}", "ChipRed", true, "Red", -1}, {"Chip{colour}", "ChipPink", false, "", -1},
-        {"Chip{colour}", "ChipRedGlow", false, "", -1}, {"Block{n}", "Block12", true, "", 12},
-        {"Block{n}", "Block", false, "", -1},     {"Jelly*{n}", "JellyLayer2", true, "", 2},
-        {"*Generator*", "SlotGenerator", true, "", -1}, {"*Shard*", "Shard", true, "", -1},
+        {"Slot", "Slot", true, "", -1},
+        {"Slot", "SlotEmpty", false, "", -1},
+        {"Chip{colour}", "ChipRed", true, "Red", -1},
+        {"Chip{colour}", "ChipPink", false, "", -1},
+        {"Chip{colour}", "ChipRedGlow", false, "", -1},
+        {"Block{n}", "Block12", true, "", 12},
+        {"Block{n}", "Block", false, "", -1},
+        {"Jelly*{n}", "JellyLayer2", true, "", 2},
+        {"*Generator*", "SlotGenerator", true, "", -1},
+        {"*Shard*", "Shard", true, "", -1},
         {"CrossBombArm{colour}", "CrossBombArmPurple", true, "Purple", -1},
     };
     for (const Case& c : cases) {
@@ -144,7 +149,8 @@ TEST(Art, ABrokenArtFileNamesTheFileTheEntryAndTheField) {
         {"{" + silhouettes + R"(, "rules": [{"match": "Wall", "shape": "wall", "colour": "#ffffff"}]})",
          "art.json: rule #1 (Wall): unknown field 'colour'"},
         {"{" + silhouettes + R"(, "rules": [{"shape": "wall"}]})", "art.json: rule #1: field match"},
-        {R"({"silhouettes": {"Red": "circle"}, "rules": []})", "art.json: silhouettes: the colour Green has no silhouette"},
+        {R"({"silhouettes": {"Red": "circle"}, "rules": []})",
+         "art.json: silhouettes: the colour Green has no silhouette"},
         {"{" + silhouettes + R"(, "palette": {"sky": "blue"}, "rules": []})", "art.json: palette entry sky:"},
     };
     for (const Case& c : cases) {
@@ -197,15 +203,18 @@ TEST(Art, APngOfASpritesNameReplacesThePainting) {
     SDL_FreeSurface(s);
 
     const Engine::Resources data(folder);
-    const Pixmap replaced = SpriteAtlas::Picture(ShippedArt(), ShippedArt().Resolve("ChipRed"), &data, nullptr);
+    const Pixmap replaced =
+        SpriteAtlas::Picture(ShippedArt(), ShippedArt().Resolve("ChipRed"), &data, nullptr);
     EXPECT_EQ(replaced.width(), 8);
     EXPECT_EQ(replaced.height(), 4);
     EXPECT_FLOAT_EQ(replaced.At(3, 2).b, 1);
-    const Pixmap painted = SpriteAtlas::Picture(ShippedArt(), ShippedArt().Resolve("ChipBlue"), &data, nullptr);
+    const Pixmap painted =
+        SpriteAtlas::Picture(ShippedArt(), ShippedArt().Resolve("ChipBlue"), &data, nullptr);
     EXPECT_GT(painted.width(), 8) << "other sprites are still painted";
 
     // A name from content never reaches outside the data folder.
-    const Pixmap outside = SpriteAtlas::Picture(ShippedArt(), ShippedArt().Resolve("../sprites/ChipRed"), &data, nullptr);
+    const Pixmap outside =
+        SpriteAtlas::Picture(ShippedArt(), ShippedArt().Resolve("../sprites/ChipRed"), &data, nullptr);
     EXPECT_NE(outside.width(), 8);
     std::filesystem::remove_all(folder);
 }

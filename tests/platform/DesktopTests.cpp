@@ -98,6 +98,36 @@ TEST(DesktopInput, PointerEventsArriveInDrawablePixelsFromTheBottomLeft) {
     EXPECT_EQ(input.GetTouch(1).fingerId, 0) << "a new finger takes the lowest free id";
 }
 
+TEST(DesktopInput, AReleaseThatEndsADragInTheSameFrameComesOneFrameLater) {
+    InputTranslator t;
+    t.SetWindow(100, 100, 100, 100);
+    Engine::InputState input;
+    t.NextFrame(input);
+    t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 10, 50), input);
+    input.Apply();
+    t.NextFrame(input);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 60;
+    move.motion.y = 50;
+    t.Translate(move, input);
+    t.Translate(Mouse(SDL_MOUSEBUTTONUP, 60, 50), input);
+    input.Apply();
+    EXPECT_TRUE(input.GetMouseButton(0)) << "the frame sees the button held at the end of the drag";
+    EXPECT_EQ(input.mousePosition(), Engine::Vector2(60, 50));
+    t.NextFrame(input);
+    input.Apply();
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+
+    // A click without a drag is seen at once, press and release in one frame.
+    t.NextFrame(input);
+    t.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 20, 20), input);
+    t.Translate(Mouse(SDL_MOUSEBUTTONUP, 20, 20), input);
+    input.Apply();
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+}
+
 TEST(DesktopInput, EscapeIsTheBackKeyAndRepeatsAreDropped) {
     InputTranslator t;
     Engine::InputState input;
@@ -121,7 +151,8 @@ TEST(DesktopStore, ThePlayersStoreFollowsTheXdgDataDirectory) {
     const Env home("HOME", "/home/player");
     for (const char* ignored : {"", "relative/dir"}) {
         const Env xdg("XDG_DATA_HOME", ignored);
-        EXPECT_EQ(DesktopGame::DefaultStorePath(), std::filesystem::path("/home/player/.local/share/zelk/store.db"))
+        EXPECT_EQ(DesktopGame::DefaultStorePath(),
+                  std::filesystem::path("/home/player/.local/share/zelk/store.db"))
             << "XDG_DATA_HOME='" << ignored << "' is not a place";
     }
 }

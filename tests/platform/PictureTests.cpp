@@ -1,10 +1,15 @@
 // Pictures drawn without a window: each chip's area carries its colour's hue, and the picture has
 // something in it.
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Content.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/LineRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "platform/sdl/ArtBook.h"
@@ -74,7 +79,8 @@ float MeanHue(const OffscreenRenderer& picture, Engine::Vector2 centre, float ra
 
 // Checks that the chip drawn at `pixel` shows its colour's hue, nearer to it than to any other chip
 // colour's.
-void ExpectChipHue(const OffscreenRenderer& picture, Engine::Vector2 pixel, float radius, const std::string& colour) {
+void ExpectChipHue(const OffscreenRenderer& picture, Engine::Vector2 pixel, float radius,
+                   const std::string& colour) {
     const float hue = MeanHue(picture, pixel, radius);
     ASSERT_GE(hue, 0) << colour << " chip at " << fmt::format("{}", pixel) << " shows no colour";
     const float own = HueOf(ShippedArt().palette.at(colour)).first;
@@ -83,7 +89,8 @@ void ExpectChipHue(const OffscreenRenderer& picture, Engine::Vector2 pixel, floa
             continue;
         const float theirs = HueOf(ShippedArt().palette.at(other)).first;
         EXPECT_LT(HueDistance(hue, own), HueDistance(hue, theirs))
-            << colour << " chip at " << fmt::format("{}", pixel) << " looks " << other << " (hue " << hue << ")";
+            << colour << " chip at " << fmt::format("{}", pixel) << " looks " << other << " (hue " << hue
+            << ")";
     }
 }
 
@@ -92,8 +99,8 @@ int DistinctColours(const OffscreenRenderer& picture) {
     for (int y = 0; y < picture.height(); y += 3)
         for (int x = 0; x < picture.width(); x += 3) {
             const Color c = picture.Pixel(x, y);
-            seen.insert((static_cast<std::uint32_t>(c.r * 31) << 10) | (static_cast<std::uint32_t>(c.g * 31) << 5) |
-                        static_cast<std::uint32_t>(c.b * 31));
+            seen.insert((static_cast<std::uint32_t>(c.r * 31) << 10) |
+                        (static_cast<std::uint32_t>(c.g * 31) << 5) | static_cast<std::uint32_t>(c.b * 31));
         }
     return static_cast<int>(seen.size());
 }
@@ -134,6 +141,55 @@ TEST(Picture, AHandMadeRowOfChipsShowsEachChipsHue) {
     EXPECT_GT(DistinctColours(picture), 50) << "the picture is nearly uniform";
 }
 
+TEST(Picture, LinesParticlesAndTheInterfaceLandWhereTheWorldPutsThem) {
+    Engine::World world;
+    world.input().Push(Engine::InputEvent::Resize(200, 400));
+    Engine::GameObject* eye = world.CreateObject("Camera");
+    eye->transform().SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->orthographicSize = 2; // 100 pixels per unit
+    camera->backgroundColor = {0, 0, 0, 1};
+
+    auto* line = world.CreateObject("Lightning")->AddComponent<Engine::LineRenderer>();
+    line->positions = {{-0.8f, 1.5f, 0}, {0, 1.5f, 0}, {0.8f, 1.5f, 0}};
+    line->startColor = line->endColor = {0, 1, 0, 1};
+    line->startWidth = line->endWidth = 0.2f;
+
+    Engine::GameObject* sparks = world.CreateObject("Sparks");
+    sparks->transform().SetPosition({0, -0.5f, 0});
+    auto* burst = sparks->AddComponent<Engine::ParticleSystem>();
+    burst->startSpeed = 0; // the whole burst stays on the emitter
+    burst->startSize = 0.3f;
+    burst->startColor = {1, 0, 0, 1};
+    burst->burstCount = 20;
+
+    // An interface bar along the bottom of the screen, in canvas units of the reference screen.
+    Engine::GameObject* ui = world.CreateObject("Canvas");
+    ui->AddComponent<Engine::Canvas>();
+    Engine::GameObject* bar = world.CreateObject("Bar", &ui->transform());
+    auto* rect = bar->AddComponent<Engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 0};
+    rect->pivot = {0.5f, 0};
+    rect->sizeDelta = {0, 200};
+    bar->AddComponent<Engine::Image>()->color = {0, 0, 1, 1};
+    world.Step();
+
+    OffscreenRenderer picture(200, 400, ShippedArt(), nullptr);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    picture.Draw(Engine::DrawList::Build(world));
+    // World y = 1.5 is 150 pixels above the middle, row 50 from the top.
+    const Color onLine = picture.Pixel(100, 50);
+    EXPECT_GT(onLine.g, 0.9f) << "the lightning strip lies where its points are";
+    EXPECT_LT(picture.Pixel(100, 80).g, 0.1f) << "and is only as wide as it says";
+    // World y = -0.5 is row 250.
+    EXPECT_GT(picture.Pixel(100, 250).r, 0.6f) << "the particles are drawn at their emitter";
+    EXPECT_LT(picture.Pixel(100, 250 + 30).r, 0.1f) << "each as large as its size";
+    const Color atBottom = picture.Pixel(100, 395);
+    EXPECT_GT(atBottom.b, 0.9f) << "the interface bar is at the bottom of the screen";
+    EXPECT_LT(picture.Pixel(100, 300).b, 0.1f);
+}
+
 TEST(Picture, AShippedLevelDrawsItsBoardWithEveryChipInItsColour) {
     const Engine::Content& content = Zelk::GameStart::LoadContent(ZELK_DATA_DIR);
     Engine::World world;
@@ -160,7 +216,8 @@ TEST(Picture, AShippedLevelDrawsItsBoardWithEveryChipInItsColour) {
         const Engine::Vector2 at = view.WorldToScreen(item.position);
         if (at.x < 0 || at.y < 0 || at.x >= 540 || at.y >= 960)
             continue;
-        ExpectChipHue(picture, {at.x, 960 - at.y}, art.size.x / 2 * view.pixelsPerUnit() * 0.45f, art.colourName);
+        ExpectChipHue(picture, {at.x, 960 - at.y}, art.size.x / 2 * view.pixelsPerUnit() * 0.45f,
+                      art.colourName);
         ++chips;
         ++byColour[art.colourName];
     }

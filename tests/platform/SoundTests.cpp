@@ -46,10 +46,11 @@ TEST(Sound, EveryClipTheGameNamesHasARecipeOrAWav) {
     for (const Zelk::MusicTrack& track : library.tracks)
         clips.insert(track.track.name);
     // The sounds the game's rules play by name, whatever the sound table says.
-    for (const char* name : {"ChipCrush", "StoneCrush", "SugarCreate", "SugarCrush", "ChipHit", "SwapFailed",
-                             "SwapSuccess", "NoMoreMoves", "TimeWarrning", "TargetIsReached", "YouWin", "YouLose",
-                             "UIButton", "Buy", "Shuffle", "BombCrush", "CrossBombCrush", "ColorBombCrush",
-                             "JellyCrush", "JellyrHit", "BlockHit", "BlockCrush", "MagicFinger"})
+    for (const char* name :
+         {"ChipCrush",   "StoneCrush",  "SugarCreate",  "SugarCrush",      "ChipHit",        "SwapFailed",
+          "SwapSuccess", "NoMoreMoves", "TimeWarrning", "TargetIsReached", "YouWin",         "YouLose",
+          "UIButton",    "Buy",         "Shuffle",      "BombCrush",       "CrossBombCrush", "ColorBombCrush",
+          "JellyCrush",  "JellyrHit",   "BlockHit",     "BlockCrush",      "MagicFinger"})
         clips.insert(name);
     ASSERT_GT(clips.size(), 20u);
     for (const std::string& clip : clips)
@@ -85,7 +86,8 @@ TEST(Sound, ToneAndNotesHaveThePitchTheyAskFor) {
         const char* name;
         double hz;
     };
-    for (const Note n : {Note{"A4", 440}, Note{"C5", 523.25}, Note{"C#5", 554.37}, Note{"Bb3", 233.08}, Note{"A0", 27.5}})
+    for (const Note n :
+         {Note{"A4", 440}, Note{"C5", 523.25}, Note{"C#5", 554.37}, Note{"Bb3", 233.08}, Note{"A0", 27.5}})
         EXPECT_NEAR(SoundBook::NoteFrequency(n.name).value_or(0), n.hz, 0.05) << n.name;
     for (const char* bad : {"H4", "A", "A9", "C##4", ""})
         EXPECT_FALSE(SoundBook::NoteFrequency(bad)) << bad;
@@ -107,9 +109,11 @@ TEST(Sound, ABrokenRecipeFileNamesTheFileTheClipAndTheField) {
     };
     const Case cases[] = {
         {R"({"clips": {"Pop": {"wave": "sine",}}})", "audio.json"},
-        {R"({"clips": {"Pop": {"wave": "sinus"}}})", "audio.json: clip Pop: field wave: expected sine, square"},
+        {R"({"clips": {"Pop": {"wave": "sinus"}}})",
+         "audio.json: clip Pop: field wave: expected sine, square"},
         {R"({"clips": {"Pop": {"pitch": [440]}}})", "audio.json: clip Pop: field pitch:"},
-        {R"({"clips": {"Pop": {"length": -1}}})", "audio.json: clip Pop: field length: expected a number from"},
+        {R"({"clips": {"Pop": {"length": -1}}})",
+         "audio.json: clip Pop: field length: expected a number from"},
         {R"({"clips": {"Pop": {"notes": ["C5", "Q2"]}}})", "audio.json: clip Pop: field notes[1]:"},
         {R"({"clips": {"Pop": {"lenght": 0.2}}})", "audio.json: clip Pop: unknown field 'lenght'"},
         {R"({"clips": {"Pop": {"layers": [{"volume": 2}]}}})", "audio.json: clip Pop layer #1: field volume"},

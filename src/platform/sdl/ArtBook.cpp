@@ -17,15 +17,15 @@ using nlohmann::json;
 namespace {
 
 constexpr std::array<std::string_view, 37> kShapes{
-    "cell",     "wall",      "chip",        "stone",          "sugar",        "block",    "branch",
-    "weed",     "jelly",     "jam",         "generator",      "teleport",     "arrow",    "bomb",
-    "crossbomb", "arm",      "colorbomb",   "rainbowheart",   "ultracolorbomb", "ladybird", "wing",
-    "bubble",   "lightning", "dot",         "spark",          "ring",         "panel",    "button",
-    "gradient", "heart",     "coin",        "silhouette",     "cross",        "shard",
-    "twig",     "meadow",    "fallback"};
+    "cell",      "wall",      "chip",      "stone",        "sugar",          "block",    "branch",
+    "weed",      "jelly",     "jam",       "generator",    "teleport",       "arrow",    "bomb",
+    "crossbomb", "arm",       "colorbomb", "rainbowheart", "ultracolorbomb", "ladybird", "wing",
+    "bubble",    "lightning", "dot",       "spark",        "ring",           "panel",    "button",
+    "gradient",  "heart",     "coin",      "silhouette",   "cross",          "shard",    "twig",
+    "meadow",    "fallback"};
 
 constexpr std::array<std::string_view, 8> kSilhouettes{"circle",  "square", "triangle", "diamond",
-                                                      "hexagon", "star",   "heart",    "drop"};
+                                                       "hexagon", "star",   "heart",    "drop"};
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -117,8 +117,8 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
                                  Engine::DescribeJson(root)));
         problems.ThrowIfAny("the art direction cannot be read");
     }
-    static const std::set<std::string> kTopKeys{"pixelsPerUnit", "defaultSize", "palette", "silhouettes",
-                                                "rules", "comment"};
+    static const std::set<std::string> kTopKeys{"pixelsPerUnit", "defaultSize", "palette",
+                                                "silhouettes",   "rules",       "comment"};
     for (const auto& [key, value] : root.items())
         if (!kTopKeys.contains(key))
             problems.Add(fmt::format("{}: unknown key '{}'", file, key));
@@ -166,16 +166,17 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
                 continue;
             }
             if (!value.is_string() || !IsSilhouette(value.get<std::string>())) {
-                problems.Add(fmt::format("{}: silhouettes entry {}: expected one of circle, square, triangle, "
-                                         "diamond, hexagon, star, heart, drop, got {}",
-                                         file, key, Engine::DescribeJson(value)));
+                problems.Add(
+                    fmt::format("{}: silhouettes entry {}: expected one of circle, square, triangle, "
+                                "diamond, hexagon, star, heart, drop, got {}",
+                                file, key, Engine::DescribeJson(value)));
                 continue;
             }
             book.silhouettes[key] = value.get<std::string>();
         }
     } else if (s != root.end()) {
-        problems.Add(fmt::format("{}: field silhouettes: expected an object, got {}", file,
-                                 Engine::DescribeJson(*s)));
+        problems.Add(
+            fmt::format("{}: field silhouettes: expected an object, got {}", file, Engine::DescribeJson(*s)));
     }
     for (const char* colour : kColours)
         if (!book.silhouettes.contains(colour))
@@ -198,8 +199,9 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
         Color c;
         const std::string error = Engine::JsonTo(value, c);
         if (!error.empty())
-            problems.Add(fmt::format("{}: {}: field {}: expected a colour, a palette name or \"{{colour}}\", {}",
-                                     file, where, field, error));
+            problems.Add(
+                fmt::format("{}: {}: field {}: expected a colour, a palette name or \"{{colour}}\", {}", file,
+                            where, field, error));
         else
             ref.value = c;
         return ref;
@@ -209,7 +211,7 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
     if (r == root.end() || !r->is_array()) {
         problems.Add(fmt::format("{}: field rules: expected a list of rules", file));
     } else {
-        static const std::set<std::string> kRuleKeys{"match", "shape", "size",   "color", "accent",
+        static const std::set<std::string> kRuleKeys{"match", "shape",   "size",   "color", "accent",
                                                      "level", "checker", "border", "label", "comment"};
         for (std::size_t i = 0; i < r->size(); ++i) {
             const json& entry = (*r)[i];
@@ -220,7 +222,8 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
                 continue;
             }
             Rule rule;
-            if (const auto m = entry.find("match"); m != entry.end() && m->is_string() && !m->get<std::string>().empty()) {
+            if (const auto m = entry.find("match");
+                m != entry.end() && m->is_string() && !m->get<std::string>().empty()) {
                 rule.match = m->get<std::string>();
                 where += " (" + rule.match + ")";
             } else {
@@ -229,19 +232,21 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
             for (const auto& [key, value] : entry.items())
                 if (!kRuleKeys.contains(key))
                     problems.Add(fmt::format("{}: {}: unknown field '{}'", file, where, key));
-            if (const auto s = entry.find("shape"); s != entry.end() && s->is_string() && IsShape(s->get<std::string>()))
+            if (const auto s = entry.find("shape");
+                s != entry.end() && s->is_string() && IsShape(s->get<std::string>()))
                 rule.shape = s->get<std::string>();
             else
-                problems.Add(fmt::format("{}: {}: field shape: expected one of {}, got {}", file, where,
-                                         ShapeList(),
-                                         s == entry.end() ? std::string("nothing") : Engine::DescribeJson(*s)));
+                problems.Add(
+                    fmt::format("{}: {}: field shape: expected one of {}, got {}", file, where, ShapeList(),
+                                s == entry.end() ? std::string("nothing") : Engine::DescribeJson(*s)));
             if (const auto s = entry.find("size"); s != entry.end()) {
                 Engine::Vector2 size;
                 const std::string error = Engine::JsonTo(*s, size);
                 if (!error.empty() || size.x <= 0 || size.y <= 0 || size.x > 40 || size.y > 40)
-                    problems.Add(fmt::format("{}: {}: field size: expected [width, height] in world units above "
-                                             "0 and up to 40{}",
-                                             file, where, error.empty() ? "" : ", " + error));
+                    problems.Add(
+                        fmt::format("{}: {}: field size: expected [width, height] in world units above "
+                                    "0 and up to 40{}",
+                                    file, where, error.empty() ? "" : ", " + error));
                 else
                     rule.size = size;
             }
@@ -255,8 +260,8 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
                 int level = 0;
                 const std::string error = Engine::JsonTo(*l, level);
                 if (!error.empty() || level < 0 || level > 99)
-                    problems.Add(fmt::format("{}: {}: field level: expected a whole number 0 … 99{}", file, where,
-                                             error.empty() ? "" : ", " + error));
+                    problems.Add(fmt::format("{}: {}: field level: expected a whole number 0 … 99{}", file,
+                                             where, error.empty() ? "" : ", " + error));
                 else
                     rule.level = level;
             }

@@ -36,7 +36,8 @@ struct SpriteArt {
 // format is described in docs/art.md.
 class ArtBook {
 public:
-    static constexpr std::array<const char*, 6> kColours{"Red", "Green", "Blue", "Yellow", "Purple", "Orange"};
+    static constexpr std::array<const char*, 6> kColours{"Red",    "Green",  "Blue",
+                                                         "Yellow", "Purple", "Orange"};
 
     // A colour as a rule gives it: a value, a palette name, or "{colour}" for the colour in the name.
     struct ColourRef {

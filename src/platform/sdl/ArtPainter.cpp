@@ -53,7 +53,8 @@ Color Light(Color c, float k = 0.4f) {
 Color Vivid(Color c, float k = 1.45f) {
     const float mean = (c.r + c.g + c.b) / 3;
     constexpr float lift = 1.1f;
-    return {Engine::Clamp01((mean + (c.r - mean) * k) * lift), Engine::Clamp01((mean + (c.g - mean) * k) * lift),
+    return {Engine::Clamp01((mean + (c.r - mean) * k) * lift),
+            Engine::Clamp01((mean + (c.g - mean) * k) * lift),
             Engine::Clamp01((mean + (c.b - mean) * k) * lift), c.a};
 }
 
@@ -73,7 +74,9 @@ Shape Silhouette(const std::string& kind, float r) {
     if (kind == "triangle")
         return Shape::Regular({0, -r * 0.16f}, r * 0.98f, 3).Grown(-r * 0.08f).Grown(r * 0.08f);
     if (kind == "diamond")
-        return Shape::Polygon({{0, r}, {r * 0.82f, 0}, {0, -r}, {-r * 0.82f, 0}}).Grown(-r * 0.06f).Grown(r * 0.06f);
+        return Shape::Polygon({{0, r}, {r * 0.82f, 0}, {0, -r}, {-r * 0.82f, 0}})
+            .Grown(-r * 0.06f)
+            .Grown(r * 0.06f);
     if (kind == "hexagon")
         return Shape::Regular({0, 0}, r * 0.96f, 6, 90).Grown(-r * 0.06f).Grown(r * 0.06f);
     if (kind == "star")
@@ -93,7 +96,8 @@ void Gem(Painter& p, const Shape& body, Color c, float r, bool shadow = true) {
     p.Fill(body.Grown(r * 0.06f), Dark(c, 0.6f));
     p.Fill(body, Painter::Radial({-r * 0.35f, r * 0.4f}, r * 1.7f, Light(c, 0.45f), Dark(c, 0.35f)));
     p.Fill(body.Grown(-r * 0.16f).Outline(r * 0.04f), Painter::WithAlpha(Light(c, 0.5f), 0.45f));
-    const Shape gloss = Shape::Ellipse({0, 0}, {r * 0.34f, r * 0.17f}).Turned(25).Moved({-r * 0.26f, r * 0.4f});
+    const Shape gloss =
+        Shape::Ellipse({0, 0}, {r * 0.34f, r * 0.17f}).Turned(25).Moved({-r * 0.26f, r * 0.4f});
     p.Soft(gloss & body.Grown(-r * 0.08f), {1, 1, 1, 0.6f}, r * 0.05f);
 }
 
@@ -131,7 +135,8 @@ void PaintStone(Painter& p, const SpriteArt& art, float r) {
     Gem(p, pebble, art.color, r);
     for (int i = 0; i < 5; ++i) {
         const Vector2 at = Polar(r * rnd.Range(0.1f, 0.55f), rnd.Range(0, 360));
-        p.Fill(Shape::Circle(at, r * rnd.Range(0.04f, 0.08f)), Painter::WithAlpha(Dark(art.color, 0.4f), 0.6f));
+        p.Fill(Shape::Circle(at, r * rnd.Range(0.04f, 0.08f)),
+               Painter::WithAlpha(Dark(art.color, 0.4f), 0.6f));
     }
 }
 
@@ -191,15 +196,17 @@ void PaintShard(Painter& p, const SpriteArt& art, float r) {
     std::vector<Vector2> outline;
     const int corners = 4 + static_cast<int>(rnd.Next() * 2);
     for (int i = 0; i < corners; ++i)
-        outline.push_back(Polar(r * rnd.Range(0.5f, 0.95f), 360.0f * static_cast<float>(i) / static_cast<float>(corners)));
+        outline.push_back(
+            Polar(r * rnd.Range(0.5f, 0.95f), 360.0f * static_cast<float>(i) / static_cast<float>(corners)));
     Gem(p, Shape::Polygon(outline), art.color, r, false);
 }
 
 void PaintTwig(Painter& p, const SpriteArt& art) {
     const Vector2 h = p.halfSize();
     const float m = std::min(h.x, h.y);
-    const Shape twig = Shape::Path({{-m * 0.85f, -m * 0.3f}, {-m * 0.1f, m * 0.05f}, {m * 0.85f, m * 0.25f}}, m * 0.11f) |
-                       Shape::Capsule({-m * 0.1f, m * 0.05f}, {m * 0.25f, m * 0.6f}, m * 0.07f);
+    const Shape twig =
+        Shape::Path({{-m * 0.85f, -m * 0.3f}, {-m * 0.1f, m * 0.05f}, {m * 0.85f, m * 0.25f}}, m * 0.11f) |
+        Shape::Capsule({-m * 0.1f, m * 0.05f}, {m * 0.25f, m * 0.6f}, m * 0.07f);
     p.Fill(twig.Grown(m * 0.04f), Dark(art.color, 0.5f));
     p.Fill(twig, Painter::Linear({0, m}, {0, -m}, Light(art.color, 0.25f), art.color));
 }
@@ -216,7 +223,8 @@ void PaintMeadow(Painter& p, const SpriteArt& art) {
         const Vector2 at{h.x * rnd.Range(-0.9f, 0.6f), h.y * rnd.Range(0.45f, 0.8f)};
         Shape cloud;
         for (int k = 0; k < 4; ++k)
-            cloud = cloud | Shape::Circle(at + Vector2{h.y * 0.09f * static_cast<float>(k), h.y * 0.03f * static_cast<float>(k % 2)},
+            cloud = cloud | Shape::Circle(at + Vector2{h.y * 0.09f * static_cast<float>(k),
+                                                       h.y * 0.03f * static_cast<float>(k % 2)},
                                           h.y * 0.07f);
         p.Soft(cloud, {1, 1, 1, 0.75f}, h.y * 0.02f);
     }
@@ -230,8 +238,9 @@ void PaintMeadow(Painter& p, const SpriteArt& art) {
         const Vector2 at{h.x * rnd.Range(-1, 1), -h.y * rnd.Range(0.5f, 1.0f)};
         if (front(at) > 0)
             continue;
-        const Color petal = i % 3 == 0 ? Color{1, 1, 1, 0.9f} : i % 3 == 1 ? Color{1, 0.85f, 0.3f, 0.9f}
-                                                                          : Color{0.95f, 0.55f, 0.7f, 0.9f};
+        const Color petal = i % 3 == 0   ? Color{1, 1, 1, 0.9f}
+                            : i % 3 == 1 ? Color{1, 0.85f, 0.3f, 0.9f}
+                                         : Color{0.95f, 0.55f, 0.7f, 0.9f};
         p.Fill(Shape::Circle(at, h.y * rnd.Range(0.008f, 0.016f)), petal);
     }
 }
@@ -245,7 +254,7 @@ void PaintBranch(Painter& p, const SpriteArt& art) {
     for (int i = 0; i < 3; ++i) {
         const float angle = 30.0f + 60.0f * static_cast<float>(i) + rnd.Range(-10, 10);
         const Vector2 a = Polar(m * 0.92f, angle);
-        const Vector2 mid = Polar(m * 0.15f, angle + 90) ;
+        const Vector2 mid = Polar(m * 0.15f, angle + 90);
         const Shape twig = Shape::Path({a, mid, -a}, m * 0.07f);
         p.Soft(twig.Moved({m * 0.03f, -m * 0.05f}), {0, 0, 0, 0.3f}, m * 0.04f);
         p.Fill(twig.Grown(m * 0.025f), Dark(wood, 0.5f));
@@ -266,7 +275,8 @@ void PaintWeed(Painter& p, const SpriteArt& art) {
     Shape bush;
     for (int i = 0; i < 7; ++i) {
         const float angle = 360.0f * static_cast<float>(i) / 7.0f;
-        bush = bush | Shape::Ellipse({0, 0}, {m * 0.42f, m * 0.2f}).Turned(angle).Moved(Polar(m * 0.38f, angle));
+        bush =
+            bush | Shape::Ellipse({0, 0}, {m * 0.42f, m * 0.2f}).Turned(angle).Moved(Polar(m * 0.38f, angle));
     }
     bush = bush | Shape::Circle({0, 0}, m * 0.4f);
     Gem(p, bush, art.color, m);
@@ -321,7 +331,8 @@ void PaintTeleport(Painter& p, const SpriteArt& art) {
     p.Fill(ring, Painter::Linear({0, m}, {0, -m}, Light(art.color, 0.4f), art.color));
     for (int i = 0; i < 3; ++i) {
         const float a = 120.0f * static_cast<float>(i);
-        p.Fill(Shape::Path({Polar(m * 0.15f, a), Polar(m * 0.4f, a + 50), Polar(m * 0.55f, a + 110)}, m * 0.035f),
+        p.Fill(Shape::Path({Polar(m * 0.15f, a), Polar(m * 0.4f, a + 50), Polar(m * 0.55f, a + 110)},
+                           m * 0.035f),
                Painter::WithAlpha(Light(art.color, 0.3f), 0.8f));
     }
 }
@@ -330,9 +341,10 @@ void PaintArrow(Painter& p, const SpriteArt& art) {
     // Points down, the way sugar drops leave the board; the board turns it to the cell's gravity.
     const Vector2 h = p.halfSize();
     const float m = std::min(h.x, h.y);
-    const Shape head = Shape::Polygon({{-m * 0.36f, -h.y * 0.45f}, {m * 0.36f, -h.y * 0.45f}, {0, -h.y * 0.92f}})
-                           .Grown(-m * 0.03f)
-                           .Grown(m * 0.03f);
+    const Shape head =
+        Shape::Polygon({{-m * 0.36f, -h.y * 0.45f}, {m * 0.36f, -h.y * 0.45f}, {0, -h.y * 0.92f}})
+            .Grown(-m * 0.03f)
+            .Grown(m * 0.03f);
     const Shape shaft = Shape::Box({0, -h.y * 0.3f}, {m * 0.1f, h.y * 0.2f}, m * 0.05f);
     const Shape arrow = head | shaft;
     p.Soft(arrow.Moved({0, -m * 0.04f}), {0, 0, 0, 0.3f}, m * 0.05f);
@@ -371,7 +383,8 @@ void PaintArm(Painter& p, const SpriteArt& art) {
 
 void Sprinkles(Painter& p, float r, float radius, int count) {
     for (int i = 0; i < count; ++i) {
-        const float a = 360.0f * static_cast<float>(i) / static_cast<float>(count) + 15.0f * static_cast<float>(i % 2);
+        const float a =
+            360.0f * static_cast<float>(i) / static_cast<float>(count) + 15.0f * static_cast<float>(i % 2);
         const Vector2 at = Polar(radius * (i % 2 == 0 ? 1.0f : 0.72f), a);
         const Shape s = Shape::Capsule({-r * 0.05f, 0}, {r * 0.05f, 0}, r * 0.035f).Turned(a * 2).Moved(at);
         p.Fill(s, Hue(static_cast<float>(i % 6) / 6.0f));
@@ -397,7 +410,8 @@ void PaintUltraColorBomb(Painter& p, float r) {
         return Color{c.r * shade, c.g * shade, c.b * shade, 1};
     });
     Sparkle(p, {0, 0}, r * 0.5f);
-    p.Soft(Shape::Ellipse({-r * 0.3f, r * 0.42f}, {r * 0.3f, r * 0.14f}).Turned(0), {1, 1, 1, 0.5f}, r * 0.05f);
+    p.Soft(Shape::Ellipse({-r * 0.3f, r * 0.42f}, {r * 0.3f, r * 0.14f}).Turned(0), {1, 1, 1, 0.5f},
+           r * 0.05f);
 }
 
 void PaintRainbowHeart(Painter& p, const SpriteArt& art, float r) {
@@ -421,8 +435,9 @@ void PaintLadybird(Painter& p, const SpriteArt& art, float r, bool wingOnly) {
         for (int side = -1; side <= 1; side += 2)
             for (int leg = 0; leg < 3; ++leg) {
                 const float y = r * (0.25f - 0.3f * static_cast<float>(leg));
-                p.Fill(Shape::Capsule({0, y}, {static_cast<float>(side) * r * 0.88f, y - r * 0.1f}, r * 0.035f),
-                       black);
+                p.Fill(
+                    Shape::Capsule({0, y}, {static_cast<float>(side) * r * 0.88f, y - r * 0.1f}, r * 0.035f),
+                    black);
             }
         const Shape head = Shape::Circle({0, r * 0.55f}, r * 0.3f);
         p.Fill(head.Grown(r * 0.03f), black);
@@ -433,8 +448,9 @@ void PaintLadybird(Painter& p, const SpriteArt& art, float r, bool wingOnly) {
     Gem(p, body, shell, r);
     p.Fill(Shape::Capsule({0, r * 0.62f}, {0, -r * 0.82f}, r * 0.035f) & body, black);
     // The spots take the colour's silhouette, so a ladybird of each colour is told apart by shape too.
-    const std::vector<Vector2> spots{{-r * 0.33f, r * 0.22f}, {r * 0.33f, r * 0.22f},   {-r * 0.38f, -r * 0.28f},
-                                     {r * 0.38f, -r * 0.28f}, {-r * 0.14f, -r * 0.58f}, {r * 0.14f, -r * 0.58f}};
+    const std::vector<Vector2> spots{{-r * 0.33f, r * 0.22f},  {r * 0.33f, r * 0.22f},
+                                     {-r * 0.38f, -r * 0.28f}, {r * 0.38f, -r * 0.28f},
+                                     {-r * 0.14f, -r * 0.58f}, {r * 0.14f, -r * 0.58f}};
     for (Vector2 at : spots)
         p.Fill(Silhouette(art.silhouette, r * 0.13f).Moved(at) & body, black);
 }
@@ -444,7 +460,8 @@ void PaintBubble(Painter& p, const SpriteArt& art, float r) {
     p.Fill(bubble, Painter::Radial({0, 0}, r * 0.9f, Painter::WithAlpha(art.color, 0.08f),
                                    Painter::WithAlpha(art.color, 0.4f)));
     p.Fill(bubble.Outline(r * 0.05f), Painter::WithAlpha(art.color, 0.7f));
-    p.Soft(Shape::Ellipse({-r * 0.3f, r * 0.4f}, {r * 0.25f, r * 0.12f}).Turned(30), {1, 1, 1, 0.7f}, r * 0.05f);
+    p.Soft(Shape::Ellipse({-r * 0.3f, r * 0.4f}, {r * 0.25f, r * 0.12f}).Turned(30), {1, 1, 1, 0.7f},
+           r * 0.05f);
 }
 
 void PaintLightning(Painter& p, const SpriteArt& art) {
@@ -478,7 +495,8 @@ void PaintPanel(Painter& p, const SpriteArt& art, bool button) {
         p.Fill(box, Dark(bottom, 0.35f));
         const Shape face = Shape::Box({0, m * 0.06f}, {h.x * 0.97f, h.y * 0.95f - m * 0.06f}, corner);
         p.Fill(face, Painter::Linear({0, h.y}, {0, -h.y}, Light(top, 0.2f), bottom));
-        p.Soft(Shape::Box({0, h.y * 0.45f}, {h.x * 0.8f, h.y * 0.18f}, corner * 0.5f), {1, 1, 1, 0.25f}, m * 0.05f);
+        p.Soft(Shape::Box({0, h.y * 0.45f}, {h.x * 0.8f, h.y * 0.18f}, corner * 0.5f), {1, 1, 1, 0.25f},
+               m * 0.05f);
     } else {
         p.Fill(box, Painter::Linear({0, h.y}, {0, -h.y}, top, bottom));
         p.Fill(box.Grown(-m * 0.04f).Outline(m * 0.04f), Painter::WithAlpha(Light(top, 0.4f), 0.6f));
@@ -579,8 +597,8 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
         PaintPanel(p, art, s == "button");
     else if (s == "gradient") {
         const Vector2 h = p.halfSize();
-        p.Fill(Shape::Box({0, 0}, h), Painter::Linear({0, h.y}, {0, -h.y}, art.color,
-                                                      art.accent.value_or(Dark(art.color, 0.4f))));
+        p.Fill(Shape::Box({0, 0}, h),
+               Painter::Linear({0, h.y}, {0, -h.y}, art.color, art.accent.value_or(Dark(art.color, 0.4f))));
     } else if (s == "heart")
         Gem(p, Shape::Heart({0, 0}, r * 0.95f), art.color, r);
     else if (s == "coin")

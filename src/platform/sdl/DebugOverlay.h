@@ -20,7 +20,8 @@ class DebugOverlay {
 public:
     bool visible = false;
 
-    void Draw(SDL_Renderer* renderer, FontCache& fonts, const Engine::DebugPanel& panel, int width, int height);
+    void Draw(SDL_Renderer* renderer, FontCache& fonts, const Engine::DebugPanel& panel, int width,
+              int height);
     // A press at window pixel (x, y) from the top left; true when it hit a button (and ran its action).
     bool Press(const Engine::DebugPanel& panel, int x, int y) const;
     // Changes in the panel that should redraw the overlay.

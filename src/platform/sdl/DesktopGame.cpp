@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
 #include <memory>
 #include <optional>
@@ -62,7 +63,8 @@ std::optional<Assets> LoadAssets(const LaunchOptions& options) {
         a.data = std::make_unique<Engine::Resources>(options.dataDir);
         return a;
     } catch (const std::exception& e) {
-        fmt::print(stderr, "zelk: the game's content in {} cannot be loaded:\n{}\n", options.dataDir.string(), e.what());
+        fmt::print(stderr, "zelk: the game's content in {} cannot be loaded:\n{}\n", options.dataDir.string(),
+                   e.what());
         return std::nullopt;
     }
 }
@@ -83,6 +85,24 @@ std::vector<std::string> SpriteNames(const Engine::Content& content) {
     return names;
 }
 
+// Whether the renderer is OpenGL drawn on the CPU (llvmpipe and its kin: virtual displays, machines
+// without a graphics driver). SDL's own software renderer is much cheaper there for frames like ours.
+std::string CpuDrawnGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name)
+        return {};
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, cpu))
+            return name;
+    return {};
+}
+
 void SayNoDisplay(const char* why) {
     fmt::print(stderr,
                "zelk: there is no display to open the game's window on ({}).\n"
@@ -96,7 +116,8 @@ void SayNoDisplay(const char* why) {
 
 std::filesystem::path DesktopGame::DefaultStorePath() {
     // The XDG base directory rules: a relative XDG_DATA_HOME is to be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "zelk" / "store.db";
     std::filesystem::path home;
     if (const char* h = std::getenv("HOME"); h && *h)
@@ -142,8 +163,25 @@ int DesktopGame::Run(const LaunchOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        SayNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return 2;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         SayNoDisplay(SDL_GetError());
+        return 2;
+    }
+    // Without a display SDL falls back to drivers that show nothing; only someone who asked for one
+    // by name gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !set("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        SayNoDisplay("DISPLAY and WAYLAND_DISPLAY lead to none");
         return 2;
     }
     std::optional<Assets> assets = LoadAssets(options);
@@ -155,14 +193,24 @@ int DesktopGame::Run(const LaunchOptions& options) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Zelk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
+    SDL_Window* window = SDL_CreateWindow("Zelk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
     if (!window) {
         SayNoDisplay(SDL_GetError());
         SDL_Quit();
         return 2;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        if (const std::string cpu = CpuDrawnGl(renderer); !cpu.empty()) {
+            spdlog::info("OpenGL here is drawn on the CPU ({}); SDL's software renderer does it cheaper",
+                         cpu);
+            SDL_DestroyRenderer(renderer);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = nullptr;
+        }
+    }
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -187,7 +235,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
 
         Engine::World world({seed, kFrameTime});
         if (!options.storePath.empty())
-            world.SetStore(std::make_unique<QuitSavingStore>(std::make_unique<Engine::SqliteStore>(options.storePath)));
+            world.SetStore(
+                std::make_unique<QuitSavingStore>(std::make_unique<Engine::SqliteStore>(options.storePath)));
         else
             spdlog::warn("no place for the player's store; progress lives until the game closes");
         world.SetAudioBackend(sound.get());
@@ -215,6 +264,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
+            input.NextFrame(world.input());
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) {
@@ -236,8 +286,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) {
                     overlay.visible = !overlay.visible;
                     redraw = true;
-                } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && overlay.visible) {
-                    const Engine::Vector2 p = input.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID &&
+                           overlay.visible) {
+                    const Engine::Vector2 p =
+                        input.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     if (overlay.Press(world.debugPanel(), static_cast<int>(p.x), static_cast<int>(p.y))) {
                         redraw = true;
                         continue; // the overlay's button had it
@@ -262,9 +314,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
             std::uint64_t fingerprint = SceneRenderer::Fingerprint(list);
             if (overlay.visible)
                 fingerprint ^= DebugOverlay::Fingerprint(world.debugPanel()) * 31;
-            const bool hidden = (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+            const bool hidden =
+                (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
             if (!hidden && (redraw || fingerprint != drawn)) {
-                scene.Draw(list);
+                scene.DrawReusing(list);
                 overlay.Draw(renderer, fonts, world.debugPanel(), list.screenWidth, list.screenHeight);
                 SDL_RenderPresent(renderer);
                 drawn = fingerprint;

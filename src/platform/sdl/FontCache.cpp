@@ -14,7 +14,8 @@ namespace {
 // '-' and '_', nothing that could walk out of it.
 bool PlainName(std::string_view face) {
     return !face.empty() && face.size() < 64 && std::all_of(face.begin(), face.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
     });
 }
 
@@ -87,8 +88,8 @@ SDL_Surface* FontCache::Render(std::string_view text, std::string_view face, int
                                                           : TTF_WRAPPED_ALIGN_CENTER);
     const std::string s(text);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white,
-                                                          static_cast<Uint32>(std::max(wrapWidth, 0)));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!surface)
         spdlog::debug("fonts: cannot lay out '{}': {}", s, TTF_GetError());
     return surface;

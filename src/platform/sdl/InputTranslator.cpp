@@ -81,6 +81,21 @@ int InputTranslator::FingerId(std::int64_t sdlFinger) {
     return id;
 }
 
+void InputTranslator::NextFrame(Engine::InputState& input) {
+    for (const InputEvent& e : deferred_)
+        input.Push(e);
+    deferred_.clear();
+    deferring_ = false;
+    dragged_ = false;
+}
+
+void InputTranslator::Queue(const InputEvent& e, Engine::InputState& input) {
+    if (deferring_)
+        deferred_.push_back(e);
+    else
+        input.Push(e);
+}
+
 bool InputTranslator::Translate(const SDL_Event& e, Engine::InputState& input) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -91,19 +106,27 @@ bool InputTranslator::Translate(const SDL_Event& e, Engine::InputState& input) {
         if (button < 0)
             return false;
         const Engine::Vector2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        input.Push(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(p, button) : InputEvent::MouseUp(p, button));
+        if (e.type == SDL_MOUSEBUTTONUP && dragged_)
+            deferring_ = true;
+        Queue(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(p, button)
+                                            : InputEvent::MouseUp(p, button),
+              input);
+        held_ = e.type == SDL_MOUSEBUTTONDOWN;
         return true;
     }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID)
             return false;
-        input.Push(InputEvent::MouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+        Queue(InputEvent::MouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))),
+              input);
+        dragged_ = dragged_ || held_;
         return true;
     case SDL_MOUSEWHEEL:
         if (e.wheel.which == SDL_TOUCH_MOUSEID)
             return false;
-        input.Push(InputEvent::MouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
-                                                                                      : e.wheel.preciseY));
+        Queue(InputEvent::MouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                                 : e.wheel.preciseY),
+              input);
         return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

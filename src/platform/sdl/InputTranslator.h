@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 union SDL_Event;
 
@@ -20,6 +21,10 @@ public:
 
     // Queues what the event means for the game; true when it meant anything.
     bool Translate(const SDL_Event& event, Engine::InputState& input);
+    // Call before the events of each frame. A mouse button released in the same frame as the pointer
+    // dragged it somewhere is let go one frame later, so the game sees the button held where the drag
+    // ended: a quick flick would otherwise end before any frame saw how far it went.
+    void NextFrame(Engine::InputState& input);
 
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
@@ -30,12 +35,17 @@ public:
 
 private:
     int FingerId(std::int64_t sdlFinger);
+    void Queue(const Engine::InputEvent& e, Engine::InputState& input);
 
     float scaleX_ = 1;
     float scaleY_ = 1;
     int pixelWidth_ = 1;
     int pixelHeight_ = 1;
     std::map<std::int64_t, int> fingers_;
+    bool held_ = false;    // a mouse button is down
+    bool dragged_ = false; // the pointer moved with a button down in this frame
+    bool deferring_ = false;
+    std::vector<Engine::InputEvent> deferred_;
 };
 
 } // namespace Zelk::Sdl

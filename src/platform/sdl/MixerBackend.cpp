@@ -38,7 +38,8 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const SoundBook& book, const En
     backend->voices_.resize(kVoices);
 
     for (const auto& [name, recipe] : book.clips) {
-        const std::vector<std::uint8_t> wav = Synth::Wav(Synth::Render(recipe, book.sampleRate, name), book.sampleRate);
+        const std::vector<std::uint8_t> wav =
+            Synth::Wav(Synth::Render(recipe, book.sampleRate, name), book.sampleRate);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk)
             spdlog::warn("sound: clip {} cannot be made: {}", name, Mix_GetError());

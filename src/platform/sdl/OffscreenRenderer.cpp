@@ -40,7 +40,8 @@ OffscreenRenderer::~OffscreenRenderer() {
 void OffscreenRenderer::Draw(const Engine::DrawList& list) {
     if (!renderer_)
         return;
-    SDL_RenderSetScale(renderer_, static_cast<float>(width_) / static_cast<float>(std::max(list.screenWidth, 1)),
+    SDL_RenderSetScale(renderer_,
+                       static_cast<float>(width_) / static_cast<float>(std::max(list.screenWidth, 1)),
                        static_cast<float>(height_) / static_cast<float>(std::max(list.screenHeight, 1)));
     scene_->Draw(list);
     SDL_RenderFlush(renderer_);
@@ -49,7 +50,8 @@ void OffscreenRenderer::Draw(const Engine::DrawList& list) {
 Engine::Color OffscreenRenderer::Pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_)
         return Engine::Color::clear();
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     const Uint8* p = row + x * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }

@@ -9,9 +9,8 @@ using Engine::Color;
 using Engine::Vector2;
 
 Painter::Painter(Pixmap& target, float pixelsPerUnit)
-    : target_(target), ppu_(pixelsPerUnit),
-      half_{static_cast<float>(target.width()) / pixelsPerUnit / 2,
-            static_cast<float>(target.height()) / pixelsPerUnit / 2} {}
+    : target_(target), ppu_(pixelsPerUnit), half_{static_cast<float>(target.width()) / pixelsPerUnit / 2,
+                                                  static_cast<float>(target.height()) / pixelsPerUnit / 2} {}
 
 Vector2 Painter::PixelToWorld(float x, float y) const {
     return {(x + 0.5f) / ppu_ - half_.x, half_.y - (y + 0.5f) / ppu_};
@@ -69,7 +68,9 @@ Painter::Paint Painter::Linear(Vector2 from, Vector2 to, Color a, Color b) {
 }
 
 Painter::Paint Painter::Radial(Vector2 centre, float radius, Color inner, Color outer) {
-    return [=](Vector2 p) { return Color::Lerp(inner, outer, Engine::Clamp01((p - centre).magnitude() / radius)); };
+    return [=](Vector2 p) {
+        return Color::Lerp(inner, outer, Engine::Clamp01((p - centre).magnitude() / radius));
+    };
 }
 
 Color Painter::Shade(Color c, float k) {

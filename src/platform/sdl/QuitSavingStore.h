@@ -19,11 +19,15 @@ public:
     std::string GetString(const std::string& key, const std::string& fallback = "") const override {
         return store_->GetString(key, fallback);
     }
-    int GetInt(const std::string& key, int fallback = 0) const override { return store_->GetInt(key, fallback); }
+    int GetInt(const std::string& key, int fallback = 0) const override {
+        return store_->GetInt(key, fallback);
+    }
     float GetFloat(const std::string& key, float fallback = 0) const override {
         return store_->GetFloat(key, fallback);
     }
-    void SetString(const std::string& key, const std::string& value) override { store_->SetString(key, value); }
+    void SetString(const std::string& key, const std::string& value) override {
+        store_->SetString(key, value);
+    }
     void SetInt(const std::string& key, int value) override { store_->SetInt(key, value); }
     void SetFloat(const std::string& key, float value) override { store_->SetFloat(key, value); }
     bool HasKey(const std::string& key) const override { return store_->HasKey(key); }

@@ -60,10 +60,12 @@ constexpr float kPiece = 192;
 // Appends the part (s0 … s1 across, t0 … t1 up) of a quad, showing the part (u0 … u1, v0 … v1, v up) of a
 // picture of texW × texH texels.
 void Patch(std::vector<SDL_Vertex>& v, std::vector<int>& idx, const std::array<Vector2, 4>& q,
-           const std::array<Color, 4>& colours, float s0, float t0, float s1, float t1, float u0, float v0, float u1,
-           float v1, int texW, int texH) {
-    const float across = std::max((At(q, s1, t0) - At(q, s0, t0)).magnitude(), std::abs(u1 - u0) * static_cast<float>(texW));
-    const float up = std::max((At(q, s0, t1) - At(q, s0, t0)).magnitude(), std::abs(v1 - v0) * static_cast<float>(texH));
+           const std::array<Color, 4>& colours, float s0, float t0, float s1, float t1, float u0, float v0,
+           float u1, float v1, int texW, int texH) {
+    const float across =
+        std::max((At(q, s1, t0) - At(q, s0, t0)).magnitude(), std::abs(u1 - u0) * static_cast<float>(texW));
+    const float up =
+        std::max((At(q, s0, t1) - At(q, s0, t0)).magnitude(), std::abs(v1 - v0) * static_cast<float>(texH));
     const int nx = std::clamp(static_cast<int>(std::ceil(across / kPiece)), 1, 64);
     const int ny = std::clamp(static_cast<int>(std::ceil(up / kPiece)), 1, 64);
     const int first = static_cast<int>(v.size());
@@ -73,7 +75,8 @@ void Patch(std::vector<SDL_Vertex>& v, std::vector<int>& idx, const std::array<V
             const float b = static_cast<float>(j) / static_cast<float>(ny);
             const float s = Engine::Lerp(s0, s1, a);
             const float t = Engine::Lerp(t0, t1, b);
-            v.push_back(Vertex(At(q, s, t), At(colours, s, t), Engine::Lerp(u0, u1, a), 1 - Engine::Lerp(v0, v1, b)));
+            v.push_back(
+                Vertex(At(q, s, t), At(colours, s, t), Engine::Lerp(u0, u1, a), 1 - Engine::Lerp(v0, v1, b)));
         }
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
@@ -105,40 +108,104 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SpriteAtlas& atlas, FontCac
     : renderer_(renderer), atlas_(atlas), fonts_(fonts) {}
 
 SceneRenderer::~SceneRenderer() {
+    if (cache_)
+        SDL_DestroyTexture(cache_);
     for (auto& [key, entry] : texts_)
         if (entry.texture)
             SDL_DestroyTexture(entry.texture);
 }
 
-std::uint64_t SceneRenderer::Fingerprint(const Engine::DrawList& list) {
+std::uint64_t SceneRenderer::ItemFingerprint(const DrawItem& item) {
     std::uint64_t h = 1469598103934665603ULL;
-    h = Mix(Mix(h, static_cast<std::uint64_t>(list.screenWidth)), static_cast<std::uint64_t>(list.screenHeight));
+    h = Mix(Mix(h, static_cast<std::uint64_t>(item.kind)), static_cast<std::uint64_t>(item.camera + 1));
+    h = Mix(Mix(Mix(h, item.position.x), item.position.y), item.rotation);
+    h = Mix(Mix(h, item.scale.x), item.scale.y);
+    h = Mix(Mix(h, item.sprite), item.color);
+    if (item.cornerColors)
+        h = Mix(Mix(Mix(Mix(h, item.cornerColors->bottomLeft), item.cornerColors->bottomRight),
+                    item.cornerColors->topLeft),
+                item.cornerColors->topRight);
+    for (const Vector2& q : item.quad)
+        h = Mix(Mix(h, q.x), q.y);
+    for (const Vector3& p : item.points)
+        h = Mix(Mix(h, p.x), p.y);
+    h = Mix(Mix(Mix(h, item.endColor), item.startWidth), item.endWidth);
+    for (const auto& p : item.particles)
+        h = Mix(Mix(Mix(Mix(Mix(h, p.position.x), p.position.y), p.size), p.rotation), p.color);
+    h = Mix(Mix(Mix(Mix(h, item.text), item.font), item.fillAmount), item.fontSize);
+    h = Mix(Mix(h, static_cast<std::uint64_t>(item.imageType * 16 + item.fillMethod * 4 + item.fillOrigin)),
+            static_cast<std::uint64_t>(item.alignment));
+    return Mix(h, static_cast<std::uint64_t>(item.flipX) * 4 + static_cast<std::uint64_t>(item.flipY) * 2 +
+                      static_cast<std::uint64_t>(item.bold) + (item.preserveAspect ? 8u : 0u));
+}
+
+std::uint64_t SceneRenderer::Fingerprint(const Engine::DrawList& list) {
+    std::uint64_t h = SceneFingerprint(list);
+    for (const DrawItem& item : list.items)
+        h = Mix(h, ItemFingerprint(item));
+    return h;
+}
+
+std::uint64_t SceneRenderer::SceneFingerprint(const Engine::DrawList& list) {
+    std::uint64_t h = 1469598103934665603ULL;
+    h = Mix(Mix(h, static_cast<std::uint64_t>(list.screenWidth)),
+            static_cast<std::uint64_t>(list.screenHeight));
     for (const Engine::CameraView& c : list.cameras)
-        h = Mix(Mix(Mix(Mix(Mix(h, c.position.x), c.position.y), c.rotation), c.orthographicSize), c.backgroundColor);
-    for (const DrawItem& item : list.items) {
-        h = Mix(h, static_cast<std::uint64_t>(item.kind));
-        h = Mix(Mix(Mix(h, item.position.x), item.position.y), item.rotation);
-        h = Mix(Mix(h, item.scale.x), item.scale.y);
-        h = Mix(Mix(h, item.sprite), item.color);
-        if (item.cornerColors)
-            h = Mix(Mix(Mix(Mix(h, item.cornerColors->bottomLeft), item.cornerColors->bottomRight),
-                        item.cornerColors->topLeft),
-                    item.cornerColors->topRight);
-        for (const Vector2& q : item.quad)
-            h = Mix(Mix(h, q.x), q.y);
-        for (const Vector3& p : item.points)
-            h = Mix(Mix(h, p.x), p.y);
-        for (const auto& p : item.particles)
-            h = Mix(Mix(Mix(Mix(h, p.position.x), p.position.y), p.size), p.color);
-        h = Mix(Mix(Mix(h, item.text), item.fillAmount), item.fontSize);
-        h = Mix(h, static_cast<std::uint64_t>(item.flipX) * 2 + static_cast<std::uint64_t>(item.flipY));
-    }
+        h = Mix(Mix(Mix(Mix(Mix(h, c.position.x), c.position.y), c.rotation), c.orthographicSize),
+                c.backgroundColor);
     return h;
 }
 
 Vector2 SceneRenderer::ToPixels(const Engine::CameraView& view, Vector3 world) const {
     const Vector2 p = view.WorldToScreen(world);
     return {p.x, static_cast<float>(screenHeight_) - p.y};
+}
+
+bool SceneRenderer::CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::array<Color, 4>& colours,
+                                float s0, float t0, float s1, float t1, float u0, float v0, float u1,
+                                float v1, int texW, int texH) {
+    // Most of a board is upright pictures in one colour; SDL_RenderCopy draws those many times faster
+    // than triangles on the software renderer, and no slower anywhere else.
+    constexpr float kExact = 0.01f;
+    const Vector2 a = At(q, s0, t0); // lower left
+    const Vector2 b = At(q, s0, t1); // upper left
+    const Vector2 c = At(q, s1, t1); // upper right
+    const Vector2 d = At(q, s1, t0); // lower right
+    if (std::abs(a.x - b.x) > kExact || std::abs(c.x - d.x) > kExact || std::abs(b.y - c.y) > kExact ||
+        std::abs(a.y - d.y) > kExact)
+        return false;
+    const Color& colour = colours[0];
+    for (const Color& other : colours)
+        if (!(other == colour))
+            return false;
+    // The colour a patch shows: its corners' colours are all the same, so any point's is.
+    const SDL_Color k = ToSdl(colour);
+    const SDL_FRect dst{std::min(a.x, d.x), std::min(b.y, a.y), std::abs(d.x - a.x), std::abs(a.y - b.y)};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return true;
+    }
+    // Mirrored on screen or in the picture: a flip, both ways cancelling out.
+    const bool flipX = (d.x < a.x) != (u1 < u0);
+    const bool flipY = (b.y > a.y) != (v1 < v0);
+    const float uLo = std::min(u0, u1);
+    const float vHi = std::max(v0, v1);
+    const SDL_Rect src{
+        static_cast<int>(std::lround(uLo * static_cast<float>(texW))),
+        static_cast<int>(std::lround((1 - vHi) * static_cast<float>(texH))),
+        std::max(1, static_cast<int>(std::lround(std::abs(u1 - u0) * static_cast<float>(texW)))),
+        std::max(1, static_cast<int>(std::lround(std::abs(v1 - v0) * static_cast<float>(texH))))};
+    SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(texture, k.a);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0)
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 void SceneRenderer::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
@@ -151,6 +218,62 @@ void SceneRenderer::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>
 
 void SceneRenderer::Draw(const Engine::DrawList& list) {
     ++frame_;
+    Begin(list);
+    DrawItems(list, 0, list.items.size());
+    ForgetOldTexts();
+}
+
+void SceneRenderer::DrawReusing(const Engine::DrawList& list) {
+    // Most frames change a few things at most (a hint flashing, one chip falling): everything drawn
+    // before the first changed item is kept in a picture of its own and laid down in one copy.
+    ++frame_;
+    const std::uint64_t scene = SceneFingerprint(list);
+    std::vector<std::uint64_t> prints(list.items.size());
+    for (std::size_t i = 0; i < prints.size(); ++i)
+        prints[i] = ItemFingerprint(list.items[i]);
+    std::size_t same = 0;
+    if (scene == lastScene_)
+        while (same < prints.size() && same < lastPrints_.size() && prints[same] == lastPrints_[same])
+            ++same;
+    lastScene_ = scene;
+    lastPrints_ = prints;
+
+    const bool targets = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    if (!targets || same < kWorthKeeping) {
+        cachedCount_ = 0;
+        Draw(list);
+        return;
+    }
+    if (!cache_ || cacheWidth_ != list.screenWidth || cacheHeight_ != list.screenHeight) {
+        if (cache_)
+            SDL_DestroyTexture(cache_);
+        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   list.screenWidth, list.screenHeight);
+        cacheWidth_ = list.screenWidth;
+        cacheHeight_ = list.screenHeight;
+        cachedCount_ = 0;
+        if (!cache_) {
+            Draw(list);
+            return;
+        }
+    }
+    // The kept picture holds the first cachedCount_ items; it is redrawn when fewer than that stayed the
+    // same, or when clearly more did.
+    if (cachedCount_ == 0 || same < cachedCount_ || same > cachedCount_ + kWorthKeeping) {
+        SDL_SetRenderTarget(renderer_, cache_);
+        Begin(list);
+        DrawItems(list, 0, same);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        cachedCount_ = same;
+    }
+    SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawItems(list, cachedCount_, list.items.size());
+    ForgetOldTexts();
+}
+
+void SceneRenderer::Begin(const Engine::DrawList& list) {
     screenHeight_ = list.screenHeight;
     const Color back = list.cameras.empty() ? Color{0, 0, 0, 1} : list.cameras.front().backgroundColor;
     const SDL_Color b = ToSdl(back);
@@ -158,8 +281,12 @@ void SceneRenderer::Draw(const Engine::DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
 
-    for (const DrawItem& item : list.items) {
+void SceneRenderer::DrawItems(const Engine::DrawList& list, std::size_t from, std::size_t to) {
+    screenHeight_ = list.screenHeight;
+    for (std::size_t i = from; i < to && i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
         switch (item.kind) {
         case DrawItem::Kind::Sprite:
             DrawSprite(list, item);
@@ -182,7 +309,6 @@ void SceneRenderer::Draw(const Engine::DrawList& list) {
         }
         }
     }
-    ForgetOldTexts();
 }
 
 void SceneRenderer::DrawSprite(const Engine::DrawList& list, const DrawItem& item) {
@@ -194,8 +320,8 @@ void SceneRenderer::DrawSprite(const Engine::DrawList& list, const DrawItem& ite
     const Engine::CameraView& view = list.cameras[static_cast<std::size_t>(item.camera)];
     const Vector2 half{sprite->size.x * item.scale.x / 2, sprite->size.y * item.scale.y / 2};
     Quad q;
-    const std::array<Vector2, 4> local{Vector2{-half.x, -half.y}, Vector2{-half.x, half.y}, Vector2{half.x, half.y},
-                                       Vector2{half.x, -half.y}};
+    const std::array<Vector2, 4> local{Vector2{-half.x, -half.y}, Vector2{-half.x, half.y},
+                                       Vector2{half.x, half.y}, Vector2{half.x, -half.y}};
     for (std::size_t i = 0; i < 4; ++i)
         q[i] = ToPixels(view, item.position + Engine::RotateZ(Vector3(local[i]), item.rotation));
 
@@ -216,6 +342,8 @@ void SceneRenderer::DrawSprite(const Engine::DrawList& list, const DrawItem& ite
     const Sprite::Level& level = sprite->LevelFor(onScreen);
     const float u0 = item.flipX ? 1.0f : 0.0f;
     const float v0 = item.flipY ? 1.0f : 0.0f;
+    if (CopyIfPlain(level.texture, q, colours, 0, 0, 1, 1, u0, v0, 1 - u0, 1 - v0, level.width, level.height))
+        return;
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     Patch(v, idx, q, colours, 0, 0, 1, 1, u0, v0, 1 - u0, 1 - v0, level.width, level.height);
@@ -296,8 +424,8 @@ void SceneRenderer::DrawParticles(const Engine::DrawList& list, const DrawItem& 
         const std::array<Vector2, 4> local{Vector2{-h, -h}, Vector2{-h, h}, Vector2{h, h}, Vector2{h, -h}};
         const std::array<Vector2, 4> uv{Vector2{0, 1}, Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}};
         for (std::size_t i = 0; i < 4; ++i)
-            v.push_back(Vertex(ToPixels(view, p.position + Engine::RotateZ(Vector3(local[i]), p.rotation)), p.color,
-                               uv[i].x, uv[i].y));
+            v.push_back(Vertex(ToPixels(view, p.position + Engine::RotateZ(Vector3(local[i]), p.rotation)),
+                               p.color, uv[i].x, uv[i].y));
         idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
     }
     Geometry(texture, v, idx);
@@ -354,7 +482,8 @@ void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
     const int texH = sprite ? sprite->LevelFor(width).height : 1;
     // A piece of the picture: shares (s, t) of the quad, with the picture's (u, v) at the same place.
     auto piece = [&](float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1) {
-        Patch(v, idx, quad, colours, s0, t0, s1, t1, u0, v0, u1, v1, texW, texH);
+        if (!CopyIfPlain(texture, quad, colours, s0, t0, s1, t1, u0, v0, u1, v1, texW, texH))
+            Patch(v, idx, quad, colours, s0, t0, s1, t1, u0, v0, u1, v1, texW, texH);
     };
 
     const auto type = static_cast<Engine::Image::Type>(item.imageType);
@@ -381,7 +510,8 @@ void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
             const int centre = 0;
             v.push_back(Vertex(At(quad, 0.5f, 0.5f), At(colours, 0.5f, 0.5f), 0.5f, 0.5f));
             for (int i = 0; i <= steps; ++i) {
-                const float a = (start - 360.0f * f * static_cast<float>(i) / static_cast<float>(steps)) * Engine::Deg2Rad;
+                const float a = (start - 360.0f * f * static_cast<float>(i) / static_cast<float>(steps)) *
+                                Engine::Deg2Rad;
                 const float dx = std::cos(a);
                 const float dy = std::sin(a);
                 const float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
@@ -389,7 +519,8 @@ void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
                 const float t = 0.5f + dy * k;
                 v.push_back(Vertex(At(quad, s, t), At(colours, s, t), s, 1 - t));
                 if (i > 0)
-                    idx.insert(idx.end(), {centre, static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1});
+                    idx.insert(idx.end(),
+                               {centre, static_cast<int>(v.size()) - 2, static_cast<int>(v.size()) - 1});
             }
         }
     } else if (type == Engine::Image::Type::Sliced && sprite && sprite->border > 0) {
@@ -420,7 +551,9 @@ const SceneRenderer::TextEntry* SceneRenderer::TextTexture(const DrawItem& item,
         found->second.lastUsed = frame_;
         return &found->second;
     }
-    const auto a = align == 0 ? FontCache::Align::Left : align == 1 ? FontCache::Align::Center : FontCache::Align::Right;
+    const auto a = align == 0   ? FontCache::Align::Left
+                   : align == 1 ? FontCache::Align::Center
+                                : FontCache::Align::Right;
     SDL_Surface* surface = fonts_.Render(item.text, item.font, pixelSize, item.bold, wrap, a);
     TextEntry entry;
     entry.lastUsed = frame_;
@@ -478,6 +611,8 @@ void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad, float pixel
     const float s1 = s0 + sw;
     const float t1 = t0 + th;
     const std::array<Color, 4> colours = CornerColours(item);
+    if (CopyIfPlain(entry->texture, quad, colours, s0, t0, s1, t1, 0, 0, 1, 1, entry->width, entry->height))
+        return;
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     Patch(v, idx, quad, colours, s0, t0, s1, t1, 0, 0, 1, 1, entry->width, entry->height);

@@ -32,14 +32,25 @@ public:
 
     // Clears with the first camera's background and draws the list; presenting is the caller's.
     void Draw(const Engine::DrawList& list);
+    // The same picture, drawing again only what follows the first item that changed since the last
+    // call; the rest comes from a picture kept from before. For a window's frames, one after another.
+    void DrawReusing(const Engine::DrawList& list);
 
     // A cheap fingerprint of what a list would draw: equal fingerprints draw the same picture, so the
     // desktop loop can skip drawing an unchanged frame.
     static std::uint64_t Fingerprint(const Engine::DrawList& list);
+    static std::uint64_t ItemFingerprint(const Engine::DrawItem& item);
+    static std::uint64_t SceneFingerprint(const Engine::DrawList& list);
 
 private:
-    using Quad = std::array<Engine::Vector2, 4>; // lower left, upper left, upper right, lower right (SDL pixels)
+    using Quad =
+        std::array<Engine::Vector2, 4>; // lower left, upper left, upper right, lower right (SDL pixels)
 
+    // Fewer unchanged items than this are not worth a kept picture.
+    static constexpr std::size_t kWorthKeeping = 16;
+
+    void Begin(const Engine::DrawList& list);
+    void DrawItems(const Engine::DrawList& list, std::size_t from, std::size_t to);
     void DrawSprite(const Engine::DrawList& list, const Engine::DrawItem& item);
     void DrawLine(const Engine::DrawList& list, const Engine::DrawItem& item);
     void DrawParticles(const Engine::DrawList& list, const Engine::DrawItem& item);
@@ -48,7 +59,13 @@ private:
     // The item's rectangle on the screen, for images and texts in a canvas or in the world.
     Quad PlaceGraphic(const Engine::DrawList& list, const Engine::DrawItem& item, float& pixelsPerUnit) const;
     Engine::Vector2 ToPixels(const Engine::CameraView& view, Engine::Vector3 world) const;
-    void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+    // Draws the part (s, t) of the quad with the part (u, v) of the picture as one copy when the quad is
+    // upright and in one colour; false when it is not.
+    bool CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::array<Engine::Color, 4>& colours,
+                     float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1, int texW,
+                     int texH);
+    void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                  const std::vector<int>& indices);
 
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -66,6 +83,13 @@ private:
     int screenHeight_ = 0;
     std::uint64_t frame_ = 0;
     std::map<TextKey, TextEntry> texts_;
+
+    SDL_Texture* cache_ = nullptr;
+    int cacheWidth_ = 0;
+    int cacheHeight_ = 0;
+    std::size_t cachedCount_ = 0;
+    std::uint64_t lastScene_ = 0;
+    std::vector<std::uint64_t> lastPrints_;
 };
 
 } // namespace Zelk::Sdl

@@ -16,7 +16,9 @@ using nlohmann::json;
 
 float SoundRecipe::Duration() const {
     // A recipe with layers and no notes only holds its layers.
-    float end = delay + (!notes.empty() ? beat * static_cast<float>(notes.size()) : layers.empty() ? length : 0);
+    float end = delay + (!notes.empty()   ? beat * static_cast<float>(notes.size())
+                         : layers.empty() ? length
+                                          : 0);
     for (const SoundRecipe& layer : layers)
         end = std::max(end, delay + layer.Duration());
     return end;
@@ -47,7 +49,8 @@ namespace {
 
 class RecipeReader {
 public:
-    RecipeReader(const std::string& file, Engine::ContentProblems& problems) : file_(file), problems_(problems) {}
+    RecipeReader(const std::string& file, Engine::ContentProblems& problems)
+        : file_(file), problems_(problems) {}
 
     SoundRecipe Read(const json& entry, const std::string& where, int depth) {
         SoundRecipe r;
@@ -55,23 +58,25 @@ public:
             Problem(where, "", fmt::format("expected a recipe object, got {}", Engine::DescribeJson(entry)));
             return r;
         }
-        static const std::set<std::string> kKeys{"wave",   "pitch",   "length", "attack", "decay",  "sustain",
+        static const std::set<std::string> kKeys{"wave",    "pitch",  "length", "attack", "decay",  "sustain",
                                                  "release", "volume", "noise",  "duty",   "delay",  "vibrato",
-                                                 "notes",  "beat",    "echo",   "layers", "comment"};
+                                                 "notes",   "beat",   "echo",   "layers", "comment"};
         for (const auto& [key, value] : entry.items())
             if (!kKeys.contains(key))
                 Problem(where, "", fmt::format("unknown field '{}'", key));
 
         if (const auto w = entry.find("wave"); w != entry.end()) {
-            static const std::map<std::string, SoundRecipe::Wave> kWaves{{"sine", SoundRecipe::Wave::Sine},
-                                                                        {"square", SoundRecipe::Wave::Square},
-                                                                        {"triangle", SoundRecipe::Wave::Triangle},
-                                                                        {"saw", SoundRecipe::Wave::Saw},
-                                                                        {"noise", SoundRecipe::Wave::Noise}};
+            static const std::map<std::string, SoundRecipe::Wave> kWaves{
+                {"sine", SoundRecipe::Wave::Sine},
+                {"square", SoundRecipe::Wave::Square},
+                {"triangle", SoundRecipe::Wave::Triangle},
+                {"saw", SoundRecipe::Wave::Saw},
+                {"noise", SoundRecipe::Wave::Noise}};
             const auto found = w->is_string() ? kWaves.find(w->get<std::string>()) : kWaves.end();
             if (found == kWaves.end())
                 Problem(where, "wave",
-                        fmt::format("expected sine, square, triangle, saw or noise, got {}", Engine::DescribeJson(*w)));
+                        fmt::format("expected sine, square, triangle, saw or noise, got {}",
+                                    Engine::DescribeJson(*w)));
             else
                 r.wave = found->second;
         }
@@ -86,7 +91,8 @@ public:
                 r.from = r.to = a;
             } else {
                 Problem(where, "pitch",
-                        fmt::format("expected Hz (20 … 20000) or [from, to] in Hz, got {}", Engine::DescribeJson(*p)));
+                        fmt::format("expected Hz (20 … 20000) or [from, to] in Hz, got {}",
+                                    Engine::DescribeJson(*p)));
             }
         }
         Number(entry, where, "length", r.length, 0.001f, 30);
@@ -103,15 +109,17 @@ public:
         Pair(entry, where, "echo", r.echoDelay, r.echoFeedback, 0.01f, 2, 0, 0.9f);
         if (const auto n = entry.find("notes"); n != entry.end()) {
             if (!n->is_array() || n->empty() || n->size() > 512) {
-                Problem(where, "notes", "expected a list of 1 … 512 note names such as \"C5\", \"F#4\" or \"-\"");
+                Problem(where, "notes",
+                        "expected a list of 1 … 512 note names such as \"C5\", \"F#4\" or \"-\"");
             } else {
                 for (std::size_t i = 0; i < n->size(); ++i) {
                     const json& note = (*n)[i];
-                    if (!note.is_string() ||
-                        (note.get<std::string>() != "-" && !SoundBook::NoteFrequency(note.get<std::string>()))) {
-                        Problem(where, fmt::format("notes[{}]", i),
-                                fmt::format("expected a note such as \"C5\", \"F#4\", \"Bb3\" or \"-\", got {}",
-                                            Engine::DescribeJson(note)));
+                    if (!note.is_string() || (note.get<std::string>() != "-" &&
+                                              !SoundBook::NoteFrequency(note.get<std::string>()))) {
+                        Problem(
+                            where, fmt::format("notes[{}]", i),
+                            fmt::format("expected a note such as \"C5\", \"F#4\", \"Bb3\" or \"-\", got {}",
+                                        Engine::DescribeJson(note)));
                         continue;
                     }
                     r.notes.push_back(note.get<std::string>());
@@ -138,14 +146,17 @@ private:
                                     : fmt::format("{}: {}: field {}: {}", file_, where, field, what));
     }
 
-    void Number(const json& entry, const std::string& where, const char* field, float& out, float lo, float hi) {
+    void Number(const json& entry, const std::string& where, const char* field, float& out, float lo,
+                float hi) {
         const auto v = entry.find(field);
         if (v == entry.end())
             return;
         float value = 0;
         const std::string error = Engine::JsonTo(*v, value);
         if (!error.empty() || value < lo || value > hi)
-            Problem(where, field, fmt::format("expected a number from {} to {}{}", lo, hi, error.empty() ? "" : ", " + error));
+            Problem(
+                where, field,
+                fmt::format("expected a number from {} to {}{}", lo, hi, error.empty() ? "" : ", " + error));
         else
             out = value;
     }
@@ -157,13 +168,14 @@ private:
             return;
         float x = 0;
         float y = 0;
-        if (v->is_array() && v->size() == 2 && Engine::JsonTo((*v)[0], x).empty() && Engine::JsonTo((*v)[1], y).empty() &&
-            x >= aLo && x <= aHi && y >= bLo && y <= bHi) {
+        if (v->is_array() && v->size() == 2 && Engine::JsonTo((*v)[0], x).empty() &&
+            Engine::JsonTo((*v)[1], y).empty() && x >= aLo && x <= aHi && y >= bLo && y <= bHi) {
             a = x;
             b = y;
         } else {
             Problem(where, field,
-                    fmt::format("expected [{} … {}, {} … {}], got {}", aLo, aHi, bLo, bHi, Engine::DescribeJson(*v)));
+                    fmt::format("expected [{} … {}, {} … {}], got {}", aLo, aHi, bLo, bHi,
+                                Engine::DescribeJson(*v)));
         }
     }
 
@@ -198,7 +210,8 @@ SoundBook SoundBook::Parse(std::string_view text, const std::string& file) {
         if (const auto s = root.find("sampleRate"); s != root.end()) {
             int rate = 0;
             if (!Engine::JsonTo(*s, rate).empty() || rate < 8000 || rate > 96000)
-                problems.Add(fmt::format("{}: field sampleRate: expected a whole number from 8000 to 96000", file));
+                problems.Add(
+                    fmt::format("{}: field sampleRate: expected a whole number from 8000 to 96000", file));
             else
                 book.sampleRate = rate;
         }

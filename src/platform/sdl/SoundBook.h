@@ -27,7 +27,7 @@ struct SoundRecipe {
     float duty = 0.5f;
     float delay = 0; // start within the clip, for layers
     float vibratoRate = 0;
-    float vibratoDepth = 0; // semitones
+    float vibratoDepth = 0;         // semitones
     std::vector<std::string> notes; // "C5", "F#4", "-" for a rest; each lasts `beat`
     float beat = 0.2f;
     float echoDelay = 0;

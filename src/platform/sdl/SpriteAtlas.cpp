@@ -25,7 +25,8 @@ Pixmap FromSurface(SDL_Surface* loaded) {
     Pixmap out(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             const Uint8* p = row + x * 4;
             const float a = p[3] / 255.0f;
@@ -150,10 +151,11 @@ Sprite::Level SpriteAtlas::Upload(const Pixmap& pixmap) {
     Sprite::Level level{nullptr, pixmap.width(), pixmap.height()};
     if (!renderer_)
         return level;
-    level.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixmap.width(),
-                                      pixmap.height());
+    level.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      pixmap.width(), pixmap.height());
     if (!level.texture) {
-        spdlog::warn("art: cannot make a texture of {}×{}: {}", pixmap.width(), pixmap.height(), SDL_GetError());
+        spdlog::warn("art: cannot make a texture of {}×{}: {}", pixmap.width(), pixmap.height(),
+                     SDL_GetError());
         return level;
     }
     const std::vector<std::uint8_t> bytes = pixmap.ToRgba8();

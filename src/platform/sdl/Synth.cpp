@@ -100,10 +100,11 @@ void RenderInto(const SoundRecipe& r, int rate, float offset, Noise& noise, std:
         for (std::size_t i = 0; i < r.notes.size(); ++i) {
             const auto f = SoundBook::NoteFrequency(r.notes[i]);
             if (!f)
-                continue; // a rest
+                continue;                     // a rest
             const float bend = r.to / r.from; // a sweep bends every note by the same interval
-            Tone(r, *f, *f * bend, r.beat, rate, static_cast<std::size_t>(static_cast<float>(i) * r.beat * static_cast<float>(rate)),
-                 noise, own);
+            Tone(r, *f, *f * bend, r.beat, rate,
+                 static_cast<std::size_t>(static_cast<float>(i) * r.beat * static_cast<float>(rate)), noise,
+                 own);
         }
         own.resize(std::max(own.size(), static_cast<std::size_t>(r.beat * static_cast<float>(r.notes.size()) *
                                                                  static_cast<float>(rate))),
@@ -149,7 +150,7 @@ std::vector<std::uint8_t> Synth::Wav(const std::vector<float>& samples, int samp
         for (int i = 0; i < size; ++i)
             out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
     };
-    auto tag = [&](const char (&t)[5]) {
+    auto tag = [&](const char(&t)[5]) {
         for (int i = 0; i < 4; ++i)
             out[at++] = static_cast<std::uint8_t>(t[i]);
     };
