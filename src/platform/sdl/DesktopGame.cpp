@@ -1,10 +1,8 @@
 #include "platform/sdl/DesktopGame.h"
 
 #include "engine/Content.h"
-#include "engine/ContentProblems.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
-#include "engine/MemoryStore.h"
 #include "engine/Resources.h"
 #include "engine/SqliteStore.h"
 #include "engine/World.h"
@@ -21,7 +19,6 @@
 #include "session/GameStart.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
