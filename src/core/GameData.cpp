@@ -2,6 +2,7 @@
 
 #include "core/LevelFile.h"
 #include "core/ParametersFile.h"
+#include "engine/TextFile.h"
 
 #include <atomic>
 #include <fmt/format.h>
@@ -36,26 +37,19 @@ GameData GameData::Read(const std::filesystem::path& dataDir) {
     data.warnings = std::move(levels.warnings);
 
     const std::filesystem::path parametersPath = dataDir / "config" / "parameters.json";
-    std::ifstream in(parametersPath, std::ios::binary);
-    if (!in) {
+    if (const std::optional<std::string> text = Engine::ReadTextFile(parametersPath); !text) {
         errors.push_back(fmt::format("{}: file: cannot be read", parametersPath.generic_string()));
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        ParametersFile::Result parameters =
-            ParametersFile::Parse(text.str(), parametersPath.generic_string());
+        ParametersFile::Result parameters = ParametersFile::Parse(*text, parametersPath.generic_string());
         errors.insert(errors.end(), parameters.errors.begin(), parameters.errors.end());
         data.parameters = std::move(parameters.values);
     }
 
     const std::filesystem::path chipInfosPath = dataDir / "config" / "chipInfos.json";
-    std::ifstream chipInfos(chipInfosPath, std::ios::binary);
-    if (!chipInfos) {
+    if (const std::optional<std::string> text = Engine::ReadTextFile(chipInfosPath); !text) {
         errors.push_back(fmt::format("{}: file: cannot be read", chipInfosPath.generic_string()));
     } else {
-        std::ostringstream text;
-        text << chipInfos.rdbuf();
-        data.chipInfos = ChipInfo::ParseList(text.str(), chipInfosPath.generic_string(), errors);
+        data.chipInfos = ChipInfo::ParseList(*text, chipInfosPath.generic_string(), errors);
     }
 
     if (!errors.empty())

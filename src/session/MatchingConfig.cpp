@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/JsonChecker.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -42,15 +43,13 @@ std::string ChipName(JsonChecker& check, const nlohmann::json& object, const std
 }
 
 std::string ReadFile(const std::filesystem::path& path, std::vector<std::string>& errors, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
+    std::optional<std::string> text = Engine::ReadTextFile(path);
+    ok = text.has_value();
     if (!ok) {
         errors.push_back(fmt::format("{}: file: cannot be read", path.generic_string()));
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/ContentProblems.h"
 #include "engine/JsonValues.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -94,13 +95,11 @@ bool ArtBook::Match(std::string_view pattern, std::string_view name, Captures& c
 }
 
 ArtBook ArtBook::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> text = Engine::ReadTextFile(file);
+    if (!text)
         throw Engine::ContentError(fmt::format("{}: cannot be read", file.string()),
                                    {fmt::format("{}: cannot be read", file.string())});
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(*text, file.string());
 }
 
 ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
