@@ -1,6 +1,13 @@
 #include "lab/ContentCheck.h"
 
+#include "audio/AudioLibrary.h"
 #include "core/GameData.h"
+#include "engine/TextFile.h"
+#include "session/MatchingConfig.h"
+#if ZELK_HAVE_SDL
+#include "platform/sdl/ArtBook.h"
+#include "platform/sdl/SoundBook.h"
+#endif
 #include "engine/Content.h"
 #include "engine/ContentProblems.h"
 #include "engine/Resources.h"
@@ -29,6 +36,17 @@ void AddLines(const std::string& message, std::vector<std::string>& out) {
         out.push_back(message);
 }
 
+// Runs one reader and turns what it throws into problem lines.
+template <class Read> void Collect(CheckReport& report, Read read) {
+    try {
+        read();
+    } catch (const Engine::ContentError& e) {
+        report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());
+    } catch (const std::runtime_error& e) {
+        AddLines(e.what(), report.errors);
+    }
+}
+
 } // namespace
 
 CheckReport CheckContent(const std::filesystem::path& dataDir) {
@@ -38,12 +56,27 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
         return report;
     }
 
+    std::vector<std::string> chipNames;
     try {
         const GameData data = GameData::Read(dataDir);
         report.warnings = data.warnings;
+        for (const ChipInfo& info : data.chipInfos)
+            chipNames.push_back(info.name);
     } catch (const std::runtime_error& e) {
         AddLines(e.what(), report.errors);
     }
+
+    // The match-shape and mix tables name chip kinds; check them against the catalogue when it loaded.
+    Collect(report, [&] { (void)MatchingConfig::Read(dataDir, chipNames); });
+    Collect(report, [&] {
+        if (const auto text = Engine::ReadTextFile(dataDir / "config" / "audio.json"))
+            (void)AudioLibrary::Parse(*text, (dataDir / "config" / "audio.json").generic_string());
+    });
+#if ZELK_HAVE_SDL
+    // What only the desktop game reads: the art direction and the sound recipes.
+    Collect(report, [&] { (void)Sdl::ArtBook::Load(dataDir / "art.json"); });
+    Collect(report, [&] { (void)Sdl::SoundBook::Load(dataDir / "audio.json"); });
+#endif
 
     try {
         const Engine::Resources resources(dataDir);
