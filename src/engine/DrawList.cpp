@@ -235,7 +235,20 @@ void DrawList::Rebuild(const World& world) {
         }
     }
 
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Sort small keys and move each item once: items carry strings and point lists, and shuffling them
+    // through a sort was most of the cost of a frame's list.
+    struct Key {
+        int layer;
+        int order;
+        std::uint64_t sequence;
+        std::uint32_t subSequence;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.push_back({items[i].layer, items[i].order, items[i].sequence, items[i].subSequence, i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.layer != b.layer)
             return a.layer < b.layer;
         if (a.order != b.order)
@@ -244,6 +257,11 @@ void DrawList::Rebuild(const World& world) {
             return a.sequence < b.sequence;
         return a.subSequence < b.subSequence;
     });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (const Key& k : keys)
+        sorted.push_back(std::move(items[k.index]));
+    items.swap(sorted);
 }
 
 } // namespace Engine
