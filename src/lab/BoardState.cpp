@@ -117,7 +117,7 @@ int BoardState::Stars() {
     return std::max(static_cast<int>(s->stars), reached);
 }
 
-nlohmann::ordered_json BoardState::Session() {
+nlohmann::ordered_json BoardState::Counters() {
     nlohmann::ordered_json j;
     const SessionAssistant* s = SessionAssistant::main;
     j["score"] = s ? s->score : 0;
@@ -126,6 +126,12 @@ nlohmann::ordered_json BoardState::Session() {
     j["swapEvent"] = s ? s->swapEvent : 0;
     j["eventCount"] = s ? s->eventCount : 0;
     j["matchCount"] = s ? s->matchCount : 0;
+    return j;
+}
+
+nlohmann::ordered_json BoardState::Session() {
+    nlohmann::ordered_json j = Counters();
+    const SessionAssistant* s = SessionAssistant::main;
     j["isPlaying"] = s && s->isPlaying;
     j["reachedTheTarget"] = s && s->reachedTheTarget;
     j["stars"] = Stars();

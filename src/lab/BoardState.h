@@ -22,8 +22,11 @@ public:
     //   blockers: "" or the blocker's kind and level ("Block:2", "Branch:1");
     //   jelly: "" or the layers left ("2"); jam: "" or the jam type.
     static nlohmann::ordered_json Layer(std::string_view name);
-    // The session's counters and the four layers: what the final state and the checkpoints are made of.
+    // The session's counters and the four layers: what the final state is made of.
     static nlohmann::ordered_json Session();
+    // The counters both the final state and the replay checkpoints begin with: score, moves and time left,
+    // swaps, events and scans (zeros without a session).
+    static nlohmann::ordered_json Counters();
 
     // Stars earned: the session's own count once the score bar raises it, else the thresholds the score
     // has reached.

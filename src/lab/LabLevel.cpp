@@ -2,6 +2,7 @@
 
 #include "core/Level.h"
 #include "core/LevelFile.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,12 +55,8 @@ LabLevel LabLevel::Resolve(const std::string& spec) {
     LevelFile::Result result = LevelFile::Load(path);
     // The text goes into replays, so that replaying never follows a path written in the replay.
     std::string text;
-    if (result.profile) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
+    if (result.profile)
+        text = Engine::ReadTextFile(path).value_or("");
     return FromResult(std::move(result), spec, path.filename().string(), std::move(text));
 }
 

@@ -1,5 +1,6 @@
 #include "lab/Replay.h"
 
+#include "engine/TextFile.h"
 #include "lab/BoardState.h"
 #include "lab/Bot.h"
 #include "session/SessionAssistant.h"
@@ -174,14 +175,8 @@ private:
 } // namespace
 
 Replay::Checkpoint Replay::Take() {
-    Checkpoint c;
+    Checkpoint c = BoardState::Counters();
     const SessionAssistant* s = SessionAssistant::main;
-    c["score"] = s ? s->score : 0;
-    c["movesCount"] = s ? s->movesCount : 0;
-    c["timeLeft"] = s ? s->timeLeft : 0.0f;
-    c["swapEvent"] = s ? s->swapEvent : 0;
-    c["eventCount"] = s ? s->eventCount : 0;
-    c["matchCount"] = s ? s->matchCount : 0;
     c["lastMovementId"] = s ? s->lastMovementId : 0;
     c["isPlaying"] = s && s->isPlaying;
     for (const char* layer : {"board", "blockers", "jelly", "jam"})
@@ -205,12 +200,10 @@ std::string Replay::ContentHash(const std::filesystem::path& dataDir) {
     std::sort(files.begin(), files.end());
     std::uint64_t hash = Fnv1a("");
     for (const auto& [rel, path] : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+        const std::string text = Engine::ReadTextFile(path).value_or("");
         hash = Fnv1a(rel, hash);
         hash = Fnv1a(std::string_view("\0", 1), hash);
-        hash = Fnv1a(text.str(), hash);
+        hash = Fnv1a(text, hash);
         hash = Fnv1a(std::string_view("\0", 1), hash);
     }
     return "fnv1a64:" + Hex(hash);
@@ -395,10 +388,10 @@ Replay Replay::Load(const std::filesystem::path& file) {
     if (std::filesystem::file_size(file, ec) > kMaxFileSize)
         throw std::runtime_error(
             fmt::format("{}: too big for a replay (more than {} MB)", name, kMaxFileSize >> 20));
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), name);
+    const std::optional<std::string> text = Engine::ReadTextFile(file);
+    if (!text)
+        throw std::runtime_error(fmt::format("{}: cannot be read", name));
+    return FromJson(*text, name);
 }
 
 ReplayOutcome RunReplay(const Engine::Content& content, const Replay& replay) {
