@@ -1,23 +1,64 @@
-# Fails when a file includes a layer it must not see:
-#   engine   -> engine only
-#   game     -> engine and game
-#   platform -> engine, game and platform
-#   lab, app -> everything
+# Fails when a file includes a folder it must not see. The layers, bottom up (folders under src/):
+#   engine                                    -> engine only
+#   core                                      -> engine, core
+#   play:    board blockers powerups session  -> engine, core, the play folders, and service headers
+#   screens: boosters progression store ui audio ads
+#                                             -> engine, core, play, screens
+#   platform                                  -> engine, every game folder, platform
+#   lab, app                                  -> everything
+# The play folders call the services of the screens (sounds, the profile, pages) through `Class::main`.
+# They may include only the small headers of those services, listed in `service_headers` below, plus
+# any folder's registration header (`<folder>/<Name>Components.h`, one function each). A service header
+# stays small: it includes only engine, core and other service headers, so calling a service never pulls
+# in its screens. A new service header is added to the list here.
 # Run as: cmake -DSOURCE_DIR=<repo> [-DSTAMP=<file>] -P CheckIncludes.cmake
 
-set(game_dirs core board session powerups blockers boosters progression store ui audio ads)
+set(core_dirs core)
+set(play_dirs board blockers powerups session)
+set(screen_dirs boosters progression store ui audio ads)
+set(game_dirs ${core_dirs} ${play_dirs} ${screen_dirs})
 set(all_dirs engine ${game_dirs} platform lab app)
 
-function(allowed_for dir out)
-  list(FIND game_dirs "${dir}" is_game)
+set(service_headers
+    audio/AudioAssistant.h
+    progression/ProfileAssistant.h
+    progression/UserProfile.h
+    progression/UserProfileUtils.h
+    ui/CPanel.h
+    ui/UIAssistant.h)
+
+function(is_service_header target out)
+  list(FIND service_headers "${target}" listed)
+  if(NOT listed EQUAL -1 OR target MATCHES "^[a-z]+/[A-Za-z]+Components\\.h$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The folders `dir` may include freely, and a name for its layer in messages.
+function(allowed_for dir out layer)
+  list(FIND core_dirs "${dir}" is_core)
+  list(FIND play_dirs "${dir}" is_play)
+  list(FIND screen_dirs "${dir}" is_screen)
   if(dir STREQUAL "engine")
     set(${out} engine PARENT_SCOPE)
-  elseif(NOT is_game EQUAL -1)
+    set(${layer} "engine" PARENT_SCOPE)
+  elseif(NOT is_core EQUAL -1)
+    set(${out} engine ${core_dirs} PARENT_SCOPE)
+    set(${layer} "core" PARENT_SCOPE)
+  elseif(NOT is_play EQUAL -1)
+    set(${out} engine ${core_dirs} ${play_dirs} PARENT_SCOPE)
+    set(${layer} "play" PARENT_SCOPE)
+  elseif(NOT is_screen EQUAL -1)
     set(${out} engine ${game_dirs} PARENT_SCOPE)
+    set(${layer} "screens and goods" PARENT_SCOPE)
   elseif(dir STREQUAL "platform")
     set(${out} engine ${game_dirs} platform PARENT_SCOPE)
+    set(${layer} "platform" PARENT_SCOPE)
   else()
     set(${out} ${all_dirs} PARENT_SCOPE)
+    set(${layer} "tools" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -25,7 +66,8 @@ file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.h" "${
 set(errors "")
 foreach(rel IN LISTS files)
   string(REGEX MATCH "^[^/]+" dir "${rel}")
-  allowed_for("${dir}" allowed)
+  allowed_for("${dir}" allowed layer)
+  is_service_header("${rel}" rel_is_service)
   file(STRINGS "${SOURCE_DIR}/src/${rel}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS lines)
     string(REGEX MATCH "[\"<]([^\">]+)[\">]" _ "${line}")
@@ -39,9 +81,37 @@ foreach(rel IN LISTS files)
     if(is_ours EQUAL -1 OR NOT target MATCHES "/")
       continue()
     endif()
+    is_service_header("${target}" target_is_service)
+    if(rel_is_service AND NOT dir STREQUAL "engine")
+      # A service header's own includes: engine, core and other service headers only.
+      if(NOT first STREQUAL "engine" AND NOT first STREQUAL "core" AND NOT target_is_service)
+        string(APPEND errors
+               "src/${rel}: a service header includes only engine, core and other service headers, "
+               "not ${target}\n")
+      endif()
+      continue()
+    endif()
+    if(first STREQUAL dir)
+      continue()
+    endif()
     list(FIND allowed "${first}" ok)
-    if(ok EQUAL -1)
-      string(APPEND errors "src/${rel}: the ${dir} layer may not include ${target}\n")
+    if(NOT ok EQUAL -1)
+      continue()
+    endif()
+    list(FIND screen_dirs "${first}" target_is_screen)
+    if(layer STREQUAL "play" AND NOT target_is_screen EQUAL -1 AND target_is_service)
+      continue()
+    endif()
+    if(layer STREQUAL "play" AND NOT target_is_screen EQUAL -1)
+      string(APPEND errors
+             "src/${rel}: the play folder ${dir} may not include ${target}; play folders reach the ${first} "
+             "folder only through its service headers (the list in cmake/CheckIncludes.cmake)\n")
+    elseif(dir STREQUAL "core")
+      string(APPEND errors
+             "src/${rel}: core is the bottom of the game and includes only engine and core headers, "
+             "not ${target}\n")
+    else()
+      string(APPEND errors "src/${rel}: the ${layer} layer (${dir}) may not include ${target}\n")
     endif()
   endforeach()
 endforeach()

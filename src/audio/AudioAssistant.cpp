@@ -15,7 +15,6 @@
 
 namespace Zelk {
 
-thread_local AudioAssistant* AudioAssistant::main = nullptr;
 thread_local std::vector<std::string> AudioAssistant::mixBuffer;
 thread_local float AudioAssistant::mixBufferClearDelay = 0.05f;
 
@@ -33,7 +32,6 @@ float Volume(float stored, float fallback) {
 } // namespace
 
 void AudioAssistant::Awake() {
-    main = this;
     const std::vector<Engine::AudioSource*> sources = gameObject().GetComponents<Engine::AudioSource>();
     if (!sources.empty())
         music = sources[0];
@@ -61,8 +59,6 @@ void AudioAssistant::Awake() {
 void AudioAssistant::OnDestroy() {
     if (settingsPending_)
         world().store().Save();
-    if (main == this)
-        main = nullptr;
 }
 
 void AudioAssistant::Shot(const std::string& name) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/AudioClip.h"
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Service.h"
 
 #include <string>
 #include <vector>
@@ -29,9 +29,8 @@ struct Sound {
 //
 // The object carries two audio sources: the first plays the music, the second the effects. Left empty,
 // `tracks` and `sounds` are taken from config/audio.json of the world's data folder.
-class AudioAssistant : public Engine::Component {
+class AudioAssistant : public Engine::Service<AudioAssistant> {
 public:
-    static thread_local AudioAssistant* main;
     // Names of the sounds played in the current repeat window, and the window's length (unscaled seconds).
     static thread_local std::vector<std::string> mixBuffer;
     static thread_local float mixBufferClearDelay;

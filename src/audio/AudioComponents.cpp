@@ -49,7 +49,6 @@ void RegisterAudioComponents() {
                                             });
 
         Engine::World::AddResetHook([] {
-            AudioAssistant::main = nullptr;
             AudioAssistant::mixBuffer.clear();
             AudioAssistant::mixBufferClearDelay = 0.05f;
         });

@@ -7,17 +7,6 @@
 
 namespace Zelk {
 
-thread_local AnimationAssistant* AnimationAssistant::main = nullptr;
-
-void AnimationAssistant::Awake() {
-    main = this;
-}
-
-void AnimationAssistant::OnDestroy() {
-    if (main == this)
-        main = nullptr;
-}
-
 void AnimationAssistant::TeleportChip(Chip* chip, Slot* target) {
     StartCoroutine(TeleportRoutine(chip, target));
 }

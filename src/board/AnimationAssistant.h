@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Service.h"
 
 namespace Zelk {
 
@@ -11,18 +11,13 @@ class Chip;
 class Slot;
 
 // The board's shared animations: the teleport hop and the push of an explosion.
-class AnimationAssistant : public Engine::Component {
+class AnimationAssistant : public Engine::Service<AnimationAssistant> {
 public:
-    static thread_local AnimationAssistant* main;
-
     void TeleportChip(Chip* chip, Slot* target);
     // Pushes every chip within `radius` of `center` away from it, strongest half-way out.
     void Explode(Engine::Vector3 center, float radius, float force);
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     Engine::Routine TeleportRoutine(Engine::Ref<Chip> chip, Engine::Ref<Slot> target);
 };

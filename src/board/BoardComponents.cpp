@@ -1,6 +1,5 @@
 #include "board/BoardComponents.h"
 
-#include "audio/AudioComponents.h"
 #include "board/AnimationAssistant.h"
 #include "board/AnimationSpeed.h"
 #include "board/Chip.h"
@@ -22,7 +21,6 @@
 #include "board/SlotTeleport.h"
 #include "board/StoneChip.h"
 #include "board/SugarChip.h"
-#include "core/ProjectParameters.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldReader.h"
@@ -30,9 +28,6 @@
 #include "engine/RectTransform.h"
 #include "engine/SortingLayer.h"
 #include "engine/World.h"
-#include "session/SessionAssistant.h"
-#include "session/SessionComponents.h"
-#include "ui/UIAssistant.h"
 
 #include <mutex>
 
@@ -67,11 +62,7 @@ void RegisterBoardComponents() {
         });
 
         // The live board: cells and their movers, chips and their kinds, and the services that build and
-        // animate the board. The tuning record and the session are registered here too: the core and session
-        // folders have no component registration of their own, and the game scene needs both.
-        registry.Add<ProjectParameters>("ProjectParameters");
-        // Its tables come from config/, not from the scene.
-        registry.Add<SessionAssistant>("SessionAssistant");
+        // animate the board.
         registry.Add<FieldAssistant>("FieldAssistant");
         registry.Add<AnimationAssistant>("AnimationAssistant");
         registry.Add<Slot>("Slot");
@@ -103,13 +94,7 @@ void RegisterBoardComponents() {
             Chip::ResetAll();
             ControlAssistant::ResetAll();
             SugarChip::live_count = 0;
-            FieldAssistant::main = nullptr;
-            AnimationAssistant::main = nullptr;
         });
-
-        // Board templates carry score labels and sounds, so whoever can load the board can load those.
-        RegisterSessionComponents();
-        RegisterAudioComponents();
 
         // Camera framing and the visual effect components.
         registry.Add<FieldArea>("FieldArea",
@@ -171,17 +156,11 @@ void RegisterBoardComponents() {
             f.Read("EndColor", c.EndColor);
         });
         Engine::World::AddResetHook([] {
-            GameCamera::main = nullptr;
-            FieldArea::main = nullptr;
             FieldArea::position = {};
             FieldArea::size = {};
             FieldArea::screen_size = {};
             FieldBackground::background.clear();
-            // The camera and the field background are its listeners; the ui folder has no hook of its own.
-            UIAssistant::onScreenResize.RemoveAllListeners();
         });
-
-        Engine::World::AddResetHook([] { ContentAssistant::main = nullptr; });
     });
 }
 

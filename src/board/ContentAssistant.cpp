@@ -8,11 +8,9 @@
 
 namespace Zelk {
 
-thread_local ContentAssistant* ContentAssistant::main = nullptr;
-
 void ContentAssistant::Awake() {
-    if (!main) {
-        main = this;
+    // The first catalogue of a world is its `main`; a later one only gets its stack.
+    if (main == this) {
         content.clear();
         const Engine::Content* library = world().content();
         if (cItems.empty() && library)
@@ -29,11 +27,6 @@ void ContentAssistant::Awake() {
         }
     }
     stack = world().CreateObject("Stack", &transform());
-}
-
-void ContentAssistant::OnDestroy() {
-    if (main == this)
-        main = nullptr;
 }
 
 Engine::GameObject* ContentAssistant::GetItem(std::string_view key) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Prefab.h"
 #include "engine/Ref.h"
+#include "engine/Service.h"
 
 #include <map>
 #include <string>
@@ -21,10 +21,8 @@ struct CItem {
 
 // The catalogue every object the game creates while it runs comes from: a fresh copy of a template by name.
 // Unknown names give nothing, quietly; callers rely on the names they use being in the catalogue.
-class ContentAssistant : public Engine::Component {
+class ContentAssistant : public Engine::Service<ContentAssistant, Engine::ServiceClaim::First> {
 public:
-    static thread_local ContentAssistant* main;
-
     // The authored entries. Left empty, the catalogue takes every template of the world's content, each
     // with its file's name ("chips") as category.
     std::vector<CItem> cItems;
@@ -33,7 +31,6 @@ public:
     Engine::Ref<Engine::GameObject> stack;
 
     void Awake() override;
-    void OnDestroy() override;
 
     // A new object from the template `key`, at the template's own position and orientation; null for an
     // unknown key. Every call makes an object nobody else uses.

@@ -14,7 +14,6 @@ namespace Zelk {
 
 using Engine::Vector2;
 
-thread_local ControlAssistant* ControlAssistant::main = nullptr;
 thread_local Engine::Event<Chip*, Side> ControlAssistant::swap;
 thread_local int ControlAssistant::chipSwapListener = 0;
 
@@ -56,16 +55,10 @@ void ControlAssistant::AddChipSwap() {
 }
 
 void ControlAssistant::Awake() {
-    main = this;
     if (swap.listenerCount() == 0)
         InitialSwapEvent();
     // Keeping the screen awake is the platform's business; the desktop and headless worlds never dim.
     AddChipSwap();
-}
-
-void ControlAssistant::OnDestroy() {
-    if (main == this)
-        main = nullptr;
 }
 
 Slot* ControlAssistant::SlotAt(Vector2 screen, bool& hit) const {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Service.h"
 
 namespace Engine {
 class Camera;
@@ -17,9 +17,8 @@ enum class Side : std::int32_t;
 
 // Turns a press on a cell and a drag away from it into a swap request: the chip under the press and the
 // straight side the drag points to. The mouse on desktops, the first finger on phones.
-class ControlAssistant : public Engine::Component {
+class ControlAssistant : public Engine::Service<ControlAssistant> {
 public:
-    static thread_local ControlAssistant* main;
     // Raised for each recognised drag. It starts with a handler that does nothing; the controller adds
     // Chip::Swap when it is created, and boosters that give a drag another meaning take that out and put
     // it back (RemoveChipSwap / AddChipSwap).
@@ -47,7 +46,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // The cell whose touch area holds the screen point; `hit` tells whether any touch area did.

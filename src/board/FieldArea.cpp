@@ -7,13 +7,12 @@
 
 namespace Zelk {
 
-thread_local Engine::Ref<FieldArea> FieldArea::main;
 thread_local Engine::Vector2 FieldArea::position;
 thread_local Engine::Vector2 FieldArea::size;
 thread_local Engine::Vector2 FieldArea::screen_size;
 
 FieldArea* FieldArea::Find() {
-    if (FieldArea* area = main.get())
+    if (FieldArea* area = main)
         return area;
     Engine::World* world = Engine::World::CurrentOrNull();
     return world ? world->FindObjectOfType<FieldArea>() : nullptr;
@@ -27,7 +26,6 @@ void FieldArea::Awake() {
 }
 
 void FieldArea::OnEnable() {
-    main = this;
     UpdateParameters();
     if (GameCamera::main)
         GameCamera::main->RestartResizing();

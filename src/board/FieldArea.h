@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Service.h"
 
 namespace Engine {
 class RectTransform;
@@ -12,10 +12,8 @@ namespace Zelk {
 
 // The rectangle of the in-level interface that the board has to fit into. The camera reads the shared
 // values, all in canvas units, so the layout may change without the camera knowing how.
-class FieldArea : public Engine::Component {
+class FieldArea : public Engine::Service<FieldArea> {
 public:
-    // The field area registered last (when enabled); null when none is registered or it was removed.
-    static thread_local Engine::Ref<FieldArea> main;
     // The rectangle's offset from its anchor (the canvas centre), its size and its parent's size.
     static thread_local Engine::Vector2 position;
     static thread_local Engine::Vector2 size;

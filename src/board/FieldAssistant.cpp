@@ -4,7 +4,6 @@
 #include "blockers/Jam.h"
 #include "blockers/Jelly.h"
 #include "board/Chip.h"
-#include "board/ChipInfo.h"
 #include "board/ContentAssistant.h"
 #include "board/GameCamera.h"
 #include "board/SimpleChip.h"
@@ -13,6 +12,7 @@
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
 #include "board/StoneChip.h"
+#include "core/ChipInfo.h"
 #include "core/LevelProfile.h"
 #include "core/Pair.h"
 #include "core/ProjectParameters.h"
@@ -34,8 +34,6 @@ namespace Zelk {
 
 using Engine::Vector3;
 
-thread_local FieldAssistant* FieldAssistant::main = nullptr;
-
 namespace {
 
 std::string CellName(std::string_view prefix, int2 c) {
@@ -53,15 +51,6 @@ ContentAssistant* Catalogue() {
 }
 
 } // namespace
-
-void FieldAssistant::Awake() {
-    main = this;
-}
-
-void FieldAssistant::OnDestroy() {
-    if (main == this)
-        main = nullptr;
-}
 
 void FieldAssistant::StartLevel() {
     // A second start while a board is still being built would build two boards into one table.
@@ -105,6 +94,11 @@ Engine::Routine FieldAssistant::CreateField() {
         co_return;
     }
     field = std::make_shared<Field>(level->GetClone());
+    // The session maps every designed colour it reads (generators, targets) through the attempt's mask.
+    if (SessionAssistant::main)
+        SessionAssistant::main->colorMask = field->colorMask;
+    else
+        spdlog::debug("FieldAssistant: no session to take the colour mask");
     // This build's own handles: a restart replaces `field` and the folder, and the old build must notice.
     std::shared_ptr<Field> building = field;
 

@@ -2,10 +2,10 @@
 
 #include "core/Field.h"
 #include "core/int2.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Service.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,10 +24,8 @@ struct ChipInfo;
 // The board service: starts a level, builds the live board one cell per frame and removes it, and is the
 // one place chips, stones, sugar drops and power-ups are made and blockers and jelly are hit by
 // coordinate.
-class FieldAssistant : public Engine::Component {
+class FieldAssistant : public Engine::Service<FieldAssistant> {
 public:
-    static thread_local FieldAssistant* main;
-
     // The attempt being played: the level with its starting colours decided.
     std::shared_ptr<Field> field;
 
@@ -55,9 +53,6 @@ public:
     void BlockCrush(int2 coord, bool radius, bool force = false);
 
 protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
     // Names, places and hands a freshly made chip object to the cell at `coord`.
     Chip* Place(Engine::GameObject* object, int2 coord, const std::string& name);

@@ -14,8 +14,6 @@
 
 namespace Zelk {
 
-thread_local GameCamera* GameCamera::main = nullptr;
-
 namespace {
 
 // Eases in and out: the step is largest half-way and never below 0.05 × 6 per second.
@@ -32,7 +30,6 @@ float MoveTowards(float from, float to, float maxStep) {
 } // namespace
 
 void GameCamera::Awake() {
-    main = this;
     if (!cam)
         cam = GetComponent<Engine::Camera>();
     resizeListener_ = UIAssistant::onScreenResize.AddListener([this] { OnScreenResize(); });
@@ -41,8 +38,6 @@ void GameCamera::Awake() {
 
 void GameCamera::OnDestroy() {
     UIAssistant::onScreenResize.RemoveListener(resizeListener_);
-    if (main == this)
-        main = nullptr;
 }
 
 Engine::RoutineHandle GameCamera::ShowField() {

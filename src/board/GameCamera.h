@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Service.h"
 
 namespace Engine {
 class Camera;
@@ -14,10 +14,8 @@ namespace Zelk {
 // Frames the board: zooms and shifts the orthographic camera so that the whole board fits the field area,
 // slides it in when a level starts and out when it ends, and follows screen-size changes while a level is
 // shown.
-class GameCamera : public Engine::Component {
+class GameCamera : public Engine::Service<GameCamera> {
 public:
-    static thread_local GameCamera* main;
-
     // Where the camera rests while no board is shown; the show routine slides in from here.
     static constexpr Engine::Vector3 kOffscreen{0, 10, -10};
 

@@ -2,11 +2,8 @@
 
 #include "core/LevelProfile.h"
 #include "core/ProjectParameters.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "progression/ProfileAssistant.h"
-#include "session/SessionAssistant.h"
-#include "ui/CPanel.h"
-#include "ui/UIAssistant.h"
 
 #include <mutex>
 
@@ -15,15 +12,9 @@ namespace Zelk {
 void RegisterCoreComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Engine::World::AddResetHook([] {
-            LevelProfile::main.reset();
-            ProjectParameters::main = nullptr;
-            SessionAssistant::main = nullptr;
-            ProfileAssistant::main = nullptr;
-            UIAssistant::main = nullptr;
-            UIAssistant::onShowPage.clear();
-            CPanel::uiAnimation = 0;
-        });
+        Engine::ComponentRegistry::Instance().Add<ProjectParameters>("ProjectParameters");
+        // The chosen level is a value, not a component: it is forgotten with the world that chose it.
+        Engine::World::AddResetHook([] { LevelProfile::main.reset(); });
     });
 }
 

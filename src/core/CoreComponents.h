@@ -2,8 +2,8 @@
 
 namespace Zelk {
 
-// Registers the resets of the class-wide state of the level model and of the services it leans on, so
-// every new world starts clean. Call once at start-up, before the first world; later calls do nothing.
+// Registers the tuning record with the component registry and the reset of the chosen level, so every new
+// world starts clean. Call once at start-up, before the first world; later calls do nothing.
 void RegisterCoreComponents();
 
 } // namespace Zelk

@@ -2,7 +2,6 @@
 
 #include "core/Utils.h"
 #include "engine/Random.h"
-#include "session/SessionAssistant.h"
 
 #include <algorithm>
 #include <spdlog/spdlog.h>
@@ -51,10 +50,6 @@ void Field::GenerateColors() {
     for (int k = static_cast<int>(m.size()) - 1; k >= 1; --k)
         std::swap(m[static_cast<std::size_t>(Engine::Random::Range(0, k))], m[static_cast<std::size_t>(k)]);
     colorMask = m;
-    if (SessionAssistant::main)
-        SessionAssistant::main->colorMask = m;
-    else
-        spdlog::debug("Field: no session to take the colour mask");
 
     for (auto& [position, slot] : slots)
         if (slot.color_id >= 0 && slot.color_id < static_cast<std::int32_t>(m.size()))

@@ -12,8 +12,8 @@
 namespace Zelk {
 
 // One attempt's private copy of a level, with every cell's starting colour decided and a fresh colour mask
-// stored in SessionAssistant::colorMask. Built from LevelProfile::main->GetClone(); the profile itself is
-// never touched.
+// (the board service hands it to SessionAssistant::colorMask). Built from LevelProfile::main->GetClone();
+// the profile itself is never touched.
 class Field {
 public:
     explicit Field(const LevelProfile& profile);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/ChipInfo.h"
+#include "core/ChipInfo.h"
 #include "core/GameParameters.h"
 #include "core/Level.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Feedback.h"
 #include "core/SpinWheelReward.h"
-#include "session/ComboFeedback.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ struct GameParameters {
     float music_volume_max = 0.4f;
     std::string ios_AppID;
     std::vector<SpinWheelReward> spinWheelRewards;
-    std::vector<ComboFeedback::Feedback> feedbacks;
+    std::vector<Feedback> feedbacks; // ComboFeedback::Feedback
 
     // The wheel turns eight sectors.
     static constexpr std::size_t wheelSectors = 8;

@@ -1,11 +1,6 @@
 #include "core/Level.h"
 
 #include "core/GameData.h"
-#include "progression/ProfileAssistant.h"
-#include "ui/CPanel.h"
-#include "ui/UIAssistant.h"
-
-#include <spdlog/spdlog.h>
 
 namespace Zelk {
 
@@ -22,23 +17,6 @@ bool Level::Register(Table& table, int position, LevelProfile profile) {
     profile.level = number;
     table.emplace(number, std::make_shared<const LevelProfile>(std::move(profile)));
     return true;
-}
-
-void Level::LoadLevel(int key) {
-    if (CPanel::uiAnimation > 0)
-        return;
-    const auto found = all().find(key);
-    if (found == all().end()) {
-        spdlog::debug("LoadLevel: there is no level {}", key);
-        return;
-    }
-    LevelProfile::main = found->second;
-
-    // Without a loaded profile the player has no lives to spend.
-    const ProfileAssistant* profiles = ProfileAssistant::main;
-    const int lives = profiles && profiles->local_profile ? profiles->local_profile->GetItemCount("life") : 0;
-    if (UIAssistant::main)
-        UIAssistant::main->ShowPage(lives <= 0 ? "NotEnoughLifes" : "LevelSelectedPopup");
 }
 
 } // namespace Zelk

@@ -22,7 +22,8 @@ public:
 
     // Selects a level from the map or as the next one: it becomes LevelProfile::main, then the player is
     // offered to play it, or told that no life is left. Ignored while a panel is animating and for a
-    // number that is not registered.
+    // number that is not registered. It reads the player's lives and shows a page, which the bottom layer
+    // cannot see, so it is written beside the level map (progression/LevelLoad.cpp).
     static void LoadLevel(int key);
 };
 

@@ -81,7 +81,7 @@ void ReadFeedbacks(JsonChecker& check, const json& list, GameParameters& out) {
         if (!check.IsObject(list[i], at))
             continue;
         check.OnlyFields(list[i], at, {"text", "audioClipName"});
-        ComboFeedback::Feedback feedback;
+        Feedback feedback;
         if (list[i].contains("text"))
             feedback.text = check.String(list[i]["text"], JsonChecker::Join(at, "text")).value_or("");
         if (list[i].contains("audioClipName"))

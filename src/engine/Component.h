@@ -56,6 +56,10 @@ protected:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
 
 private:
+    // Service<T> takes and gives up its class's `main` here, around Awake and OnDestroy.
+    virtual void EnlistService() {}
+    virtual void DelistService() {}
+
     friend class ComponentRegistry; // reads whether a class overrides Update, as AddComponent does
     friend class GameObject;
     friend class World;

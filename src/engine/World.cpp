@@ -109,6 +109,7 @@ void World::AwakeComponent(Component* c) {
     if (c->awoken_ || c->IsDestroyed())
         return;
     c->awoken_ = true;
+    c->EnlistService();
     c->Awake();
     if (c->IsDestroyed() || !c->gameObject().activeInHierarchy())
         return;
@@ -201,6 +202,7 @@ void World::FreeDestroyed() {
         if (wasEnabled)
             c->OnDisable();
         c->OnDestroy();
+        c->DelistService();
     };
     std::vector<Object*> queue;
     while (!destroyQueue_.empty()) {

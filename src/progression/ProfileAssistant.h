@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/Service.h"
 #include "progression/UserProfile.h"
 
 #include <memory>
@@ -8,16 +8,10 @@
 namespace Zelk {
 
 // The profile service: owns the one live profile of the player.
-class ProfileAssistant : public Engine::Component {
+class ProfileAssistant : public Engine::Service<ProfileAssistant> {
 public:
-    static thread_local ProfileAssistant* main;
-
     // Absent until the profile has been read at start-up.
     std::unique_ptr<UserProfile> local_profile;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 } // namespace Zelk

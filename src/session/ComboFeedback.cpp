@@ -12,8 +12,6 @@
 
 namespace Zelk {
 
-thread_local ComboFeedback* ComboFeedback::main = nullptr;
-
 namespace {
 
 std::int32_t SwapEvents() {
@@ -27,7 +25,6 @@ std::int32_t MatchCount() {
 } // namespace
 
 void ComboFeedback::Awake() {
-    main = this;
     if (!anim)
         anim = GetComponent<Engine::Animation>();
     if (!text)
@@ -37,11 +34,6 @@ void ComboFeedback::Awake() {
 
 void ComboFeedback::OnEnable() {
     StartCoroutine(FeedbackRoutine());
-}
-
-void ComboFeedback::OnDestroy() {
-    if (main == this)
-        main = nullptr;
 }
 
 void ComboFeedback::ShowLabel(bool show) {

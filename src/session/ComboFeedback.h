@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "core/Feedback.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Service.h"
 
 #include <string>
 
@@ -15,14 +16,9 @@ namespace Zelk {
 
 // Praise shown after a swap that set off a long cascade: the scans after one swap found matches at
 // least three times before the board settled.
-class ComboFeedback : public Engine::Component {
+class ComboFeedback : public Engine::Service<ComboFeedback> {
 public:
-    struct Feedback {
-        std::string text;          // the praise, or its phrase key
-        std::string audioClipName; // the sound played with it
-    };
-
-    static thread_local ComboFeedback* main;
+    using Feedback = Zelk::Feedback;
 
     Engine::Ref<Engine::Text> text; // a label among the children; found when not authored
     Engine::Ref<Engine::Animation> anim;
@@ -30,7 +26,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     Engine::Routine FeedbackRoutine();

@@ -9,10 +9,7 @@
 
 namespace Zelk {
 
-thread_local SessionAssistant* SessionAssistant::main = nullptr;
-
 void SessionAssistant::Awake() {
-    main = this;
     const GameData* data = GameData::TryGet();
     if (!data)
         return;
@@ -26,11 +23,6 @@ void SessionAssistant::Awake() {
         // The tables are checked when content is checked; a session without them still plays, unmatched.
         spdlog::error("SessionAssistant: the matching tables cannot be read: {}", e.what());
     }
-}
-
-void SessionAssistant::OnDestroy() {
-    if (main == this)
-        main = nullptr;
 }
 
 void SessionAssistant::Reset() {

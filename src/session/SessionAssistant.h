@@ -1,11 +1,11 @@
 #pragma once
 
-#include "board/ChipInfo.h"
+#include "core/ChipInfo.h"
 #include "core/FieldTarget.h"
 #include "core/Limitation.h"
-#include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Service.h"
 #include "session/Combinations.h"
 #include "session/Mix.h"
 #include "session/Move.h"
@@ -25,9 +25,8 @@ class Slot;
 
 // The session service: the play of one level, from the moment the board is ready until it is won, lost
 // or quit. Its counters are how the board, the power-ups and the blockers notice what happened.
-class SessionAssistant : public Engine::Component {
+class SessionAssistant : public Engine::Service<SessionAssistant> {
 public:
-    static thread_local SessionAssistant* main;
     // The score unit every award is a fraction of.
     static constexpr std::int32_t scoreC = 10;
 
@@ -144,7 +143,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
 

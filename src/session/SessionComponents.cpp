@@ -4,9 +4,9 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldReader.h"
 #include "engine/Text.h"
-#include "engine/World.h"
 #include "session/ComboFeedback.h"
 #include "session/ScoreBubble.h"
+#include "session/SessionAssistant.h"
 
 #include <mutex>
 
@@ -16,6 +16,8 @@ void RegisterSessionComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
         auto& registry = Engine::ComponentRegistry::Instance();
+        // Its tables come from config/, not from the scene.
+        registry.Add<SessionAssistant>("SessionAssistant");
         registry.Add<ScoreBubble>("ScoreBubble", [](ScoreBubble& c, Engine::FieldReader& f) {
             f.Read("text", c.text);
             f.Read("animationc", c.animationc);
@@ -26,7 +28,6 @@ void RegisterSessionComponents() {
             f.Read("text", c.text);
             f.Read("anim", c.anim);
         });
-        Engine::World::AddResetHook([] { ComboFeedback::main = nullptr; });
     });
 }
 

@@ -5,22 +5,12 @@
 
 namespace Zelk {
 
-thread_local UIAssistant* UIAssistant::main = nullptr;
 thread_local std::vector<UIAssistant::PageListener> UIAssistant::onShowPage;
 thread_local Engine::Event<> UIAssistant::onScreenResize;
-
-void UIAssistant::Awake() {
-    main = this;
-}
 
 void UIAssistant::Update() {
     if (world().input().screenResized())
         onScreenResize.Invoke();
-}
-
-void UIAssistant::OnDestroy() {
-    if (main == this)
-        main = nullptr;
 }
 
 void UIAssistant::ShowPage(const std::string& page_name, bool immediate) {

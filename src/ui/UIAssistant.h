@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Service.h"
 
 #include <functional>
 #include <string>
@@ -13,11 +13,10 @@ namespace Zelk {
 //
 // Pages are not loaded yet, so every name counts as a page; once they are, a name that matches no page
 // will be ignored.
-class UIAssistant : public Engine::Component {
+class UIAssistant : public Engine::Service<UIAssistant> {
 public:
     using PageListener = std::function<void(const std::string&)>;
 
-    static thread_local UIAssistant* main;
     // Raised with the page name after a page has been shown.
     static thread_local std::vector<PageListener> onShowPage;
     // Raised in the frame the screen size changes. Listeners keep their token and leave when removed.
@@ -34,10 +33,6 @@ public:
 
     // Public so that AddComponent and the loader can tell that this class updates.
     void Update() override;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 } // namespace Zelk

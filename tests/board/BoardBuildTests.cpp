@@ -2,10 +2,10 @@
 // service's factories and hits by coordinate.
 #include "blockers/IBlock.h"
 #include "board/Chip.h"
-#include "board/ChipInfo.h"
 #include "board/FieldAssistant.h"
 #include "board/Slot.h"
 #include "board/SlotTeleport.h"
+#include "core/ChipInfo.h"
 #include "core/GameData.h"
 #include "engine/GameObject.h"
 #include "progression/ProfileAssistant.h"

@@ -1,7 +1,7 @@
 // Cells: the chip they hold, the chain that feeds them, and the fixture's finger over them.
 #include "board/Chip.h"
-#include "board/ChipInfo.h"
 #include "board/Slot.h"
+#include "core/ChipInfo.h"
 #include "core/GameData.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"

@@ -1,7 +1,6 @@
 // The per-attempt field: its copy of the level and the starting colours with their colour mask.
 #include "CoreWorld.h"
 #include "core/Field.h"
-#include "session/SessionAssistant.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -109,11 +108,10 @@ TEST(StartingColours, TheFallbackDrawsFromAllColoursWhenTheNeighboursTakeThemAll
         EXPECT_GT(n, 70) << "each of the three colours about a third of the time";
 }
 
-TEST(ColourMask, IsASingleCycleThroughAllSixColoursAndReachesTheSession) {
+TEST(ColourMask, IsASingleCycleThroughAllSixColours) {
     std::set<std::array<int, 6>> masks;
     for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
         CoreWorld w(seed);
-        auto* session = w.Add<SessionAssistant>("Session");
         const Field field(OpenBoard(2, 2, 6));
         std::array<int, 6> sorted = field.colorMask;
         std::sort(sorted.begin(), sorted.end());
@@ -121,7 +119,6 @@ TEST(ColourMask, IsASingleCycleThroughAllSixColoursAndReachesTheSession) {
         for (int i = 0; i < 6; ++i)
             ASSERT_NE(field.colorMask[static_cast<std::size_t>(i)], i) << "seed " << seed;
         ASSERT_TRUE(IsSingleCycle(field.colorMask)) << "seed " << seed;
-        EXPECT_EQ(session->colorMask, field.colorMask);
         masks.insert(field.colorMask);
     }
     EXPECT_EQ(masks.size(), 120u) << "every one of the 5! cycles is drawn";

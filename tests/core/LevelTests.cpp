@@ -156,19 +156,13 @@ TEST_F(LoadLevelTest, IgnoredDuringAPanelAnimationAndForUnknownNumbers) {
     EXPECT_TRUE(ui->shownPages.empty());
 }
 
-TEST(CoreRegistrationResets, ANewWorldStartsWithoutASelectedLevelOrServices) {
+TEST(CoreRegistrationResets, ANewWorldStartsWithoutASelectedLevel) {
     {
         CoreWorld w;
         LevelProfile::main = std::make_shared<const LevelProfile>();
-        w.Add<UIAssistant>("UI");
-        UIAssistant::onShowPage.push_back([](const std::string&) {});
-        CPanel::uiAnimation = 2;
     }
     CoreWorld w;
     EXPECT_FALSE(LevelProfile::main);
-    EXPECT_EQ(UIAssistant::main, nullptr);
-    EXPECT_TRUE(UIAssistant::onShowPage.empty());
-    EXPECT_EQ(CPanel::uiAnimation, 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The authored matching tables: the shipped files, broken files, and which shapes a row stands for.
-#include "board/ChipInfo.h"
+#include "core/ChipInfo.h"
 #include "core/GameData.h"
 #include "session/MatchingConfig.h"
 #include "session/SessionAssistant.h"

@@ -2,6 +2,7 @@
 #include "support/TestWorld.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
+#include "ui/UiComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,22 @@ TEST_F(PageTest, AListenerMaySubscribeAnotherWhileBeingCalled) {
     ui->ShowPage("Field");
     ui->ShowPage("Pause");
     EXPECT_EQ(heard, (std::vector<std::string>{"Field", "Pause", "late Pause"}));
+}
+
+TEST(UiRegistrationResets, ANewWorldStartsWithoutPageListenersOrRunningPanels) {
+    RegisterUiComponents();
+    {
+        Testing::TestWorld w;
+        w.world.CreateObject("UI")->AddComponent<UIAssistant>();
+        UIAssistant::onShowPage.push_back([](const std::string&) {});
+        UIAssistant::onScreenResize.AddListener([] {});
+        CPanel::uiAnimation = 2;
+    }
+    Testing::TestWorld w;
+    EXPECT_EQ(UIAssistant::main, nullptr);
+    EXPECT_TRUE(UIAssistant::onShowPage.empty());
+    EXPECT_EQ(UIAssistant::onScreenResize.listenerCount(), 0u);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
 }
 
 } // namespace

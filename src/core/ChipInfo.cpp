@@ -1,4 +1,4 @@
-#include "board/ChipInfo.h"
+#include "core/ChipInfo.h"
 
 #include "core/JsonChecker.h"
 
