@@ -22,6 +22,7 @@ void StartCascade() {
 void BM_Frame_Busy12x12(benchmark::State& state) {
     const Lab::LabLevel level = OpenLevel(12, 1000);
     Lab::LabWorld w(Content(), level, 1);
+    w.checkBoard = false; // the game's frame alone
     w.RunUntilBuilt();
     w.RunUntilIdle();
     for (auto _ : state) {

@@ -286,11 +286,11 @@ int RunPlay(const Engine::Content& content, std::vector<std::string> specs,
 }
 
 int RunRecord(const Engine::Content& content, const std::filesystem::path& data, const std::string& spec,
-              std::uint64_t seed, const std::filesystem::path& out) {
+              std::uint64_t seed, double temperature, const std::filesystem::path& out) {
     const std::optional<LabLevel> level = Resolve(spec);
     if (!level)
         return 1;
-    const Zelk::Lab::Replay replay = Zelk::Lab::Replay::Record(content, data, *level, seed);
+    const Zelk::Lab::Replay replay = Zelk::Lab::Replay::Record(content, data, *level, seed, temperature);
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file << replay.ToJson().dump(1) << "\n";
     file.close();
@@ -409,6 +409,9 @@ int main(int argc, char** argv) {
     record->add_option("--seed", seed, "Seed of the world's random numbers")->required();
     std::filesystem::path out;
     record->add_option("--out", out, "The replay file to write (JSON)")->required();
+    record->add_option("--temperature", options.temperature, "The bot's temperature, as for play")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 1e6));
 
     CLI::App* replay = app.add_subcommand(
         "replay",
@@ -449,7 +452,7 @@ int main(int argc, char** argv) {
         if (*play)
             return RunPlay(*content, levels, options, json);
         if (*record)
-            return RunRecord(*content, data, level, seed, out);
+            return RunRecord(*content, data, level, seed, options.temperature, out);
         if (*replay)
             return RunReplayFile(*content, data, replayFile, json);
         if (*render) {
@@ -479,6 +482,14 @@ int main(int argc, char** argv) {
             }
             fmt::print(stderr, "level {} written to {}\n", l->name, out.generic_string());
         }
+    } catch (const Zelk::Lab::BoardBreach& e) {
+        fmt::print(stderr, "zelk-lab: {}\n", e.what());
+        if (*play)
+            fmt::print(stderr,
+                       "`zelk-lab record {} --seed {}{} --out FILE` keeps the play for a closer look\n",
+                       e.level, e.seed,
+                       options.temperature > 0 ? fmt::format(" --temperature {}", options.temperature) : "");
+        return 4;
     } catch (const std::exception& e) {
         fmt::print(stderr, "zelk-lab: {}\n", e.what());
         return 1;

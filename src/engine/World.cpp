@@ -323,6 +323,15 @@ std::size_t World::routineCount() const {
         std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished; }));
 }
 
+std::vector<std::string> World::StrayRoutineOwners() const {
+    std::vector<std::string> owners;
+    for (const auto& t : tasks_)
+        if (!t->finished && !t->stopped && t->owner &&
+            (t->owner->IsDestroyed() || !t->owner->gameObject().activeInHierarchy()))
+            owners.push_back(t->owner->gameObject().name);
+    return owners;
+}
+
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     Routine::Handle root = routine.Release();
     if (!root)

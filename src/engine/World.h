@@ -115,6 +115,9 @@ public:
     SceneManager& sceneManager() { return sceneManager_; }
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t routineCount() const;
+    // The objects whose routines are still scheduled although their component is destroyed or stopped
+    // (one name per such routine). Always empty unless the scheduler has lost track of a routine.
+    std::vector<std::string> StrayRoutineOwners() const;
 
 private:
     // The components of one searched type, in creation order. The searches run every frame (the event

@@ -10,8 +10,11 @@
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
 #include "core/LevelProfile.h"
+#include "engine/World.h"
 #include "session/SessionAssistant.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace Zelk::Lab {
@@ -48,7 +51,105 @@ std::string JamText(const Slot& s) {
     return Jam::GetType(&s);
 }
 
+std::string Where(const Chip& c) {
+    const Engine::Vector3 p = c.transform().position();
+    return fmt::format("chip {} ({}) at ({:.2f}, {:.2f})", c.gameObject().name, c.chipType, p.x, p.y);
+}
+
+std::string Cell(const Slot& s) {
+    return fmt::format("cell ({}, {})", s.x(), s.y());
+}
+
+// Busy and gravity lists hold raw pointers; an entry that is not a live chip of the world is a chip that
+// was freed without leaving the list.
+void CheckList(const std::vector<Chip*>& list, const std::vector<Chip*>& live, const char* name,
+               std::vector<std::string>& out) {
+    for (const Chip* c : list)
+        if (std::find(live.begin(), live.end(), c) == live.end())
+            out.push_back(fmt::format("the {} list holds a chip that is no longer on the board", name));
+}
+
 } // namespace
+
+std::vector<std::string> BoardState::CheckFrame() {
+    std::vector<std::string> out;
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world || !Slot::folder)
+        return out;
+    for (const auto& [coord, ref] : Slot::all) {
+        const Slot* s = ref.get();
+        if (!s) {
+            out.push_back(fmt::format("cell ({}, {}) of the cell table is gone", coord.x, coord.y));
+            continue;
+        }
+        if (!(s->coord == coord))
+            out.push_back(fmt::format("{} is listed under ({}, {})", Cell(*s), coord.x, coord.y));
+        if (const Chip* c = s->chip()) {
+            if (c->slot.get() != s)
+                out.push_back(fmt::format("{} holds {}, which {}", Cell(*s), Where(*c),
+                                          c->slot ? "belongs to " + Cell(*c->slot) : "has no cell"));
+        }
+    }
+    const std::vector<Chip*> chips = world->FindObjectsOfType<Chip>(true);
+    for (const Chip* c : chips) {
+        const Slot* s = c->slot.get();
+        if (c->destroying)
+            continue;
+        if (!s)
+            out.push_back(fmt::format("{} has no cell and is not being destroyed", Where(*c)));
+        else if (s->chip() != c)
+            out.push_back(fmt::format("{} thinks it is in {}, which holds {}", Where(*c), Cell(*s),
+                                      s->chip() ? Where(*s->chip()) : "no chip"));
+        else if (Slot::GetSlot(s->coord) != s)
+            out.push_back(fmt::format("{} is in {}, which is not a cell of the board", Where(*c), Cell(*s)));
+    }
+    CheckList(Chip::busyList, chips, "busy", out);
+    CheckList(Chip::gravityBlockers, chips, "gravity-holding", out);
+    return out;
+}
+
+std::vector<std::string> BoardState::CheckInvariants() {
+    std::vector<std::string> out = CheckFrame();
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world || !Slot::folder)
+        return out;
+    for (const Chip* c : world->FindObjectsOfType<Chip>(true)) {
+        if (c->busy())
+            out.push_back(fmt::format("{} is busy on a still board", Where(*c)));
+        if (!c->gravity())
+            out.push_back(fmt::format("{} holds gravity on a still board", Where(*c)));
+        // A chip plays its end after it has left its cell; one that keeps its cell has stopped half-way.
+        if (c->destroying && c->slot && c->slot->chip() == c)
+            out.push_back(
+                fmt::format("{} is being destroyed but keeps its cell on a still board", Where(*c)));
+    }
+    for (const std::string& owner : world->StrayRoutineOwners())
+        out.push_back(fmt::format("a routine of the removed object {} is still scheduled", owner));
+
+    const SessionAssistant* s = SessionAssistant::main;
+    if (!s)
+        return out;
+    if (s->swaping)
+        out.push_back("the session still counts a swap under way on a still board");
+    const auto below = [&](const char* name, double value, double least) {
+        if (!(value >= least))
+            out.push_back(fmt::format("the session's {} is {} (at least {} expected)", name, value, least));
+    };
+    below("movesCount", s->movesCount, 0);
+    below("timeLeft", s->timeLeft, 0);
+    if (!std::isfinite(s->timeLeft))
+        out.push_back(fmt::format("the session's timeLeft is {}", s->timeLeft));
+    below("score", s->score, 0);
+    below("eventCount", s->eventCount, 0);
+    below("swapEvent", s->swapEvent, 0);
+    below("lastMovementId", s->lastMovementId, 0);
+    below("matchCount", s->matchCount, 0);
+    below("targetSugarDropsCount", s->targetSugarDropsCount, 0);
+    below("creatingSugarDropsCount", s->creatingSugarDropsCount, 0);
+    if (s->stars < 0 || s->stars > 3)
+        out.push_back(fmt::format("the session's stars are {} (0 to 3 expected)", s->stars));
+    return out;
+}
 
 bool BoardState::BoardBuilt() {
     return SessionAssistant::main && SessionAssistant::main->isPlaying && Slot::folder;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Zelk::Lab {
 
@@ -16,6 +17,15 @@ public:
     // Built, no chip busy, every chip resting at home and nothing about to move (no empty generator, no
     // chip over an empty cell, no teleport ready to carry a chip).
     static bool IsStill();
+
+    // What must hold after every frame of a built board: every chip that is not being destroyed and its
+    // cell point at each other (so no cell holds two), every cell's chip points back at it, and every
+    // busy or gravity-holding chip is a live chip of the board. One line per breach; empty when it holds.
+    static std::vector<std::string> CheckFrame();
+    // What must hold once the board is still, on top of CheckFrame: no chip busy, holding gravity or
+    // being destroyed in its cell, no swap under way, no routine left of a removed object, and the session's
+    // counters within their ranges.
+    static std::vector<std::string> CheckInvariants();
 
     // The layers, rows top first, one string per cell ("#" where there is no cell):
     //   board: "" for no chip, else the chip type, with ":Colour" for coloured chips ("SimpleChip:Red");

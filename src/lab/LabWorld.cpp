@@ -13,6 +13,7 @@
 #include "ui/UIAssistant.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 namespace Zelk::Lab {
 
@@ -24,10 +25,17 @@ constexpr double kSettleSeconds = 0.3;
 
 } // namespace
 
+BoardBreach::BoardBreach(std::string level_, std::uint64_t seed_, std::int64_t frame_,
+                         std::vector<std::string> breaches_)
+    : std::runtime_error(fmt::format("level {}, seed {}, frame {}: the board breaks its rules:\n  {}", level_,
+                                     seed_, frame_, fmt::join(breaches_, "\n  "))),
+      level(std::move(level_)), seed(seed_), frame(frame_), breaches(std::move(breaches_)) {}
+
 LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
                    double frameTime, int screenWidth, int screenHeight)
     : world(Engine::WorldOptions{seed, frameTime}),
-      settleFrames_(static_cast<int>(std::ceil(kSettleSeconds / frameTime))) {
+      settleFrames_(static_cast<int>(std::ceil(kSettleSeconds / frameTime))), levelName_(level.name),
+      seed_(seed) {
     if (screenWidth > 0 && screenHeight > 0)
         world.input().Push(Engine::InputEvent::Resize(screenWidth, screenHeight));
     GameStart::Begin(world, content, level.number);
@@ -61,6 +69,8 @@ void LabWorld::Step(FrameInput input) {
     world.Step();
     ++frame_;
     Watch();
+    if (checkBoard)
+        CheckBoard();
     if (onFrame)
         onFrame(frame_);
 }
@@ -74,6 +84,15 @@ void LabWorld::Watch() {
     const bool quiet = movement == lastMovement_ && s && s->CanIWait() && !s->swaping;
     stableFrames_ = quiet ? stableFrames_ + 1 : 0;
     lastMovement_ = movement;
+}
+
+void LabWorld::CheckBoard() {
+    if (!BoardState::BoardBuilt())
+        return;
+    std::vector<std::string> breaches =
+        BoardState::IsStill() ? BoardState::CheckInvariants() : BoardState::CheckFrame();
+    if (!breaches.empty())
+        throw BoardBreach(levelName_, seed_, frame_, std::move(breaches));
 }
 
 bool LabWorld::RunUntilBuilt(int maxFrames) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ struct FrameInput {
     bool empty() const { return events.empty() && !continueOffer; }
 };
 
+// The board broke one of its invariants (BoardState::CheckFrame, CheckInvariants): which play, which
+// frame, and every breach seen in that frame.
+class BoardBreach : public std::runtime_error {
+public:
+    BoardBreach(std::string level, std::uint64_t seed, std::int64_t frame, std::vector<std::string> breaches);
+
+    std::string level;
+    std::uint64_t seed;
+    std::int64_t frame;
+    std::vector<std::string> breaches;
+};
+
 // One headless game at a fixed frame time: the game scene started as the game starts it, one level built
 // in it, and everything the player does going through the input queue, frame by frame, where a recorder
 // can see it.
@@ -46,6 +59,10 @@ public:
     // Called with every frame's input before the frame is stepped (recording), and after every frame.
     std::function<void(std::int64_t frame, const FrameInput&)> onInput;
     std::function<void(std::int64_t frame)> onFrame;
+
+    // After every frame of a built board its frame invariants are checked, and at every still board all of
+    // them; the first breach throws BoardBreach. Off only where a measurement wants the bare frame.
+    bool checkBoard = true;
 
     // Frames stepped so far; the next frame's input is recorded under this number.
     std::int64_t frame() const { return frame_; }
@@ -75,12 +92,15 @@ public:
 
 private:
     void Watch();
+    void CheckBoard();
 
     std::int64_t frame_ = 0;
     int stableFrames_ = 0;
     int settleFrames_ = 0;
     std::int32_t lastMovement_ = -1;
     bool built_ = false;
+    std::string levelName_;
+    std::uint64_t seed_;
 };
 
 } // namespace Zelk::Lab

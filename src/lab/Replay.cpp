@@ -210,19 +210,21 @@ std::string Replay::ContentHash(const std::filesystem::path& dataDir) {
 }
 
 Replay Replay::Record(const Engine::Content& content, const std::filesystem::path& dataDir,
-                      const LabLevel& level, std::uint64_t seed) {
+                      const LabLevel& level, std::uint64_t seed, double temperature) {
     Replay r;
     r.contentHash = ContentHash(dataDir);
     r.level = level;
     r.seed = seed;
     r.frameTime = LabWorld::kFrameTime;
     LabWorld w(content, level, seed, r.frameTime);
+    // A play that breaks the board's rules is recorded whole, so its replay shows the breach.
+    w.checkBoard = false;
     w.onInput = [&r](std::int64_t frame, const FrameInput& input) { r.inputs[frame] = input; };
     w.onFrame = [&r](std::int64_t frame) {
         if (frame % kCheckpointFrames == 0)
             r.checkpoints[frame] = Take();
     };
-    Bot bot(seed, 0);
+    Bot bot(seed, temperature);
     bot.Play(w);
     r.frames = w.frame();
     r.finalState = w.State(level, seed);

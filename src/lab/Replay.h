@@ -46,7 +46,7 @@ struct Replay {
 
     // The bot plays the level and every frame's input and checkpoint is kept.
     static Replay Record(const Engine::Content& content, const std::filesystem::path& dataDir,
-                         const LabLevel& level, std::uint64_t seed);
+                         const LabLevel& level, std::uint64_t seed, double temperature = 0);
 
     nlohmann::ordered_json ToJson() const;
     // Strict: every field is checked, and a problem throws std::runtime_error naming the file, the entry

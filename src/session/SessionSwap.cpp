@@ -84,7 +84,13 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
     a->SetBusy(true);
     b->SetBusy(true);
 
-    // A chip can still be taken by an explosion that was under way; then the swap just lets go.
+    // A chip can still be taken by an explosion or a match that was under way; then the swap just lets go.
+    // Taken means freed, being destroyed, or moved out of its cell: its cell may already hold the chip
+    // that fell in after it, and writing the cells back would rob that chip of its cell.
+    const auto taken = [&] {
+        return !a || !b || a->destroying || b->destroying || a->slot.get() != slotA.get() ||
+               b->slot.get() != slotB.get();
+    };
     const auto release = [&] {
         if (a)
             a->SetBusy(false);
@@ -94,7 +100,7 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
     };
 
     while (progress < duration) {
-        if (!a || !b) {
+        if (taken()) {
             release();
             co_return;
         }
@@ -106,7 +112,7 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
         progress += Engine::Time::deltaTime();
         co_await Engine::NextFrame();
     }
-    if (!a || !b) {
+    if (taken()) {
         release();
         co_return;
     }

@@ -1,12 +1,18 @@
+#include "board/Chip.h"
+#include "board/Slot.h"
 #include "core/Side.h"
+#include "lab/BoardState.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
 #include "lab/Preview.h"
 #include "lab/Replay.h"
 #include "session/GameStart.h"
+#include "session/SessionAssistant.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -37,6 +43,57 @@ nlohmann::ordered_json RunLevel(const LabLevel& level, std::uint64_t seed, int2 
     w.Drag(cell, side);
     w.RunUntilIdle();
     return w.State(level, seed);
+}
+
+// Each way a board can break its rules, made by hand on a settled board: the checks name it, and the
+// lab's world stops at the frame with the level and seed.
+TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
+    struct Case {
+        const char* breach;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases{
+        {"has no cell and is not being destroyed",
+         [] {
+             Slot::GetSlot({0, 0})->chip()->slot = nullptr;
+         }},
+        {"holds chip",
+         [] {
+             Slot::GetSlot({0, 0})->chip()->slot = Slot::GetSlot({1, 0});
+         }},
+        {"is being destroyed but keeps its cell",
+         [] {
+             Slot::GetSlot({2, 2})->chip()->destroying = true;
+         }},
+        {"holds gravity on a still board",
+         [] {
+             Slot::GetSlot({2, 2})->chip()->SetGravity(false);
+         }},
+        {"a swap under way", [] { SessionAssistant::main->swaping = true; }},
+        {"movesCount is -1", [] { SessionAssistant::main->movesCount = -1; }},
+        {"stars are 4", [] { SessionAssistant::main->stars = 4; }},
+    };
+    const LabLevel level = SmallLevel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.breach);
+        LabWorld w(Content(), level, 3);
+        ASSERT_TRUE(w.RunUntilBuilt());
+        w.RunUntilIdle();
+        ASSERT_TRUE(BoardState::CheckInvariants().empty());
+        c.make();
+        const std::vector<std::string> breaches = BoardState::CheckInvariants();
+        EXPECT_TRUE(std::any_of(breaches.begin(), breaches.end(), [&](const std::string& b) {
+            return b.find(c.breach) != std::string::npos;
+        })) << ::testing::PrintToString(breaches);
+        try {
+            w.Step();
+            FAIL() << "the play went on";
+        } catch (const BoardBreach& e) {
+            EXPECT_EQ(e.level, "small.json");
+            EXPECT_EQ(e.seed, 3u);
+            EXPECT_EQ(e.frame, w.frame());
+        }
+    }
 }
 
 TEST(Run, OneSeedGivesTheSameStateAndAnotherSeedAnotherBoard) {

@@ -3,6 +3,7 @@
 #include "board/Slot.h"
 #include "core/ProjectParameters.h"
 #include "engine/AudioLog.h"
+#include "lab/BoardState.h"
 #include "session/BoardFixture.h"
 #include "session/Mix.h"
 #include "session/SessionAssistant.h"
@@ -78,6 +79,30 @@ TEST_F(Swaps, ASwapThatStandsStampsTheMovedChipBeforeTheOther) {
     EXPECT_EQ(other->movementID, moved->movementID + 1);
     EXPECT_EQ(session().movesCount, 9);
     EXPECT_EQ(session().swapEvent, 1);
+}
+
+// A chip taken by an explosion half-way through a swap leaves its cell, and the chip above falls into it.
+// The swap must then let go of both cells: writing them back robbed the falling chip of its cell, which
+// then vanished without a match (the lost-cell fault the board's checks found in bot plays).
+TEST_F(Swaps, AChipTakenDuringTheSwapLeavesTheRefilledCellToTheChipThatFellIn) {
+    Play({"454", "313", "121"}, {{"limit", 10}, {"board", {{"cells", {"GGG", "...", "..."}}}}});
+    Chip* taken = At({0, 0});
+    Chip* other = At({1, 0});
+    Chip* above = At({0, 1});
+
+    w.Drag({0, 0}, Side::Right);
+    ASSERT_TRUE(session().swaping);
+    taken->DestroyChip();
+    while (session().swaping) {
+        const std::vector<std::string> breaches = Lab::BoardState::CheckFrame();
+        ASSERT_TRUE(breaches.empty()) << breaches.front();
+        w.RunFrames(1);
+    }
+    ASSERT_TRUE(w.RunUntilStill());
+    EXPECT_TRUE(Lab::BoardState::CheckFrame().empty());
+    EXPECT_EQ(At({0, 0}), above) << "the chip above fell into the emptied cell and keeps it";
+    EXPECT_EQ(At({1, 0}), other) << "the other chip of the swap goes back home";
+    EXPECT_EQ(session().movesCount, 10) << "a swap that could not finish costs nothing";
 }
 
 struct Refusal {

@@ -25,6 +25,7 @@
 #include "ui/UIAssistant.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace Zelk::Testing {
@@ -100,8 +101,14 @@ bool GameWorld::RunUntilStill(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         world.Step();
         stillFrames = IsStill() ? stillFrames + 1 : 0;
-        if (stillFrames == 2)
+        if (stillFrames == 2) {
+            // Every test that lets its board settle also checks that the board still keeps its rules.
+            const std::vector<std::string> breaches = Lab::BoardState::CheckInvariants();
+            if (!breaches.empty())
+                ADD_FAILURE() << "the settled board breaks its rules at frame " << world.time().frameCount
+                              << ":\n  " << fmt::format("{}", fmt::join(breaches, "\n  "));
             return true;
+        }
     }
     return false;
 }
