@@ -12,6 +12,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
+#include "powerups/PowerupComponents.h"
 #include "session/SessionComponents.h"
 #include "ui/CPanel.h"
 #include "ui/UiComponents.h"
@@ -48,6 +49,7 @@ void GameStart::RegisterAll() {
     RegisterBoardComponents();
     RegisterSessionComponents();
     RegisterBlockerComponents();
+    RegisterPowerupComponents();
     RegisterAudioComponents();
     RegisterUiComponents();
 }

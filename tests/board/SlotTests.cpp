@@ -92,8 +92,8 @@ TEST(ChipCatalogue, EveryChipTypeIsListedAndThePlainOnesMakeChips) {
     std::vector<std::string> names;
     for (const ChipInfo& info : data.chipInfos)
         names.push_back(info.name);
-    EXPECT_THAT(names, ElementsAre("SimpleChip", "Stone", "Sugar", "SimpleBomb", "CrossBomb", "ColorBomb",
-                                   "RainbowHeart", "UltraColorBomb", "Ladybird"));
+    EXPECT_THAT(names, ElementsAre("SimpleChip", "Stone", "Sugar", "SimpleBomb", "CrossBomb", "LineBombH",
+                                   "LineBombV", "ColorBomb", "RainbowHeart", "UltraColorBomb", "Ladybird"));
     GameWorld w{quiet};
     EXPECT_EQ(SessionAssistant::main->chipInfos.size(), names.size()) << "the session carries the catalogue";
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Zelk {
+
+// The power-up kinds, the lightning and the mix operations each kind offers to the mix table.
+void RegisterPowerupComponents();
+
+} // namespace Zelk

@@ -1,0 +1,115 @@
+// Simple bombs, cross bombs and line bombs on real boards: the framework's birth rule, their blasts and
+// mixes.
+#include "blockers/IBlock.h"
+#include "powerups/CrossBomb.h"
+#include "powerups/PowerupWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace Zelk::Testing {
+namespace {
+
+TEST(Birth, APowerUpMadeByAMatchSurvivesItsOwnEventAndGoesOffTheNext) {
+    PowerupWorld p(false);
+    p.Play({"3313", "1121"});
+    p.w.Drag({2, 1}, Side::Bottom);
+    ASSERT_TRUE(p.w.RunUntil([&] { return p.session().score > 0; }, 600));
+    const Engine::Ref<Chip> made = p.At({2, 0});
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->chipType, "CrossBomb");
+
+    // Caught by a blast of the same event: the request is dropped and the bomb stays where it is.
+    made->DestroyChip();
+    p.w.RunFrames(2);
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->destroying);
+    EXPECT_EQ(p.At({2, 0}), made.get());
+
+    p.session().EventCounter();
+    made->DestroyChip();
+    EXPECT_TRUE(made->destroying);
+    p.w.RunSeconds(1.5);
+    EXPECT_FALSE(made) << "one event later it went off and left the board";
+}
+
+TEST(SimpleBombs, InACornerOnlyTheThreeNeighboursAndTheOwnCellsJellyAreHit) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(4, 4);
+    PowerupWorld::Put(rows, {0, 0}, 'B');
+    p.Play(rows, {}, true);
+    const auto before = PowerupWorld::Chips();
+    p.SetOff({0, 0});
+    ASSERT_TRUE(p.w.RunUntilStill()) << "every chip comes to rest and nothing stays busy";
+    const Cells hit{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    EXPECT_EQ(PowerupWorld::Taken(before), hit);
+    EXPECT_EQ(PowerupWorld::WithoutJelly(), hit);
+}
+
+TEST(SimpleBombs, TwoSwappedTogetherHitExactlyTheDiamondOf25Cells) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(9, 9);
+    PowerupWorld::Put(rows, {4, 4}, 'B');
+    PowerupWorld::Put(rows, {4, 5}, 'B');
+    p.Play(rows, {}, true);
+    const Engine::Ref<Chip> primary = p.At({4, 4});
+    const auto before = PowerupWorld::Chips();
+
+    p.w.Drag({4, 5}, Side::Bottom);
+    ASSERT_TRUE(p.w.RunUntilStill());
+    const Cells diamond = PowerupWorld::Diamond({4, 4}, 3);
+    ASSERT_EQ(diamond.size(), 25u);
+    EXPECT_EQ(PowerupWorld::WithoutJelly(), diamond);
+    EXPECT_EQ(PowerupWorld::Taken(before), diamond) << "every chip of the diamond, the mixed pair included";
+    EXPECT_FALSE(primary) << "the mixing bomb hides once its wave has passed";
+    EXPECT_EQ(p.session().movesCount, 29) << "the mix costs a move";
+}
+
+struct RayCase {
+    const char* name;
+    char kind;
+    Cells hit;
+};
+
+class Rays : public ::testing::TestWithParam<RayCase> {};
+
+TEST_P(Rays, RunToTheEdgeAcrossHolesAndBlockersAlongTheBombsSidesOnly) {
+    const RayCase& c = GetParam();
+    PowerupWorld p(true);
+    // A hole at (3, 1) and a block at (5, 1) in the bomb's row.
+    std::vector<std::string> chips{"1212121", "2-2 1-2", "1212121"};
+    chips[1][1] = c.kind;
+    p.Play(chips,
+           {{"board",
+             {{"cells", {".......", "... ...", "......."}}, {"blocks", {".......", ".....1.", "......."}}}}},
+           true);
+    ASSERT_NE(PowerupWorld::At({1, 1}), nullptr);
+    p.SetOff({1, 1});
+    ASSERT_TRUE(p.w.RunUntilStill()) << "every reserved chip is released and the board comes to rest";
+    EXPECT_EQ(PowerupWorld::WithoutJelly(), c.hit);
+    EXPECT_EQ(GameWorld::SlotAt({5, 1})->block.get(), nullptr) << "the ray broke the block it met";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CrossBombs, Rays,
+    ::testing::Values(RayCase{"cross", 'X', {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {6, 1}, {1, 0}, {1, 2}}},
+                      RayCase{"line", 'h', {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {6, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CrossBombs, ALineBombMixedWithALineBombFiresFourRays) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(5, 5);
+    PowerupWorld::Put(rows, {2, 2}, 'h');
+    PowerupWorld::Put(rows, {2, 3}, 'h');
+    p.Play(rows, {}, true);
+    p.w.Drag({2, 3}, Side::Bottom);
+    ASSERT_TRUE(p.w.RunUntilStill());
+    Cells cross;
+    for (int i = 0; i < 5; ++i) {
+        cross.insert({i, 2});
+        cross.insert({2, i});
+    }
+    EXPECT_EQ(PowerupWorld::WithoutJelly(), cross);
+}
+
+} // namespace
+} // namespace Zelk::Testing
