@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioLog.h"
+#include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/DebugPanel.h"
 #include "engine/EventSystem.h"
@@ -91,6 +92,9 @@ public:
     const WorldOptions& options() const { return options_; }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
+    // The wall clock: a set moment advancing with unscaled time, until the game asks for the system's.
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
     Pcg32& random() { return random_; }
     InputState& input() { return input_; }
     const InputState& input() const { return input_; }
@@ -166,6 +170,7 @@ private:
 
     WorldOptions options_;
     TimeState time_;
+    Clock clock_{time_};
     Pcg32 random_;
     InputState input_;
     DebugPanel debugPanel_;

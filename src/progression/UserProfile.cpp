@@ -1,6 +1,7 @@
 #include "progression/UserProfile.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace Zelk {
 
@@ -33,6 +34,18 @@ void UserProfile::SetScore(std::int32_t level_number, std::int32_t value) {
         it = std::prev(score.end());
     }
     it->second = std::max(it->second, value);
+}
+
+bool UserProfile::IsEmpty() const {
+    return current_level <= 1 &&
+           std::none_of(inventory.begin(), inventory.end(), [](const auto& e) { return e.second >= 1; });
+}
+
+std::string UserProfile::ToString() const {
+    return fmt::format("Name: {}, Facebook ID: {}, Current level: {}, Score count: {}, Last save: {}, "
+                       "Next life time: {}, Daily reward: {}",
+                       name, facebookID, current_level, score.size(), lastSave.ToString(),
+                       next_life_time.ToShortDateString(), daily_raward.ToShortDateString());
 }
 
 } // namespace Zelk
