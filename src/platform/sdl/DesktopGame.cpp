@@ -231,6 +231,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
         std::unique_ptr<MixerBackend> sound = MixerBackend::Open(assets->sounds, assets->data.get());
 
         Engine::World world({seed, kFrameTime});
+        world.clock().UseSystemClock(); // lives refill and the daily reward renews by the player's own clock
         if (!options.storePath.empty())
             world.SetStore(
                 std::make_unique<QuitSavingStore>(std::make_unique<Engine::SqliteStore>(options.storePath)));
