@@ -97,6 +97,8 @@ Engine::Routine WaitFor(std::function<bool()> condition, float delay) {
     }
 }
 
+thread_local std::string waitingStatus;
+
 std::string ToTimerFormat(float seconds) {
     const double total = std::ceil(static_cast<double>(seconds));
     const auto minutes = static_cast<long long>(std::floor(total / 60));

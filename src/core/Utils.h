@@ -37,6 +37,9 @@ const char* SideName(Side side);
 // Ends once `condition` has held without a break for longer than `delay` seconds of game time.
 Engine::Routine WaitFor(std::function<bool()> condition, float delay);
 
+// A status text the waiting routines may set for the labels to show; empty unless set.
+extern thread_local std::string waitingStatus;
+
 // Whole minutes and seconds, each at least two digits, of the time rounded up: 65.2 gives "01:06".
 std::string ToTimerFormat(float seconds);
 

@@ -12,6 +12,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
+#include "engine/SystemLanguage.h"
 #include "engine/Time.h"
 
 #include <cstdint>
@@ -102,6 +103,9 @@ public:
     // The device key-value store; a MemoryStore until the game hands the world its SqliteStore.
     KeyValueStore& store() { return *store_; }
     void SetStore(std::unique_ptr<KeyValueStore> store);
+    // The language the device reports; English headless until the backend sets the user's own.
+    SystemLanguage systemLanguage() const { return systemLanguage_; }
+    void SetSystemLanguage(SystemLanguage language) { systemLanguage_ = language; }
     // Random numbers for looks only (particles): a stream of its own, so art never shifts the game's draws.
     Pcg32& effectsRandom() { return effectsRandom_; }
     // Hands the pointer to the interface once per frame (see EventSystem).
@@ -197,6 +201,7 @@ private:
     bool taskEnded_ = false;
     bool tearingDown_ = false;
     bool applicationPaused_ = false;
+    SystemLanguage systemLanguage_ = SystemLanguage::English;
 };
 
 } // namespace Engine

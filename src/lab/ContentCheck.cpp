@@ -3,6 +3,7 @@
 #include "audio/AudioLibrary.h"
 #include "core/GameData.h"
 #include "engine/TextFile.h"
+#include "lab/PhraseCheck.h"
 #include "session/MatchingConfig.h"
 #if ZELK_HAVE_SDL
 #include "platform/sdl/ArtBook.h"
@@ -81,7 +82,7 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
     try {
         const Engine::Resources resources(dataDir);
         const Engine::Content content(resources);
-        (void)content;
+        CheckPhrases(content, dataDir, report);
     } catch (const Engine::ContentError& e) {
         report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());
     } catch (const std::runtime_error& e) {

@@ -126,6 +126,14 @@ std::filesystem::path DesktopGame::DefaultStorePath() {
     return home / ".local" / "share" / "zelk" / "store.db";
 }
 
+// The language the user's session asks for, as POSIX tools read it.
+static Engine::SystemLanguage UserLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return Engine::SystemLanguages::FromLocale(value);
+    return Engine::SystemLanguage::Unknown;
+}
+
 int DesktopGame::Screenshot(const LaunchOptions& options) {
     std::optional<Assets> assets = LoadAssets(options);
     if (!assets)
@@ -238,6 +246,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
         else
             spdlog::warn("no place for the player's store; progress lives until the game closes");
         world.SetAudioBackend(sound.get());
+        world.SetSystemLanguage(UserLanguage());
 
         InputTranslator input;
         auto measure = [&] {

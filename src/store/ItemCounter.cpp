@@ -1,0 +1,7 @@
+#include "store/ItemCounter.h"
+
+namespace Zelk {
+
+thread_local Engine::Event<> ItemCounter::refresh;
+
+} // namespace Zelk
