@@ -6,6 +6,7 @@
 #include "board/Chip.h"
 #include "board/ContentAssistant.h"
 #include "board/FieldAssistant.h"
+#include "board/SimpleChip.h"
 #include "board/Slot.h"
 #include "core/LevelProfile.h"
 #include "engine/Animation.h"
@@ -32,6 +33,25 @@ std::vector<Chip*> IBomb::FindPowerups() {
 int2 IBomb::BoardSize() {
     const LevelProfile* level = LevelProfile::main.get();
     return level ? int2(level->width, level->height) : int2(0, 0);
+}
+
+std::vector<Chip*> IBomb::PlainChips() {
+    std::vector<Chip*> chips;
+    for (SimpleChip* simple : Engine::World::Current().FindObjectsOfType<SimpleChip>())
+        if (Chip* c = simple->chip())
+            chips.push_back(c);
+    return chips;
+}
+
+Engine::Color IBomb::ColourOf(std::int32_t id) {
+    return id >= 0 && id <= 5 ? Chip::colors[static_cast<std::size_t>(id)] : Engine::Color::white();
+}
+
+double IBomb::SlotsPerColour() {
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level || level->colorCount <= 0)
+        return 0;
+    return static_cast<double>(Slot::all.size()) / level->colorCount;
 }
 
 bool IBomb::InsideBoard(int2 coord) {

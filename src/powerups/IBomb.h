@@ -37,6 +37,12 @@ public:
     // Inside the board's rectangle, whether or not a cell exists there.
     static bool InsideBoard(int2 coord);
     static int2 BoardSize();
+    // Every plain coloured chip on the board (the live SimpleChips' chips).
+    static std::vector<Chip*> PlainChips();
+    // A chip colour's lightning colour; white for a chip without one.
+    static Engine::Color ColourOf(std::int32_t id);
+    // The number of cells of the board divided by the level's colour count (0 without colours).
+    static double SlotsPerColour();
 
 protected:
     void Awake() override;

@@ -5,9 +5,12 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldReader.h"
 #include "engine/World.h"
+#include "powerups/ColorBomb.h"
 #include "powerups/CrossBomb.h"
 #include "powerups/Lightning.h"
+#include "powerups/RainbowHeart.h"
 #include "powerups/SimpleBomb.h"
+#include "powerups/UltraColorBomb.h"
 #include "session/Mix.h"
 
 #include <mutex>
@@ -55,6 +58,10 @@ void RegisterPowerupComponents() {
             f.Read("type", c.type);
             ReadSides(f, c.sides);
         });
+        registry.Add<ColorBomb>("ColorBomb",
+                                [](ColorBomb& c, Engine::FieldReader& f) { f.Read("color", c.color); });
+        registry.Add<UltraColorBomb>("UltraColorBomb");
+        registry.Add<RainbowHeart>("RainbowHeart");
         registry.Add<Lightning>("Lightning", [](Lightning& c, Engine::FieldReader& f) {
             f.Read("bend", c.bend);
             f.Read("sortingLayer", c.sortingLayer);
@@ -66,6 +73,9 @@ void RegisterPowerupComponents() {
         AddMix<CrossBomb, &CrossBomb::CrossSimpleMix>("CrossSimpleMix");
         AddMix<CrossBomb, &CrossBomb::CrossMix>("CrossMix");
         AddMix<CrossBomb, &CrossBomb::LineMix>("LineMix");
+        AddMix<ColorBomb, &ColorBomb::ColorMix>("ColorMix");
+        AddMix<UltraColorBomb, &UltraColorBomb::UltraColorMix>("UltraColorMix");
+        AddMix<RainbowHeart, &RainbowHeart::RainbowMix>("RainbowMix");
     });
 }
 

@@ -107,13 +107,13 @@ public:
         return cells;
     }
 
-    // Rows of colours with no line of three anywhere, also after any column drops by whole cells.
-    static std::vector<std::string> Calm(int width, int height) {
+    // Rows of 3 or 4 colours with no line of three anywhere.
+    static std::vector<std::string> Calm(int width, int height, int colours = 3) {
         std::vector<std::string> rows;
         for (int y = height - 1; y >= 0; --y) {
             std::string row;
             for (int x = 0; x < width; ++x)
-                row += static_cast<char>('1' + (x + 2 * y) % 3);
+                row += static_cast<char>('1' + (x + 2 * y) % colours);
             rows.push_back(row);
         }
         return rows;

@@ -1,0 +1,91 @@
+// Colour bombs, ultra colour bombs and rainbow hearts on real boards.
+#include "powerups/CrossBomb.h"
+#include "powerups/PowerupWorld.h"
+#include "powerups/RainbowHeart.h"
+
+#include <gmock/gmock.h>
+
+namespace Zelk::Testing {
+namespace {
+
+TEST(ColorBombs, MixedWithACrossBombOnAFourColourBoardMakeFourCrossBombsAndSetThemOff) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(6, 6, 4);
+    PowerupWorld::Put(rows, {2, 2}, 'C');
+    PowerupWorld::Put(rows, {3, 2}, 'X');
+    p.Play(rows, {{"colorCount", 4}});
+    const Engine::Ref<Chip> secondary = PowerupWorld::At({3, 2});
+    std::vector<Engine::Ref<Chip>> made;
+    const auto watch = [&] {
+        for (CrossBomb* bomb : p.w.world.FindObjectsOfType<CrossBomb>())
+            if (Chip* c = bomb->chip();
+                c != secondary.get() &&
+                std::none_of(made.begin(), made.end(), [c](const auto& r) { return r.get() == c; }))
+                made.emplace_back(c);
+        return false;
+    };
+    p.w.Drag({3, 2}, Side::Left);
+    p.w.RunUntil(watch, 240);
+    EXPECT_EQ(made.size(), 4u) << "one per colour on the board";
+    ASSERT_TRUE(p.w.RunUntilStill());
+    EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& r) { return !r; }))
+        << "and every one of them went off";
+}
+
+TEST(ColorBombs, ASingleBombTakesEveryChipOfItsColourAndNoOther) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(5, 5);
+    PowerupWorld::Put(rows, {2, 2}, 'C');
+    p.Play(rows, {{"colorCount", 3}, {"board", {{"colors", {".....", ".....", "..2..", ".....", "....."}}}}});
+    const int colour = PowerupWorld::At({2, 2})->id;
+    const auto before = PowerupWorld::Chips();
+    Cells expected;
+    for (const auto& [coord, chip] : before)
+        if (chip->id == colour)
+            expected.insert({coord.x, coord.y});
+    ASSERT_GT(expected.size(), 5u);
+    p.SetOff({2, 2});
+    ASSERT_TRUE(p.w.RunUntilStill());
+    EXPECT_EQ(PowerupWorld::Taken(before), expected);
+}
+
+TEST(UltraColorBombs, TwoSwappedTogetherClearEveryChipButThemselves) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(6, 6);
+    PowerupWorld::Put(rows, {2, 2}, 'U');
+    PowerupWorld::Put(rows, {2, 3}, 'U');
+    PowerupWorld::Put(rows, {5, 5}, 'S');
+    p.Play(rows);
+    const Engine::Ref<Chip> moved = PowerupWorld::At({2, 3});
+    const Engine::Ref<Chip> primary = PowerupWorld::At({2, 2});
+    // The stone too: with another ultra colour bomb every chip qualifies.
+    auto before = PowerupWorld::Chips();
+    p.w.Drag({2, 3}, Side::Bottom);
+    ASSERT_TRUE(p.w.RunUntil([&] { return !primary; }, 1200)) << "the mixing bomb leaves in the end";
+    std::erase_if(before, [](const auto& entry) { return !entry.second; });
+    EXPECT_TRUE(before.empty()) << before.size() << " chips were left, the first at ("
+                                << before.front().first.x << ", " << before.front().first.y << ")";
+    EXPECT_FALSE(moved);
+}
+
+TEST(RainbowHearts, SixBranchesNeverTakeAChipTwice) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(8, 8);
+    PowerupWorld::Put(rows, {3, 3}, 'H');
+    p.Play(rows);
+    const Engine::Ref<RainbowHeart> heart =
+        PowerupWorld::At({3, 3})->gameObject().GetComponent<RainbowHeart>();
+    ASSERT_TRUE(heart);
+    const auto before = PowerupWorld::Chips();
+    p.SetOff({3, 3});
+    ASSERT_TRUE(p.w.RunUntil([&] { return heart && heart->branchCount == -1; }, 1200));
+    const std::size_t entries = heart->chips.size();
+    ASSERT_TRUE(p.w.RunUntilStill());
+    // Every entry of the shared list is a chip that went, the heart's own first: an entry made twice for
+    // one chip would outnumber the chips taken.
+    EXPECT_EQ(PowerupWorld::Taken(before).size(), entries);
+    EXPECT_GT(entries, 12u) << "six walks of up to ten steps take more than a handful";
+}
+
+} // namespace
+} // namespace Zelk::Testing
