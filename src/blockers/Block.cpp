@@ -7,19 +7,10 @@
 #include "engine/Animation.h"
 #include "engine/Object.h"
 #include "engine/SpriteRenderer.h"
-#include "session/SessionAssistant.h"
 
 #include <algorithm>
 
 namespace Zelk {
-
-namespace {
-
-std::int32_t CurrentEvent() {
-    return SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
-}
-
-} // namespace
 
 void Block::Initialize() {
     if (!sr)

@@ -4,10 +4,12 @@
 #include "blockers/Branch.h"
 #include "blockers/Jam.h"
 #include "blockers/Jelly.h"
+#include "blockers/Weed.h"
 #include "engine/Animation.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldReader.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/World.h"
 
 #include <mutex>
 
@@ -35,6 +37,11 @@ void RegisterBlockerComponents() {
             f.ReadPrefab("crush_effect", c.crush_effect);
         });
         registry.Add<Branch>("Branch", [](Branch& c, Engine::FieldReader& f) { ReadLevel(f, c.level); });
+        registry.Add<Weed>("Weed", [](Weed& c, Engine::FieldReader& f) {
+            ReadLevel(f, c.level);
+            f.Read("anim", c.anim);
+            f.ReadPrefab("crush_effect", c.crush_effect);
+        });
         registry.Add<Jelly>("Jelly", [](Jelly& c, Engine::FieldReader& f) {
             ReadLevel(f, c.level);
             f.ReadSprite("sprites", c.sprites);
@@ -47,7 +54,9 @@ void RegisterBlockerComponents() {
             f.ReadSprite("jamAsprite", c.jamAsprite);
             f.ReadPrefab("crush_effect", c.crush_effect);
         });
-        // No class-wide state of its own: jam, jelly and blockers live in the cells, which the board resets.
+        // Jam, jelly, blocks and branches live in the cells, which the board resets; only the weeds keep a
+        // list and a growth count of their own.
+        Engine::World::AddResetHook(&Weed::ResetAll);
     });
 }
 

@@ -2,7 +2,7 @@
 
 namespace Zelk {
 
-// Registers the blockers' component types (blocks, branches, jelly, jam) with their authored fields.
+// Registers the blockers' component types (blocks, branches, weeds, jelly, jam) with their authored fields.
 // Call once at start, before content is loaded; later calls do nothing.
 void RegisterBlockerComponents();
 

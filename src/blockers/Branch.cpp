@@ -5,17 +5,8 @@
 #include "board/SlotGravity.h"
 #include "engine/Object.h"
 #include "engine/World.h"
-#include "session/SessionAssistant.h"
 
 namespace Zelk {
-
-namespace {
-
-std::int32_t CurrentEvent() {
-    return SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
-}
-
-} // namespace
 
 void Branch::Awake() {
     // The angle is only looks, so it comes from the effects stream and never shifts the game's own draws.

@@ -27,6 +27,11 @@ public:
     virtual bool CanItContainChip() = 0;
     // The largest level this kind supports (authoring only).
     virtual std::int32_t GetLevels() = 0;
+
+protected:
+    // The session's board-event count, which guards every blocker against a second unforced hit in one
+    // event; 0 with no session.
+    static std::int32_t CurrentEvent();
 };
 
 } // namespace Zelk

@@ -6,7 +6,6 @@
 #include "engine/Animation.h"
 #include "engine/Object.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/World.h"
 
 #include <algorithm>
 
@@ -50,15 +49,8 @@ void Jelly::ShowLevel() {
 
 void Jelly::DesynchroniseIdle() {
     // Every jelly of a board is a copy of one template; without its own speed and phase the whole board
-    // would wobble in step. Looks only, so the effects stream draws them.
-    Engine::Pcg32& random = world().effectsRandom();
-    for (Engine::Animation* idle : gameObject().GetComponentsInChildren<Engine::Animation>(true)) {
-        if (idle == anim.get() || idle->gameObject().GetComponent<AnimationSpeed>())
-            continue;
-        auto* speed = idle->gameObject().AddComponent<AnimationSpeed>();
-        speed->speed = random.Range(0.4f, 0.8f);
-        speed->offset = random.Range(0.0f, 1.0f);
-    }
+    // would wobble in step.
+    AnimationSpeed::Desynchronise(gameObject(), anim.get(), 0.4f, 0.8f);
 }
 
 Engine::Routine Jelly::DestroyingRoutine() {

@@ -7,7 +7,8 @@
 
 namespace Engine {
 class Animation;
-}
+class GameObject;
+} // namespace Engine
 
 namespace Zelk {
 
@@ -20,6 +21,12 @@ public:
     bool realTimeScale = false;
     Engine::Ref<Engine::Animation> anim;
     std::string state;
+
+    // Gives every idle clip under `root` (other than `except`, the object's own action player) a speed of
+    // its own between `slowest` and `fastest` and a random starting phase. Looks only, so the draws come
+    // from the effects stream.
+    static void Desynchronise(Engine::GameObject& root, const Engine::Animation* except, float slowest,
+                              float fastest);
 
     // Public so that AddComponent and the loader can tell that this class updates.
     void Update() override;

@@ -5,6 +5,7 @@
 #include "blockers/IBlock.h"
 #include "blockers/Jam.h"
 #include "blockers/Jelly.h"
+#include "blockers/Weed.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
@@ -39,6 +40,8 @@ std::string BlockerText(const Slot& s) {
         kind = "Block";
     else if (dynamic_cast<const Branch*>(b))
         kind = "Branch";
+    else if (dynamic_cast<const Weed*>(b))
+        kind = "Weed";
     return fmt::format("{}:{}", kind, b->level);
 }
 

@@ -1,5 +1,6 @@
 #include "lab/LabWorld.h"
 
+#include "blockers/Weed.h"
 #include "board/ControlAssistant.h"
 #include "board/FieldAssistant.h"
 #include "core/LevelProfile.h"
@@ -116,8 +117,9 @@ bool LabWorld::Idle() const {
     // Once the limit is used up the session refuses swaps until the offer is answered.
     const bool limitLeft =
         !level || (level->limitation == Limitation::Moves ? s && s->movesCount > 0 : s && s->timeLeft > 0);
+    // A weed about to grow changes the board although every chip rests; the player sees it grow first.
     return s && s->CanIWait() && s->iteraction && !s->reachedTheTarget && !s->wait && !s->swaping &&
-           limitLeft && stableFrames_ >= settleFrames_;
+           limitLeft && stableFrames_ >= settleFrames_ && !Weed::GrowthDue();
 }
 
 bool LabWorld::OfferOpen() const {

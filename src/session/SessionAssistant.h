@@ -61,6 +61,8 @@ public:
     bool wait = false;
     bool swaping = false;
     bool iteraction = true;
+    // The movement stamp the detection loop scanned last: a higher `lastMovementId` means a scan is due.
+    std::int32_t lastScannedMovementId = 0;
 
     // Clears the counters of `main` before a board is built.
     static void Reset();
@@ -69,6 +71,8 @@ public:
     // A level is playing and the board is still.
     bool CanIWait() const;
     std::int32_t GetMovementID();
+    // Something has moved that the detection loop has not scanned yet, so a match may still be found.
+    bool ScanPending() const { return lastScannedMovementId < lastMovementId; }
     // The share of the limit that is left; 1 for a limitation that is neither moves nor time.
     float GetResource() const;
     void EventCounter();
@@ -107,7 +111,8 @@ public:
     // Exchanges two chips at once; they glide to their new cells.
     void Swap(Chip* a, Chip* b);
 
-    // Weed growth after the player's swaps; a routine of the weed work.
+    // Weed growth (SessionIllness.cpp): once the board has settled after a player swap that destroyed no
+    // weed, one more weed grows; ends at once on a board without weeds.
     Engine::Routine IllnessRoutine();
     // The end-of-level bonus: what is left of the limit becomes power-ups that go off.
     Engine::Routine BurnLastMovesToPowerups();

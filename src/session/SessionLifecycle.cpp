@@ -488,11 +488,6 @@ void SessionAssistant::Update() {
     Engine::DebugPanel::Log("Can I Wait", kGroup, TrueFalse(CanIWait()));
 }
 
-// Filled in by the weed work: one weed grows after every player swap that destroyed no weed.
-Engine::Routine SessionAssistant::IllnessRoutine() {
-    co_return;
-}
-
 // Filled in by the bonus work: the power-ups on the board go off, then the moves or time left become bombs.
 Engine::Routine SessionAssistant::BurnLastMovesToPowerups() {
     co_return;

@@ -232,10 +232,10 @@ void SessionAssistant::FindSolutions(std::vector<Solution>& solutions) {
 }
 
 Engine::Routine SessionAssistant::FindingSolutionsRoutine() {
-    std::int32_t scanned = 0; // the movement stamp the last scan saw
+    lastScannedMovementId = 0;
     std::vector<Solution> solutions;
     // Named, not built in the awaited call (see the routine rules in docs/engine.md).
-    const std::function<bool()> moved = [this, &scanned] { return scanned < lastMovementId; };
+    const std::function<bool()> moved = [this] { return ScanPending(); };
     const std::function<bool()> still = [] { return Chip::busyList.empty(); };
     for (;;) {
         while (!isPlaying)
@@ -243,7 +243,7 @@ Engine::Routine SessionAssistant::FindingSolutionsRoutine() {
         // Something has moved since the last scan, and a little time has passed so that a cascade is seen
         // whole rather than chip by chip.
         co_await Utils::WaitFor(moved, 0.2f);
-        scanned = lastMovementId;
+        lastScannedMovementId = lastMovementId;
         FindSolutions(solutions);
         if (solutions.empty()) {
             co_await Utils::WaitFor(still, 0.1f);

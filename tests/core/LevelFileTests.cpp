@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "core/LevelFile.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -314,11 +315,16 @@ TEST(LevelFiles, TheIndexNumbersLevelsByPlaceAndReportsEveryBadEntry) {
 TEST(ShippedLevels, AllLoadCleanlyAndBuildAField) {
     const GameData& data = GameData::Load(ZELK_DATA_DIR);
     EXPECT_TRUE(data.warnings.empty()) << data.warnings.front();
-    ASSERT_EQ(data.levels.size(), 3u);
+    ASSERT_GE(data.levels.size(), 4u);
     EXPECT_EQ(data.levels.at(1)->target, FieldTarget::None);
     EXPECT_EQ(data.levels.at(1)->limitation, Limitation::Moves);
     EXPECT_EQ(data.levels.at(2)->target, FieldTarget::Jelly);
     EXPECT_EQ(data.levels.at(3)->limitation, Limitation::Time);
+    const auto& level4 = *data.levels.at(4)->slots;
+    EXPECT_EQ(std::count_if(level4.begin(), level4.end(),
+                            [](const SlotSettings& s) { return s.block_type == "Weed"; }),
+              3)
+        << "level 4 teaches weeds";
     EXPECT_EQ(&GameData::Load(ZELK_DATA_DIR), &data) << "loaded once per process";
     EXPECT_EQ(&GameData::Get(), &data);
     EXPECT_THROW(GameData::Load(ZELK_TEST_DATA_DIR), std::logic_error);

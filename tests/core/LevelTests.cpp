@@ -150,7 +150,8 @@ TEST_F(LoadLevelTest, IgnoredDuringAPanelAnimationAndForUnknownNumbers) {
     EXPECT_EQ(LevelProfile::main, level1);
     CPanel::uiAnimation = 0;
 
-    for (int unknown : {0, -1, 4, 999})
+    const int afterTheLast = static_cast<int>(Level::all().size()) + 1;
+    for (int unknown : {0, -1, afterTheLast, 999})
         Level::LoadLevel(unknown);
     EXPECT_EQ(LevelProfile::main, level1);
     EXPECT_TRUE(ui->shownPages.empty());

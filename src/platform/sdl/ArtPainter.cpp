@@ -268,18 +268,75 @@ void PaintBranch(Painter& p, const SpriteArt& art) {
     }
 }
 
+// One blade of grass: a tapering band along a bend from `base` through `bend` to `tip`.
+Shape Blade(Vector2 base, Vector2 bend, Vector2 tip, float width) {
+    constexpr int kSteps = 10;
+    std::vector<Vector2> left;
+    std::vector<Vector2> right;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float u = static_cast<float>(i) / kSteps;
+        const float v = 1 - u;
+        const Vector2 at = base * (v * v) + bend * (2 * u * v) + tip * (u * u);
+        Vector2 along = (bend - base) * (2 * v) + (tip - bend) * (2 * u);
+        const float length = std::max(std::sqrt(along.x * along.x + along.y * along.y), 1e-6f);
+        along = along * (1 / length);
+        const Vector2 across{-along.y, along.x};
+        const float half = width * std::pow(v, 0.85f) * 0.5f;
+        left.push_back(at + across * half);
+        right.push_back(at - across * half);
+    }
+    left.insert(left.end(), right.rbegin(), right.rend());
+    return Shape::Polygon(std::move(left));
+}
+
+void PaintBlade(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape blade =
+        Blade({-m * 0.2f, -m * 0.85f}, {m * 0.25f, -m * 0.1f}, {-m * 0.05f, m * 0.9f}, m * 0.5f);
+    p.Fill(blade.Grown(m * 0.05f), Dark(art.color, 0.55f));
+    p.Fill(blade, Painter::Linear({0, -m}, {0, m}, Dark(art.color, 0.15f), Light(art.color, 0.35f)));
+}
+
+// A tuft of blades sprouting from a mound of earth: it must read as something alive that spreads, never
+// as one more block, so it is open and uneven, with light tips and the cell showing between the blades.
 void PaintWeed(Painter& p, const SpriteArt& art) {
     const Vector2 h = p.halfSize();
     const float m = std::min(h.x, h.y);
+    const Color leaf = art.color;
+    const Color soil = art.accent.value_or(Color{0.45f, 0.3f, 0.18f, 1});
     NameRandom rnd(art.name);
-    Shape bush;
-    for (int i = 0; i < 7; ++i) {
-        const float angle = 360.0f * static_cast<float>(i) / 7.0f;
-        bush =
-            bush | Shape::Ellipse({0, 0}, {m * 0.42f, m * 0.2f}).Turned(angle).Moved(Polar(m * 0.38f, angle));
-    }
-    bush = bush | Shape::Circle({0, 0}, m * 0.4f);
-    Gem(p, bush, art.color, m);
+
+    const Shape mound = Shape::Ellipse({0, -m * 0.7f}, {m * 0.62f, m * 0.2f});
+    p.Soft(mound.Moved({m * 0.03f, -m * 0.06f}), {0, 0, 0, 0.3f}, m * 0.08f);
+
+    // Back row first, darker, then the front row over it: depth without an outline around the whole tuft.
+    constexpr int kBlades = 9;
+    for (int row = 0; row < 2; ++row)
+        for (int i = row; i < kBlades; i += 2) {
+            const float t = static_cast<float>(i) / (kBlades - 1) * 2 - 1; // -1 … 1 across the tuft
+            const Vector2 base{t * m * 0.38f + rnd.Range(-0.04f, 0.04f) * m, -m * 0.68f};
+            const float height =
+                m * (row == 0 ? 0.95f : 0.75f) * (1 - 0.25f * t * t) * rnd.Range(0.85f, 1.05f);
+            const float lean = t * m * 0.4f + rnd.Range(-0.08f, 0.08f) * m;
+            const Vector2 tip{base.x + lean, base.y + height + m * 0.55f};
+            // The blades bow outwards, away from the tuft's middle, the way grass falls open.
+            const Vector2 bend{base.x + lean * 0.2f - t * m * 0.08f, base.y + (tip.y - base.y) * 0.55f};
+            const Shape blade = Blade(base, bend, tip, m * rnd.Range(0.2f, 0.27f));
+            const Color body = row == 0 ? Dark(leaf, 0.22f) : leaf;
+            p.Fill(blade.Grown(m * 0.035f), Dark(leaf, 0.6f));
+            p.Fill(blade, Painter::Linear({0, base.y}, {0, tip.y}, Dark(body, 0.2f), Light(body, 0.45f)));
+        }
+
+    // A fresh shoot curling out of the middle: the tuft is still growing.
+    const Shape shoot =
+        Shape::Path({{0, -m * 0.5f}, {m * 0.05f, m * 0.05f}, {m * 0.18f, m * 0.3f}}, m * 0.05f) |
+        Shape::Circle({m * 0.2f, m * 0.33f}, m * 0.09f);
+    p.Fill(shoot.Grown(m * 0.03f), Dark(leaf, 0.55f));
+    p.Fill(shoot, Light(leaf, 0.5f));
+
+    p.Fill(mound.Grown(m * 0.03f), Dark(soil, 0.5f));
+    p.Fill(mound, Painter::Linear({0, -m * 0.5f}, {0, -m * 0.9f}, Light(soil, 0.2f), Dark(soil, 0.2f)));
 }
 
 void PaintJelly(Painter& p, const SpriteArt& art) {
@@ -559,6 +616,8 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
         PaintBranch(p, art);
     else if (s == "weed")
         PaintWeed(p, art);
+    else if (s == "blade")
+        PaintBlade(p, art);
     else if (s == "jelly")
         PaintJelly(p, art);
     else if (s == "jam")
