@@ -13,6 +13,7 @@
 #include "session/GameStart.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -158,12 +159,21 @@ void PrintState(nlohmann::ordered_json state, bool json) {
         state["score"].dump(), state["stars"].dump(), state["movesCount"].dump(), state["timeLeft"].dump(),
         state["swapEvent"].dump(), state["matchCount"].dump(), state["isPlaying"].dump(),
         state["reachedTheTarget"].get<bool>() ? "reached" : "not reached");
-    for (const auto& row : state["board"]) {
+    const auto& blockers = state["blockers"];
+    for (std::size_t y = 0; y < state["board"].size(); ++y) {
+        const auto& row = state["board"][y];
         std::string line;
-        for (const auto& cell : row) {
-            const std::string c = cell.get<std::string>();
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            const std::string c = row[x].get<std::string>();
             const auto colon = c.find(':');
             std::string shown = c.empty() ? "." : c == "#" ? " " : c.substr(0, 1);
+            // A cell a blocker fills shows the blocker in lower case (w a weed, b a block), apart from the
+            // colours' capitals.
+            const std::string blocker =
+                y < blockers.size() && x < blockers[y].size() ? blockers[y][x].get<std::string>() : "";
+            if (c.empty() && !blocker.empty() && blocker != "#")
+                shown =
+                    std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(blocker[0]))));
             if (colon != std::string::npos)
                 shown = c.substr(colon + 1, 1);
             line += shown + " ";

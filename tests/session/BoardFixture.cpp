@@ -19,15 +19,12 @@ namespace Zelk::Testing {
 
 namespace {
 
-thread_local int goneOff = 0;
-
 // A power-up with no blast of its own: it matches, counts 1, and leaves its cell when destroyed.
 class StandInPowerup : public Engine::Component, public IChipLogic {
 public:
     std::string type = "StandIn";
 
     Engine::Routine Destroying() override {
-        ++goneOff;
         co_await Engine::Seconds(0.1);
         if (Chip* c = chip())
             c->ParentRemove();
@@ -67,12 +64,7 @@ BoardFixture::BoardFixture() {
         w.world.CreateObject("ControlAssistant")->AddComponent<ControlAssistant>();
 }
 
-int BoardFixture::StandInsGoneOff() {
-    return goneOff;
-}
-
 void BoardFixture::InstallStandIns() {
-    goneOff = 0;
     for (const auto& prefab : StandIns().all())
         ContentAssistant::main->content.emplace(prefab->name(), prefab.get());
 }

@@ -34,8 +34,6 @@ protected:
     // The stand-ins for the power-up kinds (tests/data/session): made by the catalogue under the kinds'
     // own names while the game has no templates of its own for them.
     static void InstallStandIns();
-    // How many stand-ins have gone off (run their end) since they were installed.
-    static int StandInsGoneOff();
 
     GameWorld w;
 };

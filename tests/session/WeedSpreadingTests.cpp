@@ -189,23 +189,28 @@ TEST_F(WeedSpreading, ABoxedInWeedKeepsItsGrowthUntilANeighbourFreesUp) {
 }
 
 TEST_F(WeedSpreading, APowerUpSwallowedByAGrowingWeedDisappearsWithoutGoingOff) {
-    // No power-up of the game's own is on this board yet: the test-only stand-in is one, and it counts
-    // when it goes off.
-    InstallStandIns();
+    // The bomb at (0, 1) is the only free cell beside the weed; going off it would take the weed, the
+    // block and the chips around it.
     Play({"1121", "B453", "0034"},
          {{"board", {{"colors", {"....", "6...", "...."}}, {"blocks", {"....", "....", "W1.."}}}}});
     w.RunSeconds(1.0);
-    const Engine::Ref<Chip> powerup = At({0, 1});
-    ASSERT_TRUE(powerup);
-    ASSERT_EQ(powerup->chipType, "SimpleBomb");
+    const Engine::Ref<Chip> bomb = At({0, 1});
+    ASSERT_TRUE(bomb);
+    ASSERT_EQ(bomb->chipType, "SimpleBomb");
+    const Engine::Ref<Chip> beside = At({1, 1});
+    const Engine::Ref<Weed> weed = WeedAt({0, 0});
+    const Engine::Ref<IBlock> block = GameWorld::SlotAt({1, 0})->block;
 
-    w.Drag({2, 2}, Side::Right);
+    w.Drag({2, 2}, Side::Right); // 1 1 1 along the top
     ASSERT_TRUE(w.RunUntil([] { return Weed::all.size() > 1; }, 600));
     const int score = session().score;
     Settle();
     EXPECT_NE(WeedAt({0, 1}), nullptr);
-    EXPECT_FALSE(powerup) << "swallowed";
-    EXPECT_EQ(StandInsGoneOff(), 0);
+    EXPECT_FALSE(bomb) << "swallowed";
+    EXPECT_EQ(w.audioLog().Count("BombCrush"), 0);
+    EXPECT_TRUE(beside && !beside->destroying);
+    EXPECT_TRUE(weed && !weed->destroying);
+    EXPECT_TRUE(block);
     EXPECT_EQ(session().score, score);
 }
 
