@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "powerups/ColorBomb.h"
 #include "powerups/CrossBomb.h"
+#include "powerups/Ladybird.h"
 #include "powerups/Lightning.h"
 #include "powerups/RainbowHeart.h"
 #include "powerups/SimpleBomb.h"
@@ -62,6 +63,10 @@ void RegisterPowerupComponents() {
                                 [](ColorBomb& c, Engine::FieldReader& f) { f.Read("color", c.color); });
         registry.Add<UltraColorBomb>("UltraColorBomb");
         registry.Add<RainbowHeart>("RainbowHeart");
+        registry.Add<Ladybird>("Ladybird", [](Ladybird& c, Engine::FieldReader& f) {
+            f.Read("directionSprite", c.directionSprite);
+        });
+        Engine::World::AddResetHook([] { Ladybird::ResetAll(); });
         registry.Add<Lightning>("Lightning", [](Lightning& c, Engine::FieldReader& f) {
             f.Read("bend", c.bend);
             f.Read("sortingLayer", c.sortingLayer);
@@ -76,6 +81,7 @@ void RegisterPowerupComponents() {
         AddMix<ColorBomb, &ColorBomb::ColorMix>("ColorMix");
         AddMix<UltraColorBomb, &UltraColorBomb::UltraColorMix>("UltraColorMix");
         AddMix<RainbowHeart, &RainbowHeart::RainbowMix>("RainbowMix");
+        AddMix<Ladybird, &Ladybird::LadybirdsMix>("LadybirdsMix");
     });
 }
 
