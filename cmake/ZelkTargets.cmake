@@ -19,23 +19,31 @@ set(ZELK_GAME_DIRS core board session powerups blockers boosters progression sto
 set(ZELK_PLATFORM_DIRS platform)
 set(ZELK_LAB_DIRS lab)
 
+# The source checks: include rules between the layers (CheckIncludes.cmake) and the routine rules
+# (CheckRoutines.cmake). Both run before the libraries build, and once at configure time.
 function(zelk_include_check)
   file(GLOB_RECURSE checked CONFIGURE_DEPENDS
-       "${PROJECT_SOURCE_DIR}/src/*.h" "${PROJECT_SOURCE_DIR}/src/*.cpp")
+       "${PROJECT_SOURCE_DIR}/src/*.h" "${PROJECT_SOURCE_DIR}/src/*.cpp"
+       "${PROJECT_SOURCE_DIR}/tests/*.h" "${PROJECT_SOURCE_DIR}/tests/*.cpp")
   set(stamp "${CMAKE_BINARY_DIR}/include-check.stamp")
   add_custom_command(
     OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+            -P "${PROJECT_SOURCE_DIR}/cmake/CheckRoutines.cmake"
     COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp}
             -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
     DEPENDS ${checked} "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
-    COMMENT "Checking include rules between engine, game, platform and tools"
+            "${PROJECT_SOURCE_DIR}/cmake/CheckRoutines.cmake"
+    COMMENT "Checking include rules between engine, game, platform and tools, and the routine rules"
     VERBATIM)
   add_custom_target(zelk_include_check ALL DEPENDS "${stamp}")
-  # Run the check once at configure time too, so a wrong-way include is reported before any build.
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
-    RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "Include rules are broken (see above)")
-  endif()
+  # Run the checks once at configure time too, so a broken rule is reported before any build.
+  foreach(check CheckIncludes CheckRoutines)
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P "${PROJECT_SOURCE_DIR}/cmake/${check}.cmake"
+      RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "Source rules are broken (see above)")
+    endif()
+  endforeach()
 endfunction()

@@ -26,6 +26,8 @@ void Jelly::Start() {
 }
 
 void Jelly::JellyCrush() {
+    // Decided: a hit while the last layer breaks is ignored. That jelly is already on its way out and
+    // counted as removed; a second hit would remove it twice.
     if (destroying)
         return;
     if (level > 1) {

@@ -119,8 +119,12 @@ bool Chip::IsAtHome() const {
     return slot && transform().position() == slot->transform().position();
 }
 
+bool Chip::IsMatchebleByColour() const {
+    return logic && logic->IsMatchable() && !IsUncolored() && !destroying;
+}
+
 bool Chip::IsMatcheble() const {
-    if (!logic || !logic->IsMatchable() || IsUncolored() || destroying)
+    if (!IsMatchebleByColour())
         return false;
     if (busyList.empty())
         return true;
@@ -285,7 +289,8 @@ void Chip::Flashing(std::int32_t eventCount) {
 Engine::Routine Chip::FlashingRoutine(std::int32_t eventCount) {
     while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount)
         co_await Engine::NextFrame();
-    co_await CompleteRoutine("Flashing");
+    const std::string clip = "Flashing"; // named: no temporaries as arguments of a routine awaited in place
+    co_await CompleteRoutine(clip);
 }
 
 void Chip::Swap(Chip* chip, Side side) {

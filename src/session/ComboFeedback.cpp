@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "session/SessionAssistant.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Zelk {
@@ -71,8 +72,12 @@ Engine::Routine ComboFeedback::FeedbackRoutine() {
         }
         ShowLabel(false);
 
-        while (swaps >= SwapEvents())
+        while (swaps >= SwapEvents()) {
+            // A restart or the next level counts from 0 again: count from there, or this would wait for
+            // the new session to outdo the old one.
+            swaps = std::min(swaps, SwapEvents());
             co_await Engine::NextFrame();
+        }
         matches = MatchCount();
         swaps = SwapEvents();
         co_await Engine::NextFrame();

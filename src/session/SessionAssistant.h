@@ -23,6 +23,9 @@ namespace Zelk {
 class Chip;
 class Slot;
 
+// How a session ends; see SessionAssistant::EndSession.
+enum class SessionOutcome { Win, Loss, Quit, Restart, NextLevel };
+
 // The session service: the play of one level, from the moment the board is ready until it is won, lost
 // or quit. Its counters are how the board, the power-ups and the blockers notice what happened.
 class SessionAssistant : public Engine::Service<SessionAssistant> {
@@ -80,9 +83,11 @@ public:
     // The catalogue entry of a chip-type name, or null.
     const ChipInfo* FindChipInfo(std::string_view name) const;
 
-    // Match detection. Solutions point at chips and are meant for the frame they are found in.
-    std::optional<Solution> MatchAnaliz(Slot* slot);
-    std::optional<Solution> MatchSquareAnaliz(Slot* slot);
+    // Match detection. Solutions point at chips and are meant for the frame they are found in. `byColour`
+    // asks only whether the chips' kinds and colours make the line or square, whatever moves meanwhile
+    // (Chip::IsMatchebleByColour); the scans leave it false.
+    std::optional<Solution> MatchAnaliz(Slot* slot, bool byColour = false);
+    std::optional<Solution> MatchSquareAnaliz(Slot* slot, bool byColour = false);
     std::vector<Solution> FindSolutions();
     // The same into a list the caller keeps, so repeated scans reuse its storage.
     void FindSolutions(std::vector<Solution>& solutions);
@@ -128,6 +133,13 @@ public:
     Engine::Routine QuitRoutine();
     // Leaves the board and selects level `n`, as the level map would.
     Engine::Routine PlayLevelRoutine(int n);
+
+    // The one way a session ends. Every routine of the session stops at once (the clock, the target
+    // check, the main routine, hints, the shuffle, detection, weed growth, a swap under way, whose guards
+    // let go of its chips and of `swaping`); the session stops playing and the offer closes. Then the
+    // outcome's own sequence starts: the win routine, the loss page, the quit routine, or the play-level
+    // routine for this level again or the next.
+    void EndSession(SessionOutcome outcome);
 
     // Buttons of the out-of-limit page: buying spends one "move" (5 more moves) or one "time" (15 more
     // seconds) and plays on; without the item, or with no session playing, the offer stays open.

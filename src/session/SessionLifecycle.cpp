@@ -292,14 +292,14 @@ Engine::Routine SessionAssistant::BaseSession() {
         if (GameCamera* camera = GameCamera::main)
             co_await camera->HideFieldRoutine();
         RemoveBoard();
-        StartCoroutine(YouWin());
+        EndSession(SessionOutcome::Win);
         LogBase("Session completed. End.");
     } else {
         LogBase("Session failed. Clearing.");
         if (GameCamera* camera = GameCamera::main)
             co_await camera->HideFieldRoutine();
         RemoveBoard();
-        ShowLosePopup();
+        EndSession(SessionOutcome::Loss);
         LogBase("Session failed. End.");
     }
 }
@@ -379,9 +379,33 @@ void SessionAssistant::OnApplicationPause(bool paused) {
         ShowPage("Pause");
 }
 
-void SessionAssistant::Quit() {
+void SessionAssistant::EndSession(SessionOutcome outcome) {
+    // Stopping from inside one of them (the main routine, the shuffle) only marks that one; it ends at its
+    // next wait, which comes right after this call.
     StopAllCoroutines();
-    StartCoroutine(QuitRoutine());
+    isPlaying = false;
+    wait = false;
+    switch (outcome) {
+    case SessionOutcome::Win:
+        StartCoroutine(YouWin());
+        break;
+    case SessionOutcome::Loss:
+        ShowLosePopup();
+        break;
+    case SessionOutcome::Quit:
+        StartCoroutine(QuitRoutine());
+        break;
+    case SessionOutcome::Restart:
+    case SessionOutcome::NextLevel: {
+        const int n = LevelProfile::main ? LevelProfile::main->level : 0;
+        StartCoroutine(PlayLevelRoutine(outcome == SessionOutcome::NextLevel ? n + 1 : n));
+        break;
+    }
+    }
+}
+
+void SessionAssistant::Quit() {
+    EndSession(SessionOutcome::Quit);
 }
 
 Engine::Routine SessionAssistant::QuitRoutine() {
@@ -412,18 +436,13 @@ Engine::Routine SessionAssistant::QuitRoutine() {
 void SessionAssistant::RestartLevel() {
     if (PanelsAnimating() || !LevelProfile::main)
         return;
-    const int n = LevelProfile::main->level;
-    // As when quitting: the routines of the session being left must not decide its outcome meanwhile.
-    StopAllCoroutines();
-    StartCoroutine(PlayLevelRoutine(n));
+    EndSession(SessionOutcome::Restart);
 }
 
 void SessionAssistant::PlayNextLevel() {
     if (PanelsAnimating() || !LevelProfile::main)
         return;
-    const int n = LevelProfile::main->level + 1;
-    StopAllCoroutines();
-    StartCoroutine(PlayLevelRoutine(n));
+    EndSession(SessionOutcome::NextLevel);
 }
 
 Engine::Routine SessionAssistant::PlayLevelRoutine(int n) {

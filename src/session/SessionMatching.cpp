@@ -48,17 +48,21 @@ Chip* ChipAt(const Cells& cells, int2 coord) {
     return s ? s->chip() : nullptr;
 }
 
-// Whether `chip` can carry on a match of colour `id`. The colour first: it is what fails most often, and
-// it is cheap.
-bool Joins(const Chip* chip, std::int32_t id) {
-    return chip && (chip->id == id || chip->IsUniversalColor()) && chip->IsMatcheble();
+bool Usable(const Chip& chip, bool byColour) {
+    return byColour ? chip.IsMatchebleByColour() : chip.IsMatcheble();
 }
 
-void Walk(const Cells& cells, int2 from, int2 step, std::int32_t id, Run& run) {
+// Whether `chip` can carry on a match of colour `id`. The colour first: it is what fails most often, and
+// it is cheap.
+bool Joins(const Chip* chip, std::int32_t id, bool byColour) {
+    return chip && (chip->id == id || chip->IsUniversalColor()) && Usable(*chip, byColour);
+}
+
+void Walk(const Cells& cells, int2 from, int2 step, std::int32_t id, bool byColour, Run& run) {
     run.size = 0;
     for (int2 at = from + step; run.size < run.chips.size(); at = at + step) {
         Chip* chip = ChipAt(cells, at);
-        if (!Joins(chip, id))
+        if (!Joins(chip, id, byColour))
             break;
         run.chips[run.size++] = chip;
     }
@@ -127,23 +131,23 @@ private:
 
 } // namespace
 
-std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
+std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot, bool byColour) {
     Chip* chip = slot ? slot->chip() : nullptr;
-    if (!chip || !chip->IsMatcheble())
+    if (!chip || !Usable(*chip, byColour))
         return std::nullopt;
     if (chip->IsUniversalColor())
-        return BestAsEveryColour(*chip, [this, slot](std::optional<Solution>& best) {
-            Keep(best, MatchAnaliz(slot));
-            Keep(best, MatchSquareAnaliz(slot));
+        return BestAsEveryColour(*chip, [this, slot, byColour](std::optional<Solution>& best) {
+            Keep(best, MatchAnaliz(slot, byColour));
+            Keep(best, MatchSquareAnaliz(slot, byColour));
         });
 
     const std::int32_t id = chip->id;
     const Cells& cells = Slot::all;
     Run top, bottom, right, left;
-    Walk(cells, slot->coord, kStraight[0], id, top);
-    Walk(cells, slot->coord, kStraight[1], id, bottom);
-    Walk(cells, slot->coord, kStraight[2], id, right);
-    Walk(cells, slot->coord, kStraight[3], id, left);
+    Walk(cells, slot->coord, kStraight[0], id, byColour, top);
+    Walk(cells, slot->coord, kStraight[1], id, byColour, bottom);
+    Walk(cells, slot->coord, kStraight[2], id, byColour, right);
+    Walk(cells, slot->coord, kStraight[3], id, byColour, left);
     const std::size_t horizontal = right.size + left.size;
     const std::size_t vertical = top.size + bottom.size;
     if (horizontal < 2 && vertical < 2)
@@ -165,15 +169,16 @@ std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
     return solution;
 }
 
-std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
+std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot, bool byColour) {
     if (!squareCombination)
         return std::nullopt;
     Chip* chip = slot ? slot->chip() : nullptr;
-    if (!chip || !chip->IsMatcheble())
+    if (!chip || !Usable(*chip, byColour))
         return std::nullopt;
     if (chip->IsUniversalColor())
-        return BestAsEveryColour(
-            *chip, [this, slot](std::optional<Solution>& best) { Keep(best, MatchSquareAnaliz(slot)); });
+        return BestAsEveryColour(*chip, [this, slot, byColour](std::optional<Solution>& best) {
+            Keep(best, MatchSquareAnaliz(slot, byColour));
+        });
 
     const std::int32_t id = chip->id;
     // The four 2 × 2 blocks holding the cell, in the order of their first straight side. A block needs
@@ -184,7 +189,7 @@ std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
     bool any = false;
     for (std::size_t i = 0; i < kStraight.size(); ++i) {
         Chip* other = ChipAt(cells, slot->coord + kStraight[i]);
-        if (Joins(other, id)) {
+        if (Joins(other, id, byColour)) {
             beside[i] = other;
             any = true;
         }
@@ -199,7 +204,7 @@ std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
         if (!first || !last)
             continue;
         Chip* corner = ChipAt(cells, slot->coord + kBlocks[i][1]);
-        if (!Joins(corner, id))
+        if (!Joins(corner, id, byColour))
             continue;
         for (Chip* other : {first, corner, last})
             if (!solution.chips.Contains(other))

@@ -273,14 +273,17 @@ Engine::Routine SessionAssistant::Shuffle(bool force) {
 
     if (force || moves.empty())
         RawShuffle(Live(slots));
-    moves = FindMoves();
-    std::vector<Solution> solutions = FindSolutions();
+    std::vector<Solution> solutions;
     for (int attempts = 0;; ++attempts) {
+        // Looked for afresh in the frame they are used: solutions hold raw chips, and a chip a match held
+        // may be gone by the next frame (the shaker booster shuffles while power-ups go off).
+        moves = FindMoves();
+        FindSolutions(solutions);
         if (solutions.empty() && !moves.empty())
             break;
         if (attempts > 100) {
-            // No arrangement found: the level is lost; the board stays shrunk and the session still.
-            ShowLosePopup();
+            // No arrangement found: the level is lost; the board stays shrunk.
+            EndSession(SessionOutcome::Loss);
             co_return;
         }
         const std::vector<Slot*> live = Live(slots);
@@ -298,8 +301,6 @@ Engine::Routine SessionAssistant::Shuffle(bool force) {
                 }
             }
         }
-        moves = FindMoves();
-        FindSolutions(solutions);
         PoseBoard(board.get(), 0.6f, Wobble());
         co_await Engine::NextFrame();
     }

@@ -2,8 +2,10 @@
 
 #include "audio/AudioAssistant.h"
 #include "blockers/IBlock.h"
+#include "board/BusyGuard.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "core/FlagGuard.h"
 #include "core/LevelProfile.h"
 #include "core/ProjectParameters.h"
 #include "core/Utils.h"
@@ -72,7 +74,8 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
         mix = *row;
 
     std::int32_t cost = 0;
-    swaping = true;
+    // Held until the routine ends, however it ends: finished, lost a chip, or stopped with its session.
+    FlagGuard inSwap(swaping);
     Engine::Ref<Slot> slotA = a->slot;
     Engine::Ref<Slot> slotB = b->slot;
     const Vector3 posA = slotA->transform().position();
@@ -81,29 +84,20 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
     float progress = 0;
     // Chips swapped in a column step aside to the right, in a row upwards.
     const Vector3 normal = slotA->x() == slotB->x() ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-    a->SetBusy(true);
-    b->SetBusy(true);
+    BusyGuard busy(a.get(), b.get());
 
-    // A chip can still be taken by an explosion or a match that was under way; then the swap just lets go.
-    // Taken means freed, being destroyed, or moved out of its cell: its cell may already hold the chip
-    // that fell in after it, and writing the cells back would rob that chip of its cell.
+    // A chip can still be taken by an explosion or a match that was under way; then the swap just lets go
+    // (the guards release what is left). Taken means freed, being destroyed, or moved out of its cell: its
+    // cell may already hold the chip that fell in after it, and writing the cells back would rob that chip
+    // of its cell.
     const auto taken = [&] {
         return !a || !b || a->destroying || b->destroying || a->slot.get() != slotA.get() ||
                b->slot.get() != slotB.get();
     };
-    const auto release = [&] {
-        if (a)
-            a->SetBusy(false);
-        if (b)
-            b->SetBusy(false);
-        swaping = false;
-    };
 
     while (progress < duration) {
-        if (taken()) {
-            release();
+        if (taken())
             co_return;
-        }
         const float t = EasingFunctions::easeInOutQuad(progress / duration);
         const float arc = std::sin(t * kHalfTurn) * kArc;
         a->transform().SetPosition(Along(posA, posB, t) + normal * arc);
@@ -112,10 +106,8 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
         progress += Engine::Time::deltaTime();
         co_await Engine::NextFrame();
     }
-    if (taken()) {
-        release();
+    if (taken())
         co_return;
-    }
     a->transform().SetPosition(posB);
     if (!mix)
         b->transform().SetPosition(posA);
@@ -123,10 +115,10 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
     b->movementID = ++lastMovementId;
 
     if (mix) {
-        swaping = false;
-        a->SetBusy(false);
-        b->SetBusy(false);
+        busy.Release();
         MixChips(a.get(), b.get());
+        // Still `swaping` through the pause: the mix's move is charged after it, and a swap started
+        // meanwhile would pass the "no moves left" refusal on the move being spent here.
         co_await Engine::Seconds(0.3);
         --movesCount;
         ++swapEvent;
@@ -138,8 +130,12 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
         slotA->SetChip(b.get());
         cost = 1;
     }
-    const std::int32_t count = CountOf(MatchAnaliz(slotA.get())) + CountOf(MatchSquareAnaliz(slotA.get())) +
-                               CountOf(MatchAnaliz(slotB.get())) + CountOf(MatchSquareAnaliz(slotB.get()));
+    // Judged by colour: the two chips are still busy, and other columns may be refilling, which makes the
+    // scans hold back chips beside an empty cell. The player made the line; it stands and costs its move,
+    // and the detection loop resolves it once its chips can match.
+    const std::int32_t count =
+        CountOf(MatchAnaliz(slotA.get(), true)) + CountOf(MatchSquareAnaliz(slotA.get(), true)) +
+        CountOf(MatchAnaliz(slotB.get(), true)) + CountOf(MatchSquareAnaliz(slotB.get(), true));
 
     if (cost > 0 && (count > 0 || onlyForMatching)) {
         AudioAssistant::Shot("SwapSuccess");
@@ -172,7 +168,6 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
 
     movesCount -= cost;
     ++eventCount;
-    release();
 }
 
 void SessionAssistant::MixChips(Chip* a, Chip* b) {

@@ -35,7 +35,8 @@ Routine WaitReal(Recorder* r, double seconds) {
 
 Routine Parent(Recorder* r) {
     r->Note("parent");
-    co_await Steps(r, "child", 2);
+    const std::string child = "child";
+    co_await Steps(r, child, 2);
     r->Note("parent-after");
 }
 

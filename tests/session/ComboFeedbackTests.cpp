@@ -72,3 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PraiseCase{
                           "two_cascades", {"41122", "22323", "43312", "31133"}, {2, 0}, Side::Top, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Praise, ASessionStartedAfreshIsPraisedAgain) {
+    // A restart or the next level counts swaps and scans from 0 again.
+    const std::vector<std::string> cascades{"41122", "22323", "43312", "31133"};
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        Play(cascades);
+        w.Drag({2, 0}, Side::Top);
+        Settle();
+        w.RunSeconds(1);
+        ASSERT_EQ(session().matchCount, 3);
+        EXPECT_EQ(PraiseSounds(), attempt) << "attempt " << attempt;
+    }
+}

@@ -190,6 +190,49 @@ TEST_F(Shuffles, ABoardThatCannotBeMadePlayableLosesTheLevel) {
     EXPECT_EQ(w.audioLog().Count("YouLose"), 1);
 }
 
+TEST_F(Shuffles, LosingToAShuffleStopsTheClockAndEveryOtherRoutineOfTheSession) {
+    Play({"111"}, {{"limitation", "Time"}, {"limit", 12}});
+    ASSERT_TRUE(w.RunUntil([] { return UIAssistant::main->GetCurrentPage() == "YouLose"; }, 600));
+    const float left = session().timeLeft;
+    const int warnings = w.audioLog().Count("TimeWarrning");
+    w.RunSeconds(20);
+    EXPECT_EQ(session().timeLeft, left) << "the clock stops with the loss";
+    EXPECT_EQ(w.audioLog().Count("TimeWarrning"), warnings);
+    EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "YouLose") << "no offer of extra time over the loss";
+}
+
+TEST_F(Shuffles, AChipTakenWhileTheShuffleWaitsIsNeitherMovedNorLeftAsAHole) {
+    // Two colours: nearly every arrangement holds a match, so the shuffle breaks matches over several
+    // frames. Whatever a match held when the shuffle looked may be gone by its next frame (the shaker
+    // booster shuffles while power-ups go off); the shuffle must look again.
+    Play({"12121", "21212", "12121", "21212", "12121"}, {{"colorCount", 2}});
+    session().StartCoroutine(session().Shuffle(true));
+    int taken = 0;
+    for (int frame = 0; frame < 400 && !session().isPlaying; ++frame) {
+        // Cells by number, so the lists sort.
+        std::vector<int> holes;
+        for (const auto& [coord, slot] : Slot::all)
+            if (!slot->chip())
+                holes.push_back(coord.y * 100 + coord.x);
+        for (const Solution& solution : session().FindSolutions())
+            for (Chip* chip : solution.chips)
+                if (!chip->IsDestroyed()) {
+                    holes.push_back(chip->slot->coord.y * 100 + chip->slot->coord.x);
+                    Engine::Destroy(&chip->gameObject());
+                    ++taken;
+                }
+        std::sort(holes.begin(), holes.end());
+        w.RunFrames(1);
+        std::vector<int> after;
+        for (const auto& [coord, slot] : Slot::all)
+            if (!slot->chip())
+                after.push_back(coord.y * 100 + coord.x);
+        std::sort(after.begin(), after.end());
+        ASSERT_EQ(after, holes) << "frame " << frame << ": the shuffle moved a chip that was gone";
+    }
+    EXPECT_GT(taken, 0) << "the case needs a shuffle that waits with matches left";
+}
+
 TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
     // A random board with a few universal chips, searched with squares on and off, against the plain
     // definition: exchange the two chips, take each cell's better match, exchange back.

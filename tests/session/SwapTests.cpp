@@ -188,7 +188,7 @@ TEST_F(Mixes, TheMovedChipAloneTravelsAndTheMergeHappensWhereItWasDragged) {
     const int events = session().eventCount;
 
     w.Drag({0, 0}, Side::Right);
-    while (session().swaping) {
+    while (mixCalls.empty() && session().swaping) {
         EXPECT_EQ(cross->transform().position(), crossAt) << "the chip dragged onto stays put";
         w.RunFrames(1);
     }
@@ -215,4 +215,53 @@ TEST_F(Mixes, DraggingTheOtherKindStillLetsTheFirstKindMixAtTheCellDraggedOnto) 
     EXPECT_EQ(mixCalls[0].secondary, bomb);
     EXPECT_EQ(At({1, 0}), nullptr) << "the cell it left waits for gravity";
     EXPECT_EQ(session().movesCount, 9);
+}
+
+// ---- swaps while the board moves -----------------------------------------------------------------------
+
+TEST_F(Swaps, ALineMadeWhileAnotherColumnRefillsStandsAndResolvesOnceTheBoardSettles) {
+    // Dragging (1, 2) left makes a column of 1s at x = 0, which empties and refills from the generators.
+    // While (0, 0) is still empty, dragging (3, 1) down makes a row of 3s at y = 0 beside that empty cell.
+    Play({"4521", "2156", "1463", "1334"},
+         {{"limit", 10}, {"board", {{"cells", {"GGGG", "....", "....", "...."}}}}});
+    w.Drag({1, 2}, Side::Left);
+    ASSERT_TRUE(w.RunUntil([] { return At({0, 0}) == nullptr; }, 120)) << "the first line is not resolved";
+    const Engine::Ref<Chip> moved = At({3, 1});
+    w.Drag({3, 1}, Side::Bottom);
+    ASSERT_TRUE(w.RunUntil([this] { return !session().swaping; }, 120));
+    EXPECT_EQ(w.audioLog().Count("SwapFailed"), 0) << "a line by colour stands whatever else moves";
+    EXPECT_EQ(w.audioLog().Count("SwapSuccess"), 2);
+    EXPECT_EQ(session().movesCount, 8);
+    EXPECT_EQ(session().swapEvent, 2);
+    Settle();
+    EXPECT_TRUE(!moved || moved->destroying) << "the row of 3s is resolved once its chips can match";
+}
+
+TEST_F(Swaps, ASwapStartedDuringAMixsPauseCannotSpendTheLastMoveAgain) {
+    InstallStandIns();
+    Mix::AddOperation("QuietMix", [](Chip&, Chip&) {});
+    session().mixes = {Mix{{"CrossBomb", "SimpleBomb"}, "QuietMix"}};
+    // The bomb pair mixes; dragging (2, 1) down then makes a row of four 3s.
+    Play({"BX34", "3353"}, {{"limit", 10}, {"board", {{"colors", {"12..", "...."}}}}});
+    session().movesCount = 1;
+    w.Drag({0, 1}, Side::Right);
+    ASSERT_TRUE(w.RunUntil([this] { return !session().swaping; }, 60));
+    w.Drag({2, 1}, Side::Bottom);
+    w.RunSeconds(1);
+    EXPECT_EQ(session().movesCount, 0) << "the last move is spent once";
+    EXPECT_EQ(session().swapEvent, 1);
+    EXPECT_EQ(w.audioLog().Count("SwapSuccess"), 0);
+}
+
+TEST_F(Swaps, EndingTheSessionDuringASwapLetsGoOfItsChipsAndOfTheSwap) {
+    Play(kOneMove, {{"limit", 10}});
+    Chip* moved = At({1, 1});
+    Chip* other = At({1, 0});
+    w.Drag({1, 1}, Side::Bottom);
+    ASSERT_TRUE(session().swaping);
+    ASSERT_TRUE(moved->busy() && other->busy());
+    session().Quit();
+    EXPECT_FALSE(session().swaping);
+    EXPECT_FALSE(moved->busy() || other->busy());
+    EXPECT_TRUE(Chip::busyList.empty());
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "board/Chip.h"
+#include "engine/Ref.h"
+
+#include <array>
+
+namespace Zelk {
+
+// Keeps two chips busy (left alone by gravity and matching) for as long as it lives, and lets go of
+// whichever of them still exists when it is released or destroyed: the player's swap holds its pair this
+// way, so a swap that is stopped with its session, or loses a chip to an explosion, never leaves a chip
+// busy for good.
+class BusyGuard {
+public:
+    BusyGuard(Chip* a, Chip* b) : chips_{a, b} {
+        for (const Engine::Ref<Chip>& chip : chips_)
+            if (chip)
+                chip->SetBusy(true);
+    }
+    ~BusyGuard() { Release(); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+    void Release() {
+        for (Engine::Ref<Chip>& chip : chips_) {
+            if (chip)
+                chip->SetBusy(false);
+            chip = nullptr;
+        }
+    }
+
+private:
+    std::array<Engine::Ref<Chip>, 2> chips_;
+};
+
+} // namespace Zelk
