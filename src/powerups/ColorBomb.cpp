@@ -74,7 +74,8 @@ Engine::Routine ColorBomb::Destroying() {
     co_await Engine::Seconds(0.1);
     c->SetBusy(false);
     c->SetGravity(true);
-    co_await WhilePlaying("Destroying");
+    const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipDestroying);
     c->ParentRemove();
 }
 
@@ -129,7 +130,8 @@ Engine::Routine ColorBomb::ColorMixRoutine(std::string secondaryType, Engine::Re
     c->SetGravity(true);
     if (const int2 at = OwnCoord(); at != int2::Null)
         JellyCrush(at);
-    co_await WhilePlaying("Destroying");
+    const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipDestroying);
     c->ParentRemove();
     c->HideChip(false);
 }

@@ -125,7 +125,8 @@ Engine::Routine CrossBomb::Destroying() {
     }
 
     c->SetBusy(false);
-    co_await WhilePlaying("Destroying");
+    const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipDestroying);
 }
 
 Engine::Routine CrossBomb::Rays(int2 from, std::vector<Side> rays, double step) {

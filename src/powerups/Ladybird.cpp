@@ -205,7 +205,8 @@ Engine::Routine Ladybird::Destroying() {
 
     c->Play("Destroying");
     Explode(transform().position(), 5, 7);
-    co_await WhilePlaying("Destroying");
+    const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipDestroying);
 }
 
 void Ladybird::LadybirdsMix(Chip& secondary) {

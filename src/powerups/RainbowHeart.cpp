@@ -33,7 +33,8 @@ bool RainbowHeart::Taken(const Chip* c) const {
 }
 
 Engine::Routine RainbowHeart::Destroying() {
-    co_await DestroyChipFunction("");
+    const std::string noPowerup; // named: see the routine rules in docs/engine.md
+    co_await DestroyChipFunction(noPowerup);
 }
 
 void RainbowHeart::RainbowMix(Chip& secondary) {
@@ -69,7 +70,8 @@ Engine::Routine RainbowHeart::DestroyChipFunction(std::string powerup) {
     c->SetBusy(false);
     c->SetGravity(true);
     c->Play("Destroying");
-    co_await WhilePlaying("Destroying");
+    const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipDestroying);
     if (mixing_)
         Engine::Destroy(&gameObject());
 }

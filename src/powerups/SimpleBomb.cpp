@@ -71,7 +71,8 @@ Engine::Routine SimpleBomb::Destroying() {
 
     c->ParentRemove();
     c->SetBusy(false);
-    co_await WhilePlaying("Destroying");
+    const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipDestroying);
 }
 
 void SimpleBomb::SimpleMix(Chip& secondary) {
@@ -103,7 +104,8 @@ Engine::Routine SimpleBomb::SimpleMixRoutine() {
     co_await Engine::Seconds(0.6);
 
     c->SetBusy(false);
-    co_await WhilePlaying("");
+    const std::string clipAny; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipAny);
     if (const int2 at = OwnCoord(); at != int2::Null)
         BlockCrush(at, false, false);
     c->HideChip(false);

@@ -119,9 +119,11 @@ Engine::Routine UltraColorBomb::UltraColorMixRoutine(Engine::Ref<Chip> secondary
     if (const int2 at = OwnCoord(); at != int2::Null)
         JellyCrush(at);
 
-    co_await WhilePlaying("Hit");
+    const std::string clipHit = "Hit"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipHit);
     c->Play("Destroying");
-    co_await WhilePlaying("Destroying");
+    const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
+    co_await WhilePlaying(clipDestroying);
     c->SetBusy(false);
     c->ParentRemove();
     // Set off as a single explosion the chip removes itself; a mix leaves it to us.
