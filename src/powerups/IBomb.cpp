@@ -22,14 +22,6 @@ void IBomb::Awake() {
         AudioAssistant::Shot(sound);
 }
 
-std::vector<Chip*> IBomb::FindPowerups() {
-    std::vector<Chip*> chips;
-    for (IBomb* bomb : Engine::World::Current().FindObjectsOfType<IBomb>())
-        if (Chip* c = bomb->chip())
-            chips.push_back(c);
-    return chips;
-}
-
 int2 IBomb::BoardSize() {
     const LevelProfile* level = LevelProfile::main.get();
     return level ? int2(level->width, level->height) : int2(0, 0);

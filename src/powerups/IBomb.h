@@ -31,9 +31,6 @@ public:
 
     Chip* chip() override { return chip_.get(); }
 
-    // Every live power-up's chip on the board, in no particular order.
-    static std::vector<Chip*> FindPowerups();
-
     // Inside the board's rectangle, whether or not a cell exists there.
     static bool InsideBoard(int2 coord);
     static int2 BoardSize();

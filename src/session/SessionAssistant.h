@@ -119,8 +119,12 @@ public:
     // Weed growth (SessionIllness.cpp): once the board has settled after a player swap that destroyed no
     // weed, one more weed grows; ends at once on a board without weeds.
     Engine::Routine IllnessRoutine();
-    // The end-of-level bonus: what is left of the limit becomes power-ups that go off.
+    // The end-of-level bonus (SessionBonus.cpp): the power-ups on the board go off one by one, then what is
+    // left of the limit becomes bombs, at most eight at a time, that go off in turn.
     Engine::Routine BurnLastMovesToPowerups();
+    Engine::Routine CollapseAllPowerups();
+    // The chips of every power-up on the board, in no particular order.
+    std::vector<Chip*> FindPowerups() const;
 
     // The lifecycle of one level (SessionLifecycle.cpp). StartSession starts the limitation routine, the
     // target routine and the main routine; the main routine turns their outcome into a win or a loss.

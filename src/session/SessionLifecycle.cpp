@@ -507,9 +507,4 @@ void SessionAssistant::Update() {
     Engine::DebugPanel::Log("Can I Wait", kGroup, TrueFalse(CanIWait()));
 }
 
-// Filled in by the bonus work: the power-ups on the board go off, then the moves or time left become bombs.
-Engine::Routine SessionAssistant::BurnLastMovesToPowerups() {
-    co_return;
-}
-
 } // namespace Zelk
