@@ -1,5 +1,6 @@
 // zelk: the desktop game.
 #include "engine/Log.h"
+#include "session/GameStart.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -15,7 +16,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"Zelk, a match-three puzzle game.\n"
                  "Keys: Escape is the back key, F11 toggles fullscreen, F1 shows the debug panel."};
-    int level = 1;
+    std::optional<int> level;
     std::optional<std::uint64_t> seed;
     std::filesystem::path data = ZELK_DATA_DIR;
     std::filesystem::path store;
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     std::filesystem::path screenshot;
     int frames = 120;
     bool verbose = false;
-    app.add_option("--level", level, "Level to start (until the level map exists)")->capture_default_str();
+    app.add_option("--level", level,
+                   "Level to start (default: the highest level open to the player; level 1 on a first start)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
     app.add_option("--data", data, "The game's data folder")->capture_default_str();
     app.add_option(
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
 
 #ifdef ZELK_HAVE_SDL
     Zelk::Sdl::LaunchOptions options;
-    options.level = level;
+    options.level = level.value_or(Zelk::GameStart::kCurrentLevel);
     options.seed = seed;
     options.dataDir = data;
     options.width = width;

@@ -24,6 +24,8 @@ struct TimeSpan {
 
     constexpr auto operator<=>(const TimeSpan&) const = default;
     constexpr TimeSpan operator-() const { return {-ticks}; }
+    constexpr TimeSpan operator+(TimeSpan other) const { return {ticks + other.ticks}; }
+    constexpr TimeSpan operator-(TimeSpan other) const { return {ticks - other.ticks}; }
 };
 
 enum class DateTimeKind : std::uint8_t { Unspecified = 0, Utc = 1, Local = 2 };

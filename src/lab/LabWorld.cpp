@@ -39,25 +39,11 @@ LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::u
       seed_(seed) {
     if (screenWidth > 0 && screenHeight > 0)
         world.input().Push(Engine::InputEvent::Resize(screenWidth, screenHeight));
-    GameStart::Begin(world, content, level.number);
-    Step(); // the scene is created at the end of this frame, the level selected in the next
-    // Stand-ins for the services the game scene does not list yet: the board needs the page and profile
-    // services, and the player's swipes need touch control.
-    if (!UIAssistant::main)
-        world.CreateObject("UIAssistant")->AddComponent<UIAssistant>();
-    if (!ProfileAssistant::main)
-        world.CreateObject("ProfileAssistant")->AddComponent<ProfileAssistant>();
-    if (!ControlAssistant::main)
-        world.CreateObject("ControlAssistant")->AddComponent<ControlAssistant>();
-    if (!ProfileAssistant::main->local_profile) {
-        ProfileAssistant::main->local_profile = std::make_unique<UserProfile>();
-        ProfileAssistant::main->local_profile->SetItemCount("life", 5);
-    }
-    if (level.number == 0) {
-        LevelProfile::main = level.profile;
-        if (FieldAssistant::main)
-            FieldAssistant::main->StartLevel();
-    }
+    if (level.number > 0)
+        GameStart::Begin(world, content, level.number);
+    else
+        GameStart::Begin(world, content, *level.profile);
+    Step(); // the scene is created at the end of this frame; the level starts once the profile is read
 }
 
 void LabWorld::Step(FrameInput input) {

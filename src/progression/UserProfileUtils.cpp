@@ -45,19 +45,18 @@ void ReadPieces(std::string_view text, std::string_view key, std::vector<std::st
         start = end + 1;
         const std::size_t colon = piece.find(':');
         if (colon == std::string_view::npos || piece.find(':', colon + 1) != std::string_view::npos) {
-            problems.push_back(
-                fmt::format("{}: the piece \"{}\" is not \"name:count\"; it is left out", key, piece));
+            problems.push_back(fmt::format("{}: the piece \"{}\" is not \"name:count\"", key, piece));
             continue;
         }
         const std::optional<std::int32_t> count = Decimal<std::int32_t>(piece.substr(colon + 1));
         if (!count) {
             problems.push_back(fmt::format("{}: the count of \"{}\" is not a whole number between "
-                                           "-2147483648 and 2147483647; it is left out",
+                                           "-2147483648 and 2147483647",
                                            key, piece));
             continue;
         }
         if (const std::string why = take(piece.substr(0, colon), *count); !why.empty())
-            problems.push_back(fmt::format("{}: the piece \"{}\" {}; it is left out", key, piece, why));
+            problems.push_back(fmt::format("{}: the piece \"{}\" {}", key, piece, why));
     }
 }
 
@@ -177,8 +176,9 @@ UserProfile UserProfileUtils::ReadProfileFromDevice() {
     Reading r = Read(world.store(), world.clock(), DailyRewardHour());
     if (!r.problems.empty()) {
         // The damaged texts in full, so a lost piece can still be put back by hand from the log.
-        spdlog::warn("the stored profile is damaged; what reads is kept, and the store is rewritten at the "
-                     "next save:\n  {}\n  stored inventory: \"{}\"\n  stored scores: \"{}\"",
+        spdlog::warn("the stored profile is damaged; the pieces below are left out, the rest is kept, and "
+                     "the store is rewritten at the next save:\n  {}\n  stored inventory: \"{}\"\n  stored "
+                     "scores: \"{}\"",
                      fmt::join(r.problems, "\n  "), world.store().GetString(kInventory),
                      world.store().GetString(kScore));
     }

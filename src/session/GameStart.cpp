@@ -13,23 +13,43 @@
 #include "engine/Routine.h"
 #include "engine/World.h"
 #include "powerups/PowerupComponents.h"
+#include "progression/ProfileAssistant.h"
+#include "progression/ProgressionComponents.h"
 #include "session/SessionComponents.h"
 #include "ui/CPanel.h"
 #include "ui/UiComponents.h"
 
+#include <algorithm>
+#include <memory>
 #include <spdlog/spdlog.h>
 
 namespace Zelk {
 
 namespace {
 
-// The first frame creates the scene; the frame after, its services have woken and the board service can
-// start the level.
-Engine::Routine StartLevelWhenReady(int level) {
+// The first frame creates the scene; the frame after, its services have woken. The program has picked the
+// level (`level`, or the given profile), so a first start hands out its items and lives but leaves the
+// level alone; once the profile is ready, the level is selected and its board built. With
+// kCurrentLevel the player goes on where they left off, unless a first start has started level 1.
+Engine::Routine StartLevelWhenReady(int level, std::shared_ptr<const LevelProfile> given) {
     co_await Engine::NextFrame();
     while (Engine::World::Current().sceneManager().loadPending() || CPanel::uiAnimation > 0)
         co_await Engine::NextFrame();
-    Level::LoadLevel(level);
+    if (ProfileAssistant::main && level != GameStart::kCurrentLevel)
+        ProfileAssistant::main->firstStartMenuSkiping = false;
+    while (ProfileAssistant::main && ProfileAssistant::main->Starting())
+        co_await Engine::NextFrame();
+    if (level == GameStart::kCurrentLevel) {
+        if (LevelProfile::main || Level::all().empty())
+            co_return;
+        const ProfileAssistant* profiles = ProfileAssistant::main;
+        const int open = profiles && profiles->local_profile ? profiles->local_profile->current_level : 1;
+        level = std::clamp(open, 1, Level::all().rbegin()->first);
+    }
+    if (given)
+        LevelProfile::main = given;
+    else
+        Level::LoadLevel(level);
     if (!LevelProfile::main) {
         spdlog::warn("there is no level {}; the game shows its scene without a board", level);
         co_return;
@@ -50,6 +70,7 @@ void GameStart::RegisterAll() {
     RegisterSessionComponents();
     RegisterBlockerComponents();
     RegisterPowerupComponents();
+    RegisterProgressionComponents();
     RegisterAudioComponents();
     RegisterUiComponents();
 }
@@ -63,8 +84,15 @@ const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataD
 void GameStart::Begin(Engine::World& world, const Engine::Content& content, int level) {
     world.SetContent(&content);
     world.sceneManager().LoadScene("game");
-    if (level > 0)
-        world.StartCoroutine(StartLevelWhenReady(level));
+    if (level > 0 || level == kCurrentLevel)
+        world.StartCoroutine(StartLevelWhenReady(level, nullptr));
+}
+
+void GameStart::Begin(Engine::World& world, const Engine::Content& content, LevelProfile level) {
+    world.SetContent(&content);
+    world.sceneManager().LoadScene("game");
+    std::shared_ptr<const LevelProfile> given = std::make_shared<const LevelProfile>(std::move(level));
+    world.StartCoroutine(StartLevelWhenReady(0, given));
 }
 
 } // namespace Zelk

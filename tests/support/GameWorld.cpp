@@ -17,6 +17,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
+#include "engine/SqliteStore.h"
 #include "lab/BoardState.h"
 #include "lab/Finger.h"
 #include "progression/ProfileAssistant.h"
@@ -39,17 +40,17 @@ GameRegistration::GameRegistration() {
 GameWorld::GameWorld(GameWorldOptions options)
     : TestWorld(Engine::WorldOptions{options.seed, options.frameTime}), options_(options) {
     world.SetContent(content);
+    if (!options.storeFile.empty())
+        world.SetStore(std::make_unique<Engine::SqliteStore>(options.storeFile));
+    if (options.now)
+        world.clock().SetMoment(*options.now);
     Engine::LoadScene("game");
     world.Step();
-    // The page and profile services are not in the scene yet; the board needs both.
-    if (!UIAssistant::main)
-        world.CreateObject("UIAssistant")->AddComponent<UIAssistant>();
-    if (!ProfileAssistant::main)
-        world.CreateObject("ProfileAssistant")->AddComponent<ProfileAssistant>();
-    if (!ProfileAssistant::main->local_profile) {
-        ProfileAssistant::main->local_profile = std::make_unique<UserProfile>();
-        ProfileAssistant::main->local_profile->SetItemCount("life", 5);
-    }
+    // A test picks its levels itself, as zelk-lab does: the first start (a fresh store) hands out its items
+    // and fills the lives, and leaves the level to the test unless it asks for the game's own first start.
+    if (ProfileAssistant::main && !options.firstStartMenuSkiping)
+        ProfileAssistant::main->firstStartMenuSkiping = false;
+    RunUntil([] { return !ProfileAssistant::main || !ProfileAssistant::main->Starting(); });
 }
 
 LevelProfile GameWorld::ParseLevel(const nlohmann::json& record) {

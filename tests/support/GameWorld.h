@@ -3,10 +3,13 @@
 #include "core/LevelProfile.h"
 #include "core/Side.h"
 #include "core/int2.h"
+#include "engine/DateTime.h"
 #include "support/TestWorld.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +38,18 @@ struct GameWorldOptions {
     // False stops the session's own routines (limitation, target, detection, hints, shuffle) as soon as the
     // session starts, so a test of the board sees only the board: gravity, chips and their kinds.
     bool sessionRoutines = true;
+    // True leaves the profile service's first start as the game has it: on a fresh store it plays
+    // level 1 at once.
+    bool firstStartMenuSkiping = false;
+    // The device store: a fresh MemoryStore unless a file is named (progress carried between worlds).
+    std::filesystem::path storeFile = {};
+    // The wall clock's moment at the start (default Engine::Clock::DefaultMoment()).
+    std::optional<Engine::DateTime> now = std::nullopt;
 };
 
-// The real game over the shipped content, stepped frame by frame: the game scene with its services, a
-// level built from rows of characters, and a finger that drags and taps through the camera.
+// The real game over the shipped content, stepped frame by frame: the game scene with its services (the
+// profile service on the world's fresh MemoryStore, read and past its first start when the constructor
+// returns), a level built from rows of characters, and a finger that drags and taps through the camera.
 class GameWorld : GameRegistration, public TestWorld {
 public:
     explicit GameWorld(GameWorldOptions options = {});

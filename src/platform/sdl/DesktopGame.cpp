@@ -1,5 +1,6 @@
 #include "platform/sdl/DesktopGame.h"
 
+#include "core/LevelProfile.h"
 #include "engine/Content.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
@@ -158,7 +159,8 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
         fmt::print(stderr, "zelk: {}\n", picture.error());
         return 1;
     }
-    spdlog::info("level {} after {} frames (seed {}) written to {}", options.level, options.frames, seed,
+    const int shown = LevelProfile::main ? LevelProfile::main->level : options.level;
+    spdlog::info("level {} after {} frames (seed {}) written to {}", shown, options.frames, seed,
                  options.screenshot.string());
     return 0;
 }

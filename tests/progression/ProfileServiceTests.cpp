@@ -1,0 +1,225 @@
+// The profile service in the game scene: reading at start, saving on pages, the first start, the life
+// clock, the daily reward and the debug actions.
+#include "board/Slot.h"
+#include "core/LevelProfile.h"
+#include "core/ProjectParameters.h"
+#include "engine/DateTime.h"
+#include "progression/ProfileAssistant.h"
+#include "progression/UserProfileUtils.h"
+#include "session/SessionAssistant.h"
+#include "support/GameWorld.h"
+#include "support/TempFolder.h"
+#include "ui/UIAssistant.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace Zelk;
+using Engine::DateTime;
+using Engine::DateTimeKind;
+using Engine::TimeSpan;
+using Testing::GameWorld;
+using Testing::GameWorldOptions;
+
+namespace {
+
+UserProfile& profile() {
+    return *ProfileAssistant::main->local_profile;
+}
+
+DateTime At(const char* text) {
+    return DateTime::Parse(text, DateTimeKind::Local).value();
+}
+
+// What the shipped game scene hands out on a first start.
+const UserProfileUtils::Items kFirstStartItems{{"seed", 100}, {"spin", 1},    {"finger", 1},
+                                               {"spoon", 1},  {"hand", 1},    {"shaker", 1},
+                                               {"bombs", 1},  {"rainbow", 1}, {"ladybird", 1}};
+
+TEST(LifeClock, AddsOneLifePerWholePeriodUpToTheLimit) {
+    struct Case {
+        const char* name;
+        int lives;
+        TimeSpan due; // next_life_time relative to now
+        int expectedLives;
+        TimeSpan expectedDue; // relative to the moment the case was set up
+    };
+    const TimeSpan fullAgain = TimeSpan::FromMinutes(30);
+    for (const Case& c : {
+             Case{"two periods gone, the remainder kept", 2, TimeSpan::FromMinutes(-50), 4,
+                  TimeSpan::FromMinutes(10)},
+             Case{"more gone than fits: full, one period from now", 4, TimeSpan::FromMinutes(-70), 5,
+                  fullAgain},
+             Case{"bought above the limit", 7, TimeSpan::FromMinutes(-70), 7, fullAgain},
+             Case{"not due yet", 3, TimeSpan::FromMinutes(5), 3, TimeSpan::FromMinutes(5)},
+             Case{"the clock was set back: nothing until it catches up", 1, TimeSpan::FromHours(26), 1,
+                  TimeSpan::FromHours(26)},
+             // Two million periods are due at once, without a pass per life.
+             Case{"a damaged count far below zero", -2'000'000'000, TimeSpan::FromHours(-1'000'000),
+                  -2'000'000'000 + 2'000'001, TimeSpan::FromMinutes(30)},
+         }) {
+        SCOPED_TRACE(c.name);
+        GameWorld w;
+        const DateTime set = DateTime::Now();
+        profile().SetItemCount("life", c.lives);
+        profile().next_life_time = set + c.due;
+        w.RunSeconds(1.1); // one pass of the clock
+        EXPECT_EQ(profile().GetItemCount("life"), c.expectedLives);
+        const TimeSpan off = profile().next_life_time - (set + c.expectedDue);
+        EXPECT_GE(off.ticks, 0);
+        EXPECT_LE(off.ticks, TimeSpan::FromSeconds(2).ticks);
+    }
+}
+
+TEST(LifeClock, ALifeSpentComesBackOnePeriodLaterAndTheClockStopsWithGameTime) {
+    GameWorld w;
+    ASSERT_EQ(profile().GetItemCount("life"), 5);
+    const DateTime started = DateTime::Now();
+    w.StartLevel(GameWorld::Level({"...."}, {{"board", {{"chips", {"1121"}}}}, {"colorCount", 3}}));
+    ASSERT_TRUE(w.RunUntilBuilt());
+    EXPECT_EQ(profile().GetItemCount("life"), 4);
+    w.RunSeconds(2);
+    // While full, the clock keeps the next life a period ahead at every pass (once a second).
+    const TimeSpan wait = profile().next_life_time - started;
+    EXPECT_GE(wait, TimeSpan::FromMinutes(30) - TimeSpan::FromSeconds(1));
+    EXPECT_LE(wait, TimeSpan::FromMinutes(30) + TimeSpan::FromSeconds(1));
+
+    // A page that stops game time stops the clock's passes; it catches up after, by the wall clock.
+    Engine::Time::SetTimeScale(0);
+    w.world.clock().SetMoment(DateTime::Now() + TimeSpan::FromMinutes(31));
+    w.RunSeconds(2);
+    EXPECT_EQ(profile().GetItemCount("life"), 4);
+    Engine::Time::SetTimeScale(1);
+    w.RunSeconds(1.1);
+    EXPECT_EQ(profile().GetItemCount("life"), 5);
+}
+
+TEST(FirstStart, GrantsTheItemsFillsTheLivesAndPlaysLevelOneUntilALevelIsWon) {
+    Testing::TempFolder folder("zelk-profile");
+    GameWorldOptions options;
+    options.firstStartMenuSkiping = true;
+    options.storeFile = folder.path() / "store.db";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        GameWorld w(options);
+        for (const auto& [id, count] : kFirstStartItems)
+            EXPECT_EQ(profile().GetItemCount(id), count) << id;
+        ASSERT_TRUE(w.RunUntilBuilt());
+        ASSERT_TRUE(LevelProfile::main);
+        EXPECT_EQ(LevelProfile::main->level, 1);
+        EXPECT_EQ(w.shownPages().front(), "Loading") << "straight into the level, no map";
+        EXPECT_EQ(profile().GetItemCount("life"), 4);
+        EXPECT_NE(w.world.store().GetString("Profile_inventory").find("life:4"), std::string::npos)
+            << "the field page saved the life taken";
+        // Spend what was given; the next start gives it again, since nothing was won.
+        profile().SetItemCount("seed", 3);
+        UIAssistant::main->ShowPage("Pause");
+        EXPECT_NE(w.world.store().GetString("Profile_inventory").find("seed:3"), std::string::npos);
+    }
+
+    // A won level ends the first starts: the stored profile is read as it was left.
+    {
+        GameWorld w(options);
+        ASSERT_TRUE(w.RunUntilBuilt());
+        profile().SetItemCount("seed", 3);
+        ASSERT_TRUE(w.world.debugPanel().Invoke("Complete the level"));
+        ASSERT_TRUE(w.RunUntil([] { return UIAssistant::main->GetCurrentPage() == "YouWin"; }, 3000));
+    }
+    GameWorld w(options);
+    EXPECT_EQ(w.world.store().GetInt("FirstPass"), 1);
+    EXPECT_EQ(profile().current_level, 2);
+    EXPECT_GT(profile().GetScore(1), 0);
+    EXPECT_EQ(profile().GetItemCount("seed"), 3) << "no first-start items this time";
+    EXPECT_EQ(profile().GetItemCount("life"), 5);
+    w.RunFrames(10);
+    EXPECT_FALSE(LevelProfile::main) << "no level started by itself";
+}
+
+TEST(ProfileService, EveryPageSavesAndAnInventoryChangeSavesAFrameLater) {
+    GameWorld w;
+    Engine::KeyValueStore& store = w.world.store();
+    EXPECT_FALSE(store.HasKey("Profile_last_save")) << "starting writes nothing";
+    UIAssistant::main->ShowPage("AnyPageAtAll");
+    EXPECT_EQ(store.GetString("Profile_inventory"), UserProfileUtils::FormatItems(profile().inventory));
+    EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().lastSave, DateTime::UtcNow());
+
+    profile().SetItemCount("seed", 42);
+    ProfileAssistant::main->SaveUserInventory();
+    EXPECT_EQ(store.GetString("Profile_inventory").find("seed:42"), std::string::npos);
+    w.RunFrames(1);
+    EXPECT_NE(store.GetString("Profile_inventory").find("seed:42"), std::string::npos);
+
+    w.RunFrames(1);
+    const std::string* seeds = w.world.debugPanel().Find("seed");
+    ASSERT_TRUE(seeds);
+    EXPECT_EQ(*seeds, "42");
+    EXPECT_EQ(w.world.debugPanel().values().back().group, "Items");
+}
+
+TEST(ProfileService, DebugActionsUnlockEveryLevelAndClearAllData) {
+    GameWorld w;
+    Engine::KeyValueStore& store = w.world.store();
+    UIAssistant::main->ShowPage("Map");
+    profile().SetItemCount("seed", 999); // not written: unlocking reads the stored profile again
+    ASSERT_TRUE(w.world.debugPanel().Invoke("Unlock all levels"));
+    EXPECT_EQ(profile().current_level, 9999);
+    EXPECT_EQ(profile().GetItemCount("seed"), 100);
+    EXPECT_EQ(store.GetInt("Profile_current_level"), 9999);
+
+    store.SetFloat("Music Volume", 0.3f);
+    store.SetString("Language", "German");
+    store.SetInt("FirstPass", 1);
+    ASSERT_TRUE(w.world.debugPanel().Invoke("Clear Data"));
+    EXPECT_EQ(profile().current_level, 1);
+    EXPECT_TRUE(profile().inventory.empty());
+    for (const char* key : {"Music Volume", "Language", "FirstPass"})
+        EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_EQ(store.GetInt("Profile_current_level"), 1);
+    EXPECT_EQ(store.GetString("Profile_inventory", "?"), "");
+}
+
+TEST(DailyReward, IsThereOnTheFirstDayAndOnceADayAfter) {
+    GameWorldOptions options;
+    options.now = At("2026-12-24T12:00:00");
+    GameWorld w(options);
+    ProfileAssistant& service = *ProfileAssistant::main;
+    EXPECT_TRUE(service.DailyRewardAvailable());
+    service.TakeDailyReward();
+    EXPECT_EQ(profile().daily_raward, At("2026-12-25T10:00:00"));
+    EXPECT_FALSE(service.DailyRewardAvailable());
+
+    // Before the renewal hour, the reward of the same day is still to come.
+    w.world.clock().SetMoment(At("2026-12-26T09:00:00"));
+    EXPECT_TRUE(service.DailyRewardAvailable());
+    service.TakeDailyReward();
+    EXPECT_EQ(profile().daily_raward, At("2026-12-26T10:00:00"));
+    // The authors moved the hour: the next reward is still after now, never the one just taken.
+    ProjectParameters::main->dailyreward_hour = 8;
+    w.world.clock().SetMoment(At("2026-12-26T10:00:01"));
+    service.TakeDailyReward();
+    EXPECT_EQ(profile().daily_raward, At("2026-12-27T08:00:00"));
+    // A clock set back gives nothing until it passes the moment again.
+    w.world.clock().SetMoment(At("2026-12-20T12:00:00"));
+    EXPECT_FALSE(service.DailyRewardAvailable());
+}
+
+TEST(ProfileService, ADamagedStoredProfileStartsWithItsGoodPieces) {
+    Testing::TempFolder folder("zelk-profile");
+    GameWorldOptions options;
+    options.storeFile = folder.path() / "store.db";
+    {
+        GameWorld w(options);
+        w.world.store().SetString("Profile_inventory", "spin:2;seed:x;hand:4");
+        w.world.store().SetString("Profile_score", "1:900;;2");
+        w.world.store().SetInt("FirstPass", 1);
+        w.world.store().Save();
+    }
+    GameWorld w(options);
+    EXPECT_EQ(profile().inventory, (UserProfileUtils::Items{{"spin", 2}, {"hand", 4}, {"life", 5}}))
+        << "the life clock filled the lives it found missing";
+    EXPECT_EQ(profile().score, (UserProfileUtils::Scores{{1, 900}}));
+    EXPECT_EQ(w.world.store().GetString("Profile_inventory"), "spin:2;seed:x;hand:4")
+        << "kept as stored until the next save";
+}
+
+} // namespace
