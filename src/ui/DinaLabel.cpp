@@ -121,21 +121,19 @@ DinaLabel::WordTable MakeWords() {
     return w;
 }
 
-// Every occurrence, left to right; a value that itself holds the placeholder is not replaced again.
-void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
-    if (placeholder.empty())
-        return;
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-}
-
 } // namespace
 
 const DinaLabel::WordTable& DinaLabel::words() {
     static const WordTable table = MakeWords();
     return table;
+}
+
+void DinaLabel::ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+    if (placeholder.empty())
+        return;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
 }
 
 std::string DinaLabel::CurrentTimeFormat(float seconds) {

@@ -49,6 +49,8 @@ public:
 
     std::vector<std::string> RequriedLocalizationKeys() const override;
 
+    // Every occurrence, left to right; a value that itself holds the placeholder is not replaced again.
+    static void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value);
     // A number of seconds as the "CurrentTime" word shows it: whole minutes and the seconds cut to whole
     // numbers, each at least two digits (65 gives "01:05", 59.9 gives "00:59", 7500 gives "125:00").
     static std::string CurrentTimeFormat(float seconds);

@@ -1,17 +1,31 @@
 #include "ui/UiComponents.h"
 
 #include "core/Utils.h"
+#include "engine/Animation.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Dropdown.h"
 #include "engine/FieldReader.h"
+#include "engine/Image.h"
 #include "engine/JsonValues.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "store/ItemCounter.h"
 #include "ui/CPanel.h"
+#include "ui/ColorTargetBar.h"
 #include "ui/DinaLabel.h"
 #include "ui/LanguagesDropdownMenu.h"
+#include "ui/LimitationMask.h"
 #include "ui/LocalizationAssistant.h"
+#include "ui/ModeMask.h"
+#include "ui/ScoreBar.h"
+#include "ui/ScoreBarNotch.h"
+#include "ui/ScoreBarStar.h"
+#include "ui/ScoreCounter.h"
+#include "ui/ScoreStar.h"
+#include "ui/ScreenOrientationMask.h"
+#include "ui/TargetDescriptionDisplay.h"
 #include "ui/UIAssistant.h"
 
 #include <mutex>
@@ -68,6 +82,84 @@ void ReadLabel(DinaLabel& c, Engine::FieldReader& f) {
     });
 }
 
+// A list of enumeration values written by their names.
+template <class E, class Parse>
+void ReadNameList(Engine::FieldReader& f, std::string_view field, std::vector<E>& out, Parse parse,
+                  std::string_view expected) {
+    const nlohmann::json* j = f.Take(field);
+    if (!j)
+        return;
+    if (!j->is_array()) {
+        f.Problem(field,
+                  "expected a list of " + std::string(expected) + " names, got " + Engine::DescribeJson(*j));
+        return;
+    }
+    std::vector<E> values;
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        const nlohmann::json& item = (*j)[i];
+        const auto value = item.is_string() ? parse(item.get_ref<const std::string&>()) : std::nullopt;
+        if (value)
+            values.push_back(*value);
+        else
+            f.Problem(fmt::format("{}[{}]", field, i),
+                      "expected a " + std::string(expected) + " name, got " + Engine::DescribeJson(item));
+    }
+    out = std::move(values);
+}
+
+void ReadStarType(Engine::FieldReader& f, std::string_view field, StarType& value) {
+    f.ReadEnum(field, value,
+               {{"First", StarType::First}, {"Second", StarType::Second}, {"Third", StarType::Third}});
+}
+
+void RegisterDisplays(Engine::ComponentRegistry& registry) {
+    registry.Add<ScoreBar>("ScoreBar",
+                           [](ScoreBar& c, Engine::FieldReader& f) { f.Read("slider", c.slider); });
+    registry.Add<ScoreBarStar>("ScoreBarStar", [](ScoreBarStar& c, Engine::FieldReader& f) {
+        ReadStarType(f, "starType", c.starType);
+        f.Read("anim", c.anim);
+        f.Read("image", c.image);
+    });
+    registry.Add<ScoreBarNotch>("ScoreBarNotch", [](ScoreBarNotch& c, Engine::FieldReader& f) {
+        f.Read("rect", c.rect);
+        ReadStarType(f, "star", c.star);
+    });
+    registry.Add<ScoreCounter>("ScoreCounter",
+                               [](ScoreCounter& c, Engine::FieldReader& f) { f.Read("label", c.label); });
+    registry.Add<ScoreStar>("ScoreStar", [](ScoreStar& c, Engine::FieldReader& f) {
+        f.Read("image", c.image);
+        f.Read("anim", c.anim);
+        f.ReadSprite("fullStar", c.fullStar);
+        f.ReadSprite("emptyStar", c.emptyStar);
+        ReadStarType(f, "starType", c.starType);
+        f.Read("fromCurrentScore", c.fromCurrentScore);
+    });
+    registry.Add<ColorTargetBar>("ColorTargetBar", [](ColorTargetBar& c, Engine::FieldReader& f) {
+        f.Read("items", c.items);
+        f.Read("counters", c.counters);
+        f.Read("modeMask", c.modeMask);
+        if (f.checking() && f.Has("items") && c.items.size() != 6)
+            f.Problem("items", "expected 6 entries, one per chip colour");
+        if (f.checking() && f.Has("counters") && c.counters.size() != 6)
+            f.Problem("counters", "expected 6 entries, one per chip colour");
+    });
+    registry.Add<TargetDescriptionDisplay>(
+        "TargetDescriptionDisplay",
+        [](TargetDescriptionDisplay& c, Engine::FieldReader& f) { f.Read("text", c.text); });
+    registry.Add<LimitationMask>("LimitationMask", [](LimitationMask& c, Engine::FieldReader& f) {
+        ReadNameList(f, "visibleMask", c.visibleMask, Limitations::Parse, "limitation");
+    });
+    registry.Add<ModeMask>("ModeMask", [](ModeMask& c, Engine::FieldReader& f) {
+        ReadNameList(f, "visibleMask", c.visibleMask, FieldTargets::Parse, "target");
+    });
+    registry.Add<ScreenOrientationMask>(
+        "ScreenOrientationMask", [](ScreenOrientationMask& c, Engine::FieldReader& f) {
+            using O = ScreenOrientationMask::ScreenOrientation;
+            f.ReadEnum("screenOrientation", c.screenOrientation,
+                       {{"Portrait", O::Portrait}, {"Landscape", O::Landscape}});
+        });
+}
+
 } // namespace
 
 void RegisterUiComponents() {
@@ -80,6 +172,7 @@ void RegisterUiComponents() {
         registry.Add<LanguagesDropdownMenu>(
             "LanguagesDropdownMenu",
             [](LanguagesDropdownMenu& c, Engine::FieldReader& f) { f.Read("menu", c.menu); });
+        RegisterDisplays(registry);
         // The interface's class-wide notifications outlive no world: their listeners (the camera, the
         // field background, boosters, live labels) belong to the world that added them.
         Engine::World::AddResetHook([] {
@@ -87,6 +180,7 @@ void RegisterUiComponents() {
             UIAssistant::onScreenResize.RemoveAllListeners();
             CPanel::uiAnimation = 0;
             ItemCounter::refresh.RemoveAllListeners();
+            ScoreBar::onStarGet.RemoveAllListeners();
             Utils::waitingStatus.clear();
         });
     });

@@ -17,13 +17,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 38> kShapes{
+constexpr std::array<std::string_view, 39> kShapes{
     "cell",      "wall",      "chip",      "stone",        "sugar",          "block",    "branch",
     "weed",      "jelly",     "jam",       "generator",    "teleport",       "arrow",    "bomb",
     "crossbomb", "arm",       "colorbomb", "rainbowheart", "ultracolorbomb", "ladybird", "wing",
     "bubble",    "lightning", "dot",       "spark",        "ring",           "panel",    "button",
     "gradient",  "heart",     "coin",      "silhouette",   "cross",          "shard",    "twig",
-    "meadow",    "fallback",  "blade"};
+    "meadow",    "fallback",  "blade",     "star"};
 
 constexpr std::array<std::string_view, 8> kSilhouettes{"circle",  "square", "triangle", "diamond",
                                                        "hexagon", "star",   "heart",    "drop"};

@@ -660,6 +660,8 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
                Painter::Linear({0, h.y}, {0, -h.y}, art.color, art.accent.value_or(Dark(art.color, 0.4f))));
     } else if (s == "heart")
         Gem(p, Shape::Heart({0, 0}, r * 0.95f), art.color, r);
+    else if (s == "star")
+        Gem(p, Silhouette("star", r), art.color, r, art.color.a > 0.99f);
     else if (s == "coin")
         PaintCoin(p, art, r);
     else if (s == "cross")
