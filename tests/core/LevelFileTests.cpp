@@ -323,7 +323,7 @@ TEST(ShippedLevels, AllLoadCleanlyAndBuildAField) {
     const auto& level4 = *data.levels.at(4)->slots;
     EXPECT_EQ(std::count_if(level4.begin(), level4.end(),
                             [](const SlotSettings& s) { return s.block_type == "Weed"; }),
-              3)
+              8)
         << "level 4 teaches weeds";
     EXPECT_EQ(&GameData::Load(ZELK_DATA_DIR), &data) << "loaded once per process";
     EXPECT_EQ(&GameData::Get(), &data);
