@@ -2,6 +2,8 @@
 
 #include "audio/AudioLibrary.h"
 #include "core/GameData.h"
+#include "core/Level.h"
+#include "core/SlotSettings.h"
 #include "engine/TextFile.h"
 #include "lab/PhraseCheck.h"
 #include "session/MatchingConfig.h"
@@ -13,6 +15,8 @@
 #include "engine/ContentProblems.h"
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -48,6 +52,22 @@ template <class Read> void Collect(CheckReport& report, Read read) {
     }
 }
 
+// The board quietly leaves a cell without its blocker when no template carries the blocker's name.
+void CheckBlockers(const Level::Table& levels, const Engine::Content& content, CheckReport& report) {
+    for (const auto& [number, level] : levels) {
+        std::vector<std::string> missing;
+        for (const SlotSettings& s : *level->slots)
+            if (!s.block_type.empty() && !content.FindPrefab(s.block_type) &&
+                std::find(missing.begin(), missing.end(), s.block_type) == missing.end()) {
+                missing.push_back(s.block_type);
+                report.warnings.push_back(fmt::format(
+                    "level {}: cell ({}, {}): no template in data/prefabs is called \"{}\", so the board "
+                    "leaves its cells without that blocker",
+                    number, s.position.x, s.position.y, s.block_type));
+            }
+    }
+}
+
 } // namespace
 
 CheckReport CheckContent(const std::filesystem::path& dataDir) {
@@ -58,11 +78,13 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
     }
 
     std::vector<std::string> chipNames;
+    Level::Table levels;
     try {
         const GameData data = GameData::Read(dataDir);
         report.warnings = data.warnings;
         for (const ChipInfo& info : data.chipInfos)
             chipNames.push_back(info.name);
+        levels = data.levels;
     } catch (const std::runtime_error& e) {
         AddLines(e.what(), report.errors);
     }
@@ -83,6 +105,7 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
         const Engine::Resources resources(dataDir);
         const Engine::Content content(resources);
         CheckPhrases(content, dataDir, report);
+        CheckBlockers(levels, content, report);
     } catch (const Engine::ContentError& e) {
         report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());
     } catch (const std::runtime_error& e) {
