@@ -1,15 +1,22 @@
 // zelk-lab: the designers' and testers' tool, headless.
+#include "core/GameData.h"
 #include "core/Level.h"
 #include "core/LevelFile.h"
 #include "core/Side.h"
 #include "core/Utils.h"
+#include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/MemoryStore.h"
+#include "engine/SqliteStore.h"
+#include "engine/Time.h"
 #include "lab/ContentCheck.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
 #include "lab/Preview.h"
+#include "lab/ProfileReport.h"
 #include "lab/Replay.h"
+#include "progression/UserProfileUtils.h"
 #include "session/GameStart.h"
 
 #include <CLI/CLI.hpp>
@@ -182,10 +189,33 @@ void PrintState(nlohmann::ordered_json state, bool json) {
     }
     fmt::print("pages: {}\nsounds: {}\n", fmt::join(state["pages"].get<std::vector<std::string>>(), ", "),
                fmt::join(state["sounds"].get<std::vector<std::string>>(), ", "));
+    if (state.contains("profile"))
+        fmt::print("profile: {}\n", state["profile"].dump());
 }
 
+// --now and --store as the run, play and profile commands take them.
+struct StartingPoint {
+    std::string now;
+    std::filesystem::path store;
+
+    std::optional<Engine::DateTime> Moment(bool& ok) const {
+        ok = true;
+        if (now.empty())
+            return std::nullopt;
+        std::optional<Engine::DateTime> moment = Engine::DateTime::Parse(now, Engine::DateTimeKind::Local);
+        if (!moment) {
+            fmt::print(stderr,
+                       "zelk-lab: --now {}: expected a local date and time such as 2026-12-24T09:30:00\n",
+                       now);
+            ok = false;
+        }
+        return moment;
+    }
+};
+
 int RunScenario(const Engine::Content& content, const std::string& levelSpec, std::uint64_t seed,
-                const std::vector<std::string>& swapTexts, std::optional<int> frames, bool json) {
+                const std::vector<std::string>& swapTexts, std::optional<int> frames, bool json,
+                const StartingPoint& progress) {
     std::vector<SwapArg> swaps;
     for (const std::string& text : swapTexts) {
         std::string why;
@@ -210,7 +240,14 @@ int RunScenario(const Engine::Content& content, const std::string& levelSpec, st
             return 1;
         }
 
-    LabWorld w(content, *level, seed);
+    bool ok = true;
+    Zelk::Lab::LabSetup setup{progress.Moment(ok), nullptr};
+    if (!ok)
+        return 1;
+    // The tester's own store: read at the start, written on every page the run shows, as the game does.
+    if (!progress.store.empty())
+        setup.store = std::make_unique<Engine::SqliteStore>(progress.store);
+    LabWorld w(content, *level, seed, LabWorld::kFrameTime, 0, 0, std::move(setup));
     if (!w.RunUntilBuilt()) {
         fmt::print(stderr, "zelk-lab: the board of level {} was not built\n", level->name);
         return 1;
@@ -264,7 +301,28 @@ private:
 };
 
 int RunPlay(const Engine::Content& content, std::vector<std::string> specs,
-            const Zelk::Lab::PlaytestOptions& options, bool json) {
+            Zelk::Lab::PlaytestOptions options, bool json, const StartingPoint& start) {
+    bool ok = true;
+    const std::optional<Engine::DateTime> now = start.Moment(ok);
+    if (!ok)
+        return 1;
+    // Plays run side by side, so each starts from a copy of the stored progress and none writes it back.
+    Engine::MemoryStore stored;
+    if (!start.store.empty()) {
+        if (!std::filesystem::exists(start.store)) {
+            fmt::print(stderr, "zelk-lab: --store {}: there is no store there\n",
+                       start.store.generic_string());
+            return 1;
+        }
+        Engine::SqliteStore file(start.store);
+        Zelk::Lab::StoredProgress::Read(file).WriteInto(stored);
+    }
+    const Zelk::Lab::StoredProgress progress = Zelk::Lab::StoredProgress::Read(stored);
+    options.setup = [progress, now] {
+        Zelk::Lab::LabSetup setup{now, std::make_unique<Engine::MemoryStore>()};
+        progress.WriteInto(*setup.store);
+        return setup;
+    };
     if (specs.empty())
         for (const auto& [number, profile] : Zelk::Level::all())
             specs.push_back(std::to_string(number));
@@ -275,11 +333,21 @@ int RunPlay(const Engine::Content& content, std::vector<std::string> specs,
             return 1;
         levels.push_back(*level);
     }
-    Progress progress;
-    const auto results = Zelk::Lab::Playtest::Run(content, levels, options, std::ref(progress));
-    if (json)
-        fmt::print("{}\n", Zelk::Lab::Playtest::Json(results, options).dump(2));
-    else
+    Progress progressLine;
+    const auto results = Zelk::Lab::Playtest::Run(content, levels, options, std::ref(progressLine));
+    if (json) {
+        nlohmann::ordered_json report = Zelk::Lab::Playtest::Json(results, options);
+        // The profile every play started from.
+        Engine::TimeState time;
+        Engine::Clock clock(time);
+        if (now)
+            clock.SetMoment(*now);
+        report["profile"] = Zelk::Lab::ProfileReport::Json(
+            Zelk::UserProfileUtils::Read(stored, clock, Zelk::GameData::Get().parameters.dailyreward_hour)
+                .profile,
+            clock);
+        fmt::print("{}\n", report.dump(2));
+    } else
         fmt::print("{}", Zelk::Lab::Playtest::Table(results, options));
     for (const Zelk::Lab::LevelPlays& level : results)
         for (std::size_t i = 0; i < level.plays.size(); ++i)
@@ -350,6 +418,51 @@ int RunReplayFile(const Engine::Content& content, const std::filesystem::path& d
     return 0;
 }
 
+// Prints a stored profile, or sets fields of it first.
+int RunProfile(const std::filesystem::path& file, const std::vector<std::string>& sets,
+               const StartingPoint& start) {
+    bool ok = true;
+    const std::optional<Engine::DateTime> now = start.Moment(ok);
+    if (!ok)
+        return 1;
+    if (!std::filesystem::exists(file)) {
+        fmt::print(stderr, "zelk-lab: {}: there is no store there\n", file.generic_string());
+        return 1;
+    }
+    // Local times are the player's: this machine's time zone, unless --now sets the clock.
+    Engine::TimeState time;
+    Engine::Clock clock(time);
+    if (now)
+        clock.SetMoment(*now);
+    else
+        clock.UseSystemClock();
+    Engine::SqliteStore store(file);
+    if (!store.persistent()) {
+        fmt::print(stderr, "zelk-lab: {}: the store cannot be opened (see the message above)\n",
+                   file.generic_string());
+        return 1;
+    }
+    for (const std::string& set : sets) {
+        const std::string error = Zelk::Lab::ProfileReport::Set(store, clock, set);
+        if (!error.empty()) {
+            fmt::print(stderr, "zelk-lab: {}; nothing was changed\n", error);
+            return 1;
+        }
+    }
+    if (!sets.empty() && !store.Save()) {
+        fmt::print(stderr, "zelk-lab: {}: the change cannot be saved\n", file.generic_string());
+        return 1;
+    }
+    const Zelk::UserProfileUtils::Reading r =
+        Zelk::UserProfileUtils::Read(store, clock, Zelk::GameData::Get().parameters.dailyreward_hour);
+    nlohmann::ordered_json j = Zelk::Lab::ProfileReport::Json(r.profile, clock);
+    j["first_pass"] = store.GetInt("FirstPass") == 1;
+    if (!r.problems.empty())
+        j["problems"] = r.problems;
+    fmt::print("{}\n", j.dump(2));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -393,6 +506,14 @@ int main(int argc, char** argv) {
                   "After the last swap, step until the board is idle (the default)")
         ->excludes(framesOpt);
     run->add_flag("--json", json, "Print the state as JSON (stable key order)");
+    StartingPoint start;
+    const std::string nowHelp =
+        "The wall clock's local time at the start, such as 2026-12-24T09:30:00 (default 2026-01-05T12:00:00)";
+    app.add_option("--now", start.now, nowHelp);
+    run->add_option("--now", start.now, nowHelp);
+    run->add_option("--store", start.store,
+                    "An SQLite store the run reads and writes, to carry the player's progress between runs "
+                    "(default: a fresh store in memory, so a first start)");
 
     CLI::App* play = app.add_subcommand(
         "play",
@@ -412,6 +533,23 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(0.0, 1e6));
     play->add_flag("--json", json, "Print the report as JSON");
+    play->add_option("--now", start.now, nowHelp);
+    play->add_option("--store", start.store,
+                     "An SQLite store every play starts from (read only: the plays run side by side)");
+
+    CLI::App* profileCmd = app.add_subcommand(
+        "profile", "Print the player's profile stored in an SQLite store as JSON, or edit fields of it");
+    std::filesystem::path profileFile;
+    profileCmd->add_option("FILE", profileFile, "The store (the game's --store, or run --store)")->required();
+    std::vector<std::string> profileSets;
+    profileCmd
+        ->add_option("--set", profileSets,
+                     "KEY=VALUE: set one stored field, checked as the game reads it (current_level=5, "
+                     "inventory=life:3;seed:50, next_life_time=2026-12-24T09:30:00, FirstPass=1, ...); "
+                     "repeat for more")
+        ->allow_extra_args(false);
+    profileCmd->add_option("--now", start.now,
+                           nowHelp + "; local times are shown in this machine's zone otherwise");
 
     CLI::App* record = app.add_subcommand(
         "record", "Let the bot play a level once and write every frame's input as a replay");
@@ -458,9 +596,17 @@ int main(int argc, char** argv) {
         return 1;
     try {
         if (*run)
-            return RunScenario(*content, level, seed, swaps, frames, json);
+            return RunScenario(*content, level, seed, swaps, frames, json, start);
         if (*play)
-            return RunPlay(*content, levels, options, json);
+            return RunPlay(*content, levels, options, json, start);
+        if (*profileCmd)
+            return RunProfile(profileFile, profileSets, start);
+        if (!start.now.empty()) {
+            fmt::print(stderr,
+                       "zelk-lab: --now is for run, play and profile; record, replay and render always "
+                       "start at 2026-01-05T12:00:00, so a replay repeats\n");
+            return 1;
+        }
         if (*record)
             return RunRecord(*content, data, level, seed, options.temperature, out);
         if (*replay)

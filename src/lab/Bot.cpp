@@ -81,11 +81,11 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
 }
 
 PlayResult Bot::PlayOnce(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
-                         double temperature) {
+                         double temperature, LabSetup setup) {
     const auto started = std::chrono::steady_clock::now();
     PlayResult result;
     {
-        LabWorld w(content, level, seed);
+        LabWorld w(content, level, seed, LabWorld::kFrameTime, 0, 0, std::move(setup));
         Bot bot(seed, temperature);
         result = bot.Play(w);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Random.h"
+#include "lab/LabWorld.h"
 #include "session/Move.h"
 
 #include <cstdint>
@@ -12,7 +13,6 @@ class Content;
 
 namespace Zelk::Lab {
 
-class LabWorld;
 struct LabLevel;
 
 // How one play went.
@@ -46,7 +46,7 @@ public:
 
     // One play in a fresh world of its own.
     static PlayResult PlayOnce(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
-                               double temperature);
+                               double temperature, LabSetup setup = {});
 
     // Ten minutes of game time: far beyond any shipped level, and a bound for a bot stuck on a board.
     static constexpr std::int64_t kMaxFrames = 60 * 60 * 10;

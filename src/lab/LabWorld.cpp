@@ -8,6 +8,7 @@
 #include "engine/AudioLog.h"
 #include "lab/BoardState.h"
 #include "lab/Finger.h"
+#include "lab/ProfileReport.h"
 #include "progression/ProfileAssistant.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
@@ -33,12 +34,15 @@ BoardBreach::BoardBreach(std::string level_, std::uint64_t seed_, std::int64_t f
       level(std::move(level_)), seed(seed_), frame(frame_), breaches(std::move(breaches_)) {}
 
 LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
-                   double frameTime, int screenWidth, int screenHeight)
+                   double frameTime, int screenWidth, int screenHeight, LabSetup setup)
     : world(Engine::WorldOptions{seed, frameTime}),
       settleFrames_(static_cast<int>(std::ceil(kSettleSeconds / frameTime))), levelName_(level.name),
       seed_(seed) {
     if (screenWidth > 0 && screenHeight > 0)
         world.input().Push(Engine::InputEvent::Resize(screenWidth, screenHeight));
+    if (setup.now)
+        world.clock().SetMoment(*setup.now);
+    world.SetStore(std::move(setup.store));
     if (level.number > 0)
         GameStart::Begin(world, content, level.number);
     else
@@ -147,6 +151,8 @@ nlohmann::ordered_json LabWorld::State(const LabLevel& level, std::uint64_t seed
         j[it.key()] = it.value();
     j["pages"] = shownPages();
     j["sounds"] = world.audioLog().clips();
+    if (ProfileAssistant::main && ProfileAssistant::main->local_profile)
+        j["profile"] = ProfileReport::Json(*ProfileAssistant::main->local_profile, world.clock());
     return j;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/int2.h"
+#include "engine/DateTime.h"
 #include "engine/Input.h"
+#include "engine/KeyValueStore.h"
 #include "engine/World.h"
 #include "lab/LabLevel.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +47,13 @@ public:
     std::vector<std::string> breaches;
 };
 
+// Where a lab world's player stands before the game scene starts: the wall clock's moment (default
+// Engine::Clock::DefaultMoment()) and the device store (default a fresh MemoryStore, so a first start).
+struct LabSetup {
+    std::optional<Engine::DateTime> now = std::nullopt;
+    std::unique_ptr<Engine::KeyValueStore> store = nullptr;
+};
+
 // One headless game at a fixed frame time: the game scene started as the game starts it, one level built
 // in it, and everything the player does going through the input queue, frame by frame, where a recorder
 // can see it.
@@ -52,7 +63,7 @@ public:
 
     // A screen size other than the headless default (1080 × 1920) is set before the first frame.
     LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
-             double frameTime = kFrameTime, int screenWidth = 0, int screenHeight = 0);
+             double frameTime = kFrameTime, int screenWidth = 0, int screenHeight = 0, LabSetup setup = {});
 
     Engine::World world;
 

@@ -95,9 +95,9 @@ std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std:
             const auto levelIndex = static_cast<std::size_t>(task / perLevel);
             const int play = task % perLevel;
             try {
-                results[levelIndex].plays[static_cast<std::size_t>(play)] =
-                    Bot::PlayOnce(content, results[levelIndex].level,
-                                  options.seed + static_cast<std::uint64_t>(play), options.temperature);
+                results[levelIndex].plays[static_cast<std::size_t>(play)] = Bot::PlayOnce(
+                    content, results[levelIndex].level, options.seed + static_cast<std::uint64_t>(play),
+                    options.temperature, options.setup ? options.setup() : LabSetup{});
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failureLock);
                 if (!failure)

@@ -2,6 +2,7 @@
 
 #include "lab/Bot.h"
 #include "lab/LabLevel.h"
+#include "lab/LabWorld.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,9 @@ struct PlaytestOptions {
     int jobs = 0; // 0: one thread per core
     std::uint64_t seed = 1;
     double temperature = 0;
+    // Where each play's player starts (called on the worker threads); none: a first start at the default
+    // moment.
+    std::function<LabSetup()> setup;
 };
 
 // Every play of one level, by play index: play i used seed `seed + i`.
