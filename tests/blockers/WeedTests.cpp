@@ -146,6 +146,30 @@ TEST_F(WeedTest, TwoWeedsOwedAndOneFreeCellGiveTheCellOneWeed) {
     EXPECT_EQ(Sounds("WeedCreate"), 1);
 }
 
+TEST_F(WeedTest, ACellBesideTwoWeedsIsTwiceAsLikelyToBeTaken) {
+    // (1, 0) lies between the weeds, (3, 0) beside one of them: two entries against one.
+    Board(4, 1);
+    PutWeed({0, 0});
+    PutWeed({2, 0});
+    constexpr int kDraws = 300;
+    int between = 0;
+    for (int draw = 0; draw < kDraws; ++draw) {
+        Weed::seed = 1;
+        Weed::Grow();
+        ASSERT_EQ(Weed::all.size(), 3u);
+        Weed* grown = Weed::all.back().get();
+        Slot* cell = grown->slot.get();
+        between += cell->coord == int2{1, 0} ? 1 : 0;
+        Engine::Destroy(&grown->gameObject());
+        cell->block = nullptr;
+        w.RunFrames(1);
+    }
+    // Two in three would be 200; one in two (each cell listed once) 150. Both bounds lie over five
+    // standard deviations from 200.
+    EXPECT_GT(between, 160);
+    EXPECT_LT(between, 240);
+}
+
 TEST_F(WeedTest, AWitheringWeedNoLongerSpreads) {
     Board(1, 2);
     Weed* weed = PutWeed({0, 0});
