@@ -2,6 +2,7 @@
 // beside them.
 #include "blockers/Block.h"
 #include "blockers/BlockerWorld.h"
+#include "blockers/Jam.h"
 #include "blockers/Weed.h"
 #include "engine/Animation.h"
 
@@ -70,8 +71,10 @@ TEST_F(WeedTest, GrowsIntoAStraightNeighbourAndSwallowsItsChipWithoutScore) {
     PutWeed({1, 1});
     std::vector<Engine::Ref<Chip>> chips;
     for (const auto& [c, s] : Slot::all)
-        if (s->chip())
+        if (s->chip()) {
             chips.emplace_back(s->chip());
+            s->chip()->jamType = "Jam A"; // a destroyed chip would coat its cell
+        }
 
     Weed::seed = 1;
     Weed::Grow();
@@ -85,6 +88,7 @@ TEST_F(WeedTest, GrowsIntoAStraightNeighbourAndSwallowsItsChipWithoutScore) {
     EXPECT_EQ(grown->transform().parent(), &cell->transform());
     EXPECT_EQ(cell->chip(), nullptr) << "the chip there is swallowed";
     EXPECT_EQ(session->score, 0);
+    EXPECT_EQ(cell->jam.get(), nullptr) << "no jam either";
     EXPECT_EQ(Sounds("WeedCreate"), 1);
     grown->BlockCrush(false);
     EXPECT_FALSE(grown->destroying) << "a new weed survives an unforced hit of the event it grew in";
