@@ -218,3 +218,34 @@ TEST(Art, APngOfASpritesNameReplacesThePainting) {
     EXPECT_NE(outside.width(), 8);
     std::filesystem::remove_all(folder);
 }
+
+TEST(Art, AWeedIsAnOpenGreenTuftNotABlock) {
+    // A weed spreads over the board, so it must read as something growing: open between its blades,
+    // thinning towards the tips, and green, where a block fills its square.
+    const auto coverage = [](const Pixmap& p, int fromRow, int toRow) {
+        double sum = 0;
+        for (int y = fromRow; y < toRow; ++y)
+            for (int x = 0; x < p.width(); ++x)
+                sum += p.At(x, y).a;
+        return sum / (p.width() * (toRow - fromRow));
+    };
+    const Pixmap weed = Paint("Weed");
+    const Pixmap block = Paint("Block3");
+    const int h = weed.height();
+    EXPECT_LT(coverage(weed, 0, h), 0.6);
+    EXPECT_GT(coverage(block, 0, block.height()), 0.8);
+    EXPECT_LT(coverage(weed, 0, h / 3), 0.6 * coverage(weed, 2 * h / 3, h)) << "the tips are thinner";
+
+    double r = 0;
+    double g = 0;
+    double b = 0;
+    for (int y = 0; y < 2 * h / 3; ++y) // above the earth it grows from
+        for (int x = 0; x < weed.width(); ++x) {
+            const Engine::Color c = weed.At(x, y);
+            r += c.r * c.a;
+            g += c.g * c.a;
+            b += c.b * c.a;
+        }
+    EXPECT_GT(g, 1.2 * r);
+    EXPECT_GT(g, 1.2 * b);
+}
