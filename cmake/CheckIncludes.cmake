@@ -25,6 +25,7 @@ set(service_headers
     progression/UserProfile.h
     progression/UserProfileUtils.h
     ui/CPanel.h
+    ui/Page.h
     ui/UIAssistant.h)
 
 function(is_service_header target out)

@@ -2,6 +2,7 @@
 #include "core/GameData.h"
 #include "core/Level.h"
 #include "core/LevelFile.h"
+#include "core/LevelProfile.h"
 #include "core/Side.h"
 #include "core/Utils.h"
 #include "engine/Clock.h"
@@ -18,6 +19,7 @@
 #include "lab/Replay.h"
 #include "progression/UserProfileUtils.h"
 #include "session/GameStart.h"
+#include "ui/UIAssistant.h"
 
 #include <CLI/CLI.hpp>
 #include <cctype>
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <unistd.h>
@@ -191,6 +194,11 @@ void PrintState(nlohmann::ordered_json state, bool json) {
                fmt::join(state["sounds"].get<std::vector<std::string>>(), ", "));
     if (state.contains("profile"))
         fmt::print("profile: {}\n", state["profile"].dump());
+    if (state.contains("labels") && !state["labels"].empty()) {
+        fmt::print("labels:\n");
+        for (auto it = state["labels"].begin(); it != state["labels"].end(); ++it)
+            fmt::print("  {}: {}\n", it.key(), it.value().get<std::string>());
+    }
 }
 
 // --now and --store as the run, play and profile commands take them.
@@ -213,32 +221,48 @@ struct StartingPoint {
     }
 };
 
-int RunScenario(const Engine::Content& content, const std::string& levelSpec, std::uint64_t seed,
-                const std::vector<std::string>& swapTexts, std::optional<int> frames, bool json,
+// One step of `run`, in command-line order.
+struct Step {
+    enum class Kind { Swap, Press, Wait, Shot } kind;
+    std::string text;
+};
+
+int RunScenario(const Engine::Content& content, const std::filesystem::path& data,
+                const std::string& levelSpec, bool startMenu, std::uint64_t seed,
+                const std::vector<Step>& steps, std::optional<int> frames, int width, int height, bool json,
                 const StartingPoint& progress) {
-    std::vector<SwapArg> swaps;
-    for (const std::string& text : swapTexts) {
+    std::vector<std::optional<SwapArg>> swaps;
+    for (const Step& step : steps) {
+        if (step.kind != Step::Kind::Swap)
+            continue;
         std::string why;
-        const std::optional<SwapArg> s = ParseSwap(text, why);
-        if (!s) {
+        swaps.push_back(ParseSwap(step.text, why));
+        if (!swaps.back()) {
             fmt::print(stderr, "zelk-lab: {}\n", why);
             return 1;
         }
-        swaps.push_back(*s);
     }
-    const std::optional<LabLevel> level = Resolve(levelSpec);
-    if (!level)
-        return 1;
-    for (const SwapArg& s : swaps)
-        if (s.cell.x < 0 || s.cell.y < 0 || s.cell.x >= level->profile->width ||
-            s.cell.y >= level->profile->height) {
-            fmt::print(
-                stderr,
-                "zelk-lab: --swap {},{},{}: the board is {} × {} (x 0 … {}, y 0 … {} from the bottom)\n",
-                s.cell.x, s.cell.y, SideName(s.side), level->profile->width, level->profile->height,
-                level->profile->width - 1, level->profile->height - 1);
+    LabLevel level;
+    if (!startMenu) {
+        const std::optional<LabLevel> resolved = Resolve(levelSpec);
+        if (!resolved)
             return 1;
-        }
+        level = *resolved;
+    }
+    // A swap aims at the board it will meet: the given level, or the one chosen on the menu by then.
+    auto outside = [](const SwapArg& s, const Zelk::LevelProfile& profile) {
+        if (s.cell.x >= 0 && s.cell.y >= 0 && s.cell.x < profile.width && s.cell.y < profile.height)
+            return false;
+        fmt::print(stderr,
+                   "zelk-lab: --swap {},{},{}: the board is {} × {} (x 0 … {}, y 0 … {} from the bottom)\n",
+                   s.cell.x, s.cell.y, SideName(s.side), profile.width, profile.height, profile.width - 1,
+                   profile.height - 1);
+        return true;
+    };
+    if (level.profile)
+        for (const auto& s : swaps)
+            if (outside(*s, *level.profile))
+                return 1;
 
     bool ok = true;
     Zelk::Lab::LabSetup setup{progress.Moment(ok), nullptr};
@@ -247,28 +271,80 @@ int RunScenario(const Engine::Content& content, const std::string& levelSpec, st
     // The tester's own store: read at the start, written on every page the run shows, as the game does.
     if (!progress.store.empty())
         setup.store = std::make_unique<Engine::SqliteStore>(progress.store);
-    LabWorld w(content, *level, seed, LabWorld::kFrameTime, 0, 0, std::move(setup));
-    if (!w.RunUntilBuilt()) {
-        fmt::print(stderr, "zelk-lab: the board of level {} was not built\n", level->name);
-        return 1;
-    }
-    w.RunUntilIdle();
-    for (const SwapArg& s : swaps) {
-        w.RunUntilIdle();
-        if (!w.Idle()) {
-            fmt::print(stderr, "zelk-lab: --swap {},{},{} skipped: the level no longer takes swaps\n",
-                       s.cell.x, s.cell.y, SideName(s.side));
-            continue;
+    setup.startMenu = startMenu;
+    LabWorld w(content, level, seed, LabWorld::kFrameTime, width, height, std::move(setup));
+    if (!startMenu) {
+        if (!w.RunUntilBuilt()) {
+            fmt::print(stderr, "zelk-lab: the board of level {} was not built\n", level.name);
+            return 1;
         }
-        w.Drag(s.cell, s.side);
+        w.RunUntilIdle();
+    } else {
+        w.Step();
     }
-    if (frames)
+    std::size_t swapAt = 0;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Kind::Swap: {
+            const SwapArg s = *swaps[swapAt++];
+            if (startMenu && Zelk::LevelProfile::main && outside(s, *Zelk::LevelProfile::main))
+                return 1;
+            if (w.everBuilt() || !startMenu)
+                w.RunUntilIdle();
+            if (!w.Idle()) {
+                fmt::print(stderr, "zelk-lab: --swap {},{},{} skipped: {}\n", s.cell.x, s.cell.y,
+                           SideName(s.side),
+                           w.everBuilt() ? "the level no longer takes swaps" : "no level is being played");
+                continue;
+            }
+            w.Drag(s.cell, s.side);
+            break;
+        }
+        case Step::Kind::Press: {
+            std::string error;
+            if (!w.Press(step.text, error)) {
+                fmt::print(stderr, "zelk-lab: --press {}: {}\n", step.text, error);
+                return 1;
+            }
+            break;
+        }
+        case Step::Kind::Wait:
+            w.Wait(std::stod(step.text));
+            break;
+        case Step::Kind::Shot: {
+            const std::string error = Zelk::Lab::Preview::Shot(content, data, w.world, step.text);
+            if (!error.empty()) {
+                fmt::print(stderr, "zelk-lab: --shot {}: {}\n", step.text, error);
+                return 1;
+            }
+            fmt::print(stderr, "picture after {} frames written to {}\n", w.frame(), step.text);
+            break;
+        }
+        }
+    }
+    if (frames) {
         for (int i = 0; i < *frames; ++i)
             w.Step();
-    else
-        w.RunUntilIdle();
-    PrintState(w.State(*level, seed), json);
+    } else {
+        // A level chosen on the way is played up to the player's first move, as a given level is.
+        if (!w.everBuilt() && Zelk::UIAssistant::main &&
+            Zelk::UIAssistant::main->GetCurrentPage() == "Loading")
+            w.RunUntilBuilt();
+        if (w.everBuilt())
+            w.RunUntilIdle();
+    }
+    PrintState(w.State(level, seed), json);
     return 0;
+}
+
+bool ParseSize(const std::string& size, int& width, int& height) {
+    char x = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') ||
+        width < 64 || height < 64 || width > 8192 || height > 8192) {
+        fmt::print(stderr, "zelk-lab: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
+        return false;
+    }
+    return true;
 }
 
 class Progress {
@@ -490,14 +566,38 @@ int main(int argc, char** argv) {
 
     CLI::App* run = app.add_subcommand(
         "run",
-        "Build a level, make scripted swaps through touch input once the board is idle, print the state");
-    run->add_option("LEVEL", level, levelHelp)->required();
+        "Build a level (or start on the menu), then take the steps --swap, --press, --wait and --shot in "
+        "the order given, through touch input as a player would, and print the state");
+    run->add_option("LEVEL", level, levelHelp + " (not with --start menu)");
     run->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
+    std::string startOn = "level";
+    run->add_option("--start", startOn,
+                    "level: the LEVEL is chosen and built at once; menu: start as the game does, on its "
+                    "default page")
+        ->check(CLI::IsMember({"level", "menu"}))
+        ->capture_default_str();
     std::vector<std::string> swaps;
-    run->add_option("--swap", swaps,
-                    "X,Y,SIDE: swipe the chip at column X, row Y (0-based, row 0 at the bottom) towards SIDE "
-                    "(Top, Bottom, Right, Left); repeat for more swaps, made in order")
-        ->allow_extra_args(false);
+    auto* swapOpt =
+        run->add_option("--swap", swaps,
+                        "X,Y,SIDE: once the board is idle, swipe the chip at column X, row Y (0-based, "
+                        "row 0 at the bottom) towards SIDE (Top, Bottom, Right, Left)")
+            ->allow_extra_args(false);
+    std::vector<std::string> presses;
+    auto* pressOpt =
+        run->add_option("--press", presses,
+                        "NAME: once the interface is at rest, tap the button whose object path ends "
+                        "with NAME (Play, YouWin/Next); an unknown NAME lists the buttons there are")
+            ->allow_extra_args(false);
+    std::vector<double> waits;
+    auto* waitOpt = run->add_option("--wait", waits, "SECONDS: let the game run on")
+                        ->allow_extra_args(false)
+                        ->check(CLI::Range(0.0, 3600.0));
+    std::vector<std::string> shots;
+    auto* shotOpt = run->add_option("--shot", shots, "FILE.png: a picture of the screen at this point")
+                        ->allow_extra_args(false);
+    std::string runSize = "1080x1920";
+    run->add_option("--size", runSize, "Screen size in pixels, WIDTHxHEIGHT (pictures are this size)")
+        ->capture_default_str();
     std::optional<int> frames;
     bool untilStill = false;
     auto* framesOpt = run->add_option("--frames", frames, "After the last swap, step exactly N frames")
@@ -595,8 +695,31 @@ int main(int argc, char** argv) {
     if (!content)
         return 1;
     try {
-        if (*run)
-            return RunScenario(*content, level, seed, swaps, frames, json, start);
+        if (*run) {
+            if ((startOn == "menu") == !level.empty()) {
+                fmt::print(stderr, "zelk-lab: run needs a LEVEL, or --start menu without one\n");
+                return 1;
+            }
+            int width = 0, height = 0;
+            if (!ParseSize(runSize, width, height))
+                return 1;
+            // Every step in the order the command line gives them, whatever option each is.
+            std::vector<Step> steps;
+            std::map<const CLI::Option*, std::size_t> taken;
+            for (const CLI::Option* o : run->parse_order()) {
+                const std::size_t i = taken[o]++;
+                if (o == swapOpt)
+                    steps.push_back({Step::Kind::Swap, swaps.at(i)});
+                else if (o == pressOpt)
+                    steps.push_back({Step::Kind::Press, presses.at(i)});
+                else if (o == waitOpt)
+                    steps.push_back({Step::Kind::Wait, fmt::format("{}", waits.at(i))});
+                else if (o == shotOpt)
+                    steps.push_back({Step::Kind::Shot, shots.at(i)});
+            }
+            return RunScenario(*content, data, level, startOn == "menu", seed, steps, frames, width, height,
+                               json, start);
+        }
         if (*play)
             return RunPlay(*content, levels, options, json, start);
         if (*profileCmd)
@@ -620,13 +743,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             int width = 0, height = 0;
-            char x = 0;
-            if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') ||
-                width < 64 || height < 64 || width > 8192 || height > 8192) {
-                fmt::print(stderr,
-                           "zelk-lab: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
+            if (!ParseSize(size, width, height))
                 return 1;
-            }
             const std::optional<LabLevel> l = Resolve(level);
             if (!l)
                 return 1;

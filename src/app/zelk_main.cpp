@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     int frames = 120;
     bool verbose = false;
     app.add_option("--level", level,
-                   "Level to start (default: the highest level open to the player; level 1 on a first start)")
+                   "Level to start at once (default: the level list; a first start plays level 1 by itself)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
     app.add_option("--data", data, "The game's data folder")->capture_default_str();
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
 #ifdef ZELK_HAVE_SDL
     Zelk::Sdl::LaunchOptions options;
-    options.level = level.value_or(Zelk::GameStart::kCurrentLevel);
+    options.level = level.value_or(0);
     options.seed = seed;
     options.dataDir = data;
     options.width = width;

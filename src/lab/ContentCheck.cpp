@@ -7,6 +7,7 @@
 #include "engine/TextFile.h"
 #include "lab/PhraseCheck.h"
 #include "session/MatchingConfig.h"
+#include "ui/UiContent.h"
 #if ZELK_HAVE_SDL
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/SoundBook.h"
@@ -104,7 +105,19 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
     try {
         const Engine::Resources resources(dataDir);
         const Engine::Content content(resources);
-        CheckPhrases(content, dataDir, report);
+        // The pages and panels, against the templates, clips and sprites just read; without a ui folder
+        // the game would start on nothing.
+        Engine::ContentProblems problems;
+        UiContent ui;
+        if (!std::filesystem::is_directory(dataDir / "ui"))
+            problems.Add((dataDir / "ui").generic_string() + ": no such folder; the game's pages live there");
+        else
+            ui = UiContent::Read(dataDir, content, problems);
+        report.errors.insert(report.errors.end(), problems.lines().begin(), problems.lines().end());
+        std::vector<const Engine::Prefab*> panels;
+        for (const auto& panel : ui.panels)
+            panels.push_back(panel.get());
+        CheckPhrases(content, dataDir, report, panels);
         CheckBlockers(levels, content, report);
     } catch (const Engine::ContentError& e) {
         report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());

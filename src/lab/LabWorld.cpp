@@ -6,12 +6,15 @@
 #include "core/LevelProfile.h"
 #include "core/Limitation.h"
 #include "engine/AudioLog.h"
+#include "engine/Text.h"
 #include "lab/BoardState.h"
+#include "lab/ButtonPress.h"
 #include "lab/Finger.h"
 #include "lab/ProfileReport.h"
 #include "progression/ProfileAssistant.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
 #include <cmath>
@@ -43,11 +46,17 @@ LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::u
     if (setup.now)
         world.clock().SetMoment(*setup.now);
     world.SetStore(std::move(setup.store));
-    if (level.number > 0)
+    const bool startMenu = setup.startMenu;
+    if (startMenu)
+        GameStart::Begin(world, content, 0);
+    else if (level.number > 0)
         GameStart::Begin(world, content, level.number);
     else
         GameStart::Begin(world, content, *level.profile);
     Step(); // the scene is created at the end of this frame; the level starts once the profile is read
+    // On the menu the lab picks the level itself, by its buttons: a first start leaves the level to it.
+    if (startMenu && ProfileAssistant::main)
+        ProfileAssistant::main->firstStartMenuSkiping = false;
 }
 
 void LabWorld::Step(FrameInput input) {
@@ -133,6 +142,32 @@ void LabWorld::Continue() {
     Step(FrameInput{{}, true});
 }
 
+bool LabWorld::Press(const std::string& name, std::string& error) {
+    // A tap while the interface moves is ignored by the buttons; a player waits for it to settle.
+    for (int i = 0; i < 600 && CPanel::uiAnimation > 0; ++i)
+        Step();
+    const std::optional<ButtonPress::Target> target = ButtonPress::Find(world, name, error);
+    if (!target)
+        return false;
+    for (std::vector<Engine::InputEvent>& events : ButtonPress::Tap(target->screen))
+        Step(FrameInput{std::move(events), false});
+    return true;
+}
+
+void LabWorld::Wait(double seconds) {
+    const double until = world.time().unscaledTime + seconds - 1e-9;
+    while (world.time().unscaledTime < until)
+        Step();
+}
+
+nlohmann::ordered_json LabWorld::Labels() const {
+    nlohmann::ordered_json labels = nlohmann::ordered_json::object();
+    for (const Engine::Text* text : world.FindObjectsOfType<Engine::Text>())
+        if (text->enabled() && text->canvas() && !text->text.empty())
+            labels[ButtonPress::PathOf(text->gameObject())] = text->text;
+    return labels;
+}
+
 const std::vector<std::string>& LabWorld::shownPages() const {
     static const std::vector<std::string> none;
     return UIAssistant::main ? UIAssistant::main->shownPages : none;
@@ -142,6 +177,9 @@ nlohmann::ordered_json LabWorld::State(const LabLevel& level, std::uint64_t seed
     nlohmann::ordered_json j;
     if (level.number > 0)
         j["level"] = level.number;
+    else if (!level.profile)
+        // Started on the menu: the level chosen there, if any.
+        j["level"] = LevelProfile::main ? nlohmann::ordered_json(LevelProfile::main->level) : nullptr;
     else
         j["level"] = level.name;
     j["seed"] = seed;
@@ -150,6 +188,7 @@ nlohmann::ordered_json LabWorld::State(const LabLevel& level, std::uint64_t seed
     for (auto it = session.begin(); it != session.end(); ++it)
         j[it.key()] = it.value();
     j["pages"] = shownPages();
+    j["labels"] = Labels();
     j["sounds"] = world.audioLog().clips();
     if (ProfileAssistant::main && ProfileAssistant::main->local_profile)
         j["profile"] = ProfileReport::Json(*ProfileAssistant::main->local_profile, world.clock());

@@ -52,6 +52,8 @@ public:
 struct LabSetup {
     std::optional<Engine::DateTime> now = std::nullopt;
     std::unique_ptr<Engine::KeyValueStore> store = nullptr;
+    // Start as `zelk` does, on the default page, instead of choosing and building the level at once.
+    bool startMenu = false;
 };
 
 // One headless game at a fixed frame time: the game scene started as the game starts it, one level built
@@ -61,7 +63,9 @@ class LabWorld {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
-    // A screen size other than the headless default (1080 × 1920) is set before the first frame.
+    // A screen size other than the headless default (1080 × 1920) is set before the first frame. With
+    // `startMenu` the game starts as `zelk` does, on its default page, and `level` is only a name for the
+    // report; otherwise the level is chosen and built at once.
     LabWorld(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
              double frameTime = kFrameTime, int screenWidth = 0, int screenHeight = 0, LabSetup setup = {});
 
@@ -96,6 +100,13 @@ public:
     void Drag(int2 cell, Side side);
     // Closes the out-of-limit offer without buying (one frame).
     void Continue();
+    // Steps until the interface is at rest, then taps the pressable button whose object path ends with
+    // `name` (see ButtonPress). False, with `error` naming the buttons there are, when none matches.
+    bool Press(const std::string& name, std::string& error);
+    // Steps whole frames for `seconds`.
+    void Wait(double seconds);
+    // The texts the player can read now on the interface, by object path.
+    nlohmann::ordered_json Labels() const;
 
     // The final state as `zelk-lab run` prints it.
     nlohmann::ordered_json State(const LabLevel& level, std::uint64_t seed);

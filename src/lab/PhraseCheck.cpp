@@ -50,10 +50,13 @@ void Walk(const Engine::PrefabNode& node, Usage& usage) {
 
 } // namespace
 
-void CheckPhrases(const Engine::Content& content, const std::filesystem::path& dataDir, CheckReport& report) {
+void CheckPhrases(const Engine::Content& content, const std::filesystem::path& dataDir, CheckReport& report,
+                  const std::vector<const Engine::Prefab*>& panels) {
     Usage usage;
     for (const auto& prefab : content.prefabs().all())
         Walk(prefab->root(), usage);
+    for (const Engine::Prefab* panel : panels)
+        Walk(panel->root(), usage);
     for (const auto& scene : content.scenes())
         for (const Engine::Scene::Entry& entry : scene->objects())
             if (entry.inlineObject)

@@ -25,13 +25,38 @@ bool Preview::Available() {
 #endif
 }
 
+std::string Preview::Shot(const Engine::Content& content, const std::filesystem::path& dataDir,
+                          const Engine::World& world, const std::filesystem::path& out) {
+#ifdef ZELK_HAVE_SDL
+    try {
+        Sdl::ArtBook art = Sdl::ArtBook::Load(dataDir / "art.json");
+        const Engine::Resources data(dataDir);
+        Sdl::OffscreenRenderer picture(world.input().screenWidth(), world.input().screenHeight(),
+                                       std::move(art), &data);
+        if (!picture.ok())
+            return picture.error();
+        std::vector<std::string> sprites;
+        for (const Engine::SpriteInfo& s : content.sprites())
+            sprites.push_back(s.name);
+        picture.atlas().Prepare(sprites);
+        picture.Draw(Engine::DrawList::Build(world));
+        if (!picture.SavePng(out))
+            return picture.error();
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+#else
+    (void)content, (void)dataDir, (void)world, (void)out;
+    return "pictures are not available in this build: zelk-lab was built without SDL2";
+#endif
+}
+
 std::string Preview::Render(const Engine::Content& content, const std::filesystem::path& dataDir,
                             const LabLevel& level, std::uint64_t seed, int frames, int width, int height,
                             const std::filesystem::path& out) {
 #ifdef ZELK_HAVE_SDL
     try {
-        Sdl::ArtBook art = Sdl::ArtBook::Load(dataDir / "art.json");
-        const Engine::Resources data(dataDir);
         LabWorld w(content, level, seed, LabWorld::kFrameTime, width, height);
         w.RunUntilBuilt();
         if (frames >= 0)
@@ -50,17 +75,7 @@ std::string Preview::Render(const Engine::Content& content, const std::filesyste
                 w.Step();
             }
         }
-        Sdl::OffscreenRenderer picture(width, height, std::move(art), &data);
-        if (!picture.ok())
-            return picture.error();
-        std::vector<std::string> sprites;
-        for (const Engine::SpriteInfo& s : content.sprites())
-            sprites.push_back(s.name);
-        picture.atlas().Prepare(sprites);
-        picture.Draw(Engine::DrawList::Build(w.world));
-        if (!picture.SavePng(out))
-            return picture.error();
-        return {};
+        return Shot(content, dataDir, w.world, out);
     } catch (const std::exception& e) {
         return e.what();
     }

@@ -8,7 +8,8 @@
 
 namespace Engine {
 class Content;
-}
+class World;
+} // namespace Engine
 
 namespace Zelk::Lab {
 
@@ -20,6 +21,10 @@ public:
 
     // Builds the level, lets it settle (or steps `frames` frames after the board is built, when given),
     // and writes the picture. Returns an empty text, or what went wrong.
+    // Draws the world as it is now, at its screen size. Returns an empty text, or what went wrong.
+    static std::string Shot(const Engine::Content& content, const std::filesystem::path& dataDir,
+                            const Engine::World& world, const std::filesystem::path& out);
+
     static std::string Render(const Engine::Content& content, const std::filesystem::path& dataDir,
                               const LabLevel& level, std::uint64_t seed, int frames, int width, int height,
                               const std::filesystem::path& out);

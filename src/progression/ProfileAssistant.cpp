@@ -31,10 +31,11 @@ bool FirstPassDone() {
 } // namespace
 
 void ProfileAssistant::Awake() {
-    UIAssistant::onShowPage.push_back([self = Engine::Ref<ProfileAssistant>(this)](const std::string& page) {
-        if (self)
-            self->TryToSaveProfile(page);
-    });
+    UIAssistant::onShowPage.AddListener(
+        [self = Engine::Ref<ProfileAssistant>(this)](const std::string& page) {
+            if (self)
+                self->TryToSaveProfile(page);
+        });
     Engine::DebugPanel::AddDelegate("Clear Data", [self = Engine::Ref<ProfileAssistant>(this)] {
         if (self)
             self->ClearData();

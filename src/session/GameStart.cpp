@@ -17,6 +17,7 @@
 #include "progression/ProgressionComponents.h"
 #include "session/SessionComponents.h"
 #include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
 #include "ui/UiComponents.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ Engine::Routine StartLevelWhenReady(int level, std::shared_ptr<const LevelProfil
         LevelProfile::main = given;
     else
         Level::LoadLevel(level);
+    // As a player would, who taps play once the level's pop-up has come to rest.
+    while (CPanel::uiAnimation > 0)
+        co_await Engine::NextFrame();
     if (!LevelProfile::main) {
         spdlog::warn("there is no level {}; the game shows its scene without a board", level);
         co_return;
@@ -78,7 +82,9 @@ void GameStart::RegisterAll() {
 const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataDir) {
     RegisterAll();
     GameData::Load(dataDir);
-    return Engine::Content::Load(dataDir);
+    const Engine::Content& content = Engine::Content::Load(dataDir);
+    UIAssistant::LoadPages(dataDir, content);
+    return content;
 }
 
 void GameStart::Begin(Engine::World& world, const Engine::Content& content, int level) {

@@ -1,38 +1,66 @@
 #pragma once
 
 #include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/Service.h"
+#include "ui/Page.h"
 
-#include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+namespace Engine {
+class ContentNames;
+}
+
 namespace Zelk {
 
-// The page service: shows pages by name and tells its listeners which page is shown.
-//
-// Pages are not loaded yet, so every name counts as a page; once they are, a name that matches no page
-// will be ignored.
+class CPanel;
+
+// The page service: shows pages by name, which makes exactly their panels appear, and tells its listeners
+// which page is shown. At creation it lays the game's panels (data/ui) out on a canvas of its own.
 class UIAssistant : public Engine::Service<UIAssistant> {
 public:
-    using PageListener = std::function<void(const std::string&)>;
-
-    // Raised with the page name after a page has been shown.
-    static thread_local std::vector<PageListener> onShowPage;
-    // Raised in the frame the screen size changes. Listeners keep their token and leave when removed.
+    // Raised with the page name after a page has been shown. Listeners keep their token and leave when
+    // removed.
+    static thread_local Engine::Event<std::string> onShowPage;
+    // Raised in the frame the screen size changes.
     static thread_local Engine::Event<> onScreenResize;
 
+    // Further interface roots whose panels also belong to the service.
+    std::vector<Engine::Ref<Engine::GameObject>> UImodules;
+    Engine::Vector2 screenSize;
+    std::vector<Engine::Ref<CPanel>> panels;
+    std::vector<Page> pages;
     std::string currentPage;
     std::string previousPage;
     // Every page shown in this world, in order (tests and tools read what the player saw).
     std::vector<std::string> shownPages;
 
-    // Dropped while a panel animation runs, and when the page is already shown.
     void ShowPage(const std::string& page_name, bool immediate = false);
+    void ShowPage(const Page& page, bool immediate);
+    void ShowPreviousPage();
     const std::string& GetCurrentPage() const { return currentPage; }
+    void SetPanelVisible(const std::string& panel_name, bool visible, bool immediate = false);
+    void FreezPanel(const std::string& panel_name, bool value);
+    void HideAll();
+    const Page* GetDefaultPage() const;
+    const Page* FindPage(const std::string& page_name) const;
+    CPanel* FindPanel(const std::string& panel_name) const;
+    // Gathers the panels below this object and below each of UImodules, inactive ones included.
+    void CollectPanels();
+
+    // Reads the pages and panels of a data folder once per process (see UiContent), for every page service
+    // made afterwards. Throws Engine::ContentError with every problem when they are broken.
+    static void LoadPages(const std::filesystem::path& dataDir, const Engine::ContentNames& names);
 
     // Public so that AddComponent and the loader can tell that this class updates.
     void Update() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
 };
 
 } // namespace Zelk

@@ -12,13 +12,16 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "store/ItemCounter.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/CPanel.h"
 #include "ui/ColorTargetBar.h"
 #include "ui/DinaLabel.h"
 #include "ui/LanguagesDropdownMenu.h"
+#include "ui/LevelListView.h"
 #include "ui/LimitationMask.h"
 #include "ui/LocalizationAssistant.h"
 #include "ui/ModeMask.h"
+#include "ui/OperationButton.h"
 #include "ui/ScoreBar.h"
 #include "ui/ScoreBarNotch.h"
 #include "ui/ScoreBarStar.h"
@@ -27,7 +30,9 @@
 #include "ui/ScreenOrientationMask.h"
 #include "ui/TargetDescriptionDisplay.h"
 #include "ui/UIAssistant.h"
+#include "ui/UiOperations.h"
 
+#include <fmt/format.h>
 #include <mutex>
 
 namespace Zelk {
@@ -165,8 +170,34 @@ void RegisterDisplays(Engine::ComponentRegistry& registry) {
 void RegisterUiComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
+        RegisterUiOperations();
         auto& registry = Engine::ComponentRegistry::Instance();
-        registry.Add<UIAssistant>("UIAssistant");
+        registry.Add<UIAssistant>(
+            "UIAssistant", [](UIAssistant& c, Engine::FieldReader& f) { f.Read("UImodules", c.UImodules); });
+        registry.Add<CPanel>("CPanel", [](CPanel& c, Engine::FieldReader& f) {
+            f.Read("freez", c.freez);
+            f.ReadClip("hide", c.hide);
+            f.ReadClip("show", c.show);
+            f.Read("anim", c.anim);
+        });
+        registry.Add<AndroidBackButton>(
+            "AndroidBackButton",
+            [](AndroidBackButton& c, Engine::FieldReader& f) { f.Read("button", c.button); });
+        registry.Add<OperationButton>("OperationButton", [](OperationButton& c, Engine::FieldReader& f) {
+            f.Read("operation", c.operation);
+            f.Read("parameter", c.parameter);
+            if (f.checking() && !UiOperations::Find(c.operation))
+                f.Problem("operation", fmt::format("unknown operation '{}' (operations: {})", c.operation,
+                                                   fmt::join(UiOperations::Names(), ", ")));
+        });
+        registry.Add<LevelListView>("LevelListView", [](LevelListView& c, Engine::FieldReader& f) {
+            f.ReadPrefab("buttonPrefab", c.buttonPrefab);
+            f.Read("columns", c.columns);
+            f.Read("cellSize", c.cellSize);
+            f.Read("lockedColor", c.lockedColor);
+            if (c.columns < 1 || c.columns > 20)
+                f.Problem("columns", fmt::format("expected 1 … 20, got {}", c.columns));
+        });
         registry.Add<LocalizationAssistant>("LocalizationAssistant", ReadLocalization);
         registry.Add<DinaLabel>("DinaLabel", ReadLabel);
         registry.Add<LanguagesDropdownMenu>(
@@ -176,7 +207,7 @@ void RegisterUiComponents() {
         // The interface's class-wide notifications outlive no world: their listeners (the camera, the
         // field background, boosters, live labels) belong to the world that added them.
         Engine::World::AddResetHook([] {
-            UIAssistant::onShowPage.clear();
+            UIAssistant::onShowPage.RemoveAllListeners();
             UIAssistant::onScreenResize.RemoveAllListeners();
             CPanel::uiAnimation = 0;
             ItemCounter::refresh.RemoveAllListeners();

@@ -106,6 +106,8 @@ struct LoadLevelTest : ::testing::Test {
     void SetUp() override {
         GameData::Load(ZELK_DATA_DIR);
         ui = w.Add<UIAssistant>("UI");
+        // Pages without panels: only which one is shown counts here.
+        ui->pages = {Page{.name = "LevelSelectedPopup"}, Page{.name = "NotEnoughLifes"}};
         profiles = w.Add<ProfileAssistant>("Profile");
         profiles->local_profile = std::make_unique<UserProfile>();
     }

@@ -107,6 +107,28 @@ TEST(Run, OneSeedGivesTheSameStateAndAnotherSeedAnotherBoard) {
     EXPECT_EQ(first["pages"].back(), "Field");
 }
 
+// `run --start menu --press ...`: the game as it starts, driven by taps on its buttons; the state tells
+// the pages shown and the texts on screen.
+TEST(Run, StartedOnTheMenuButtonsArePressedByNameAndTheLabelsAreRead) {
+    LabSetup setup;
+    setup.startMenu = true;
+    LabWorld w(Content(), LabLevel{}, 1, LabWorld::kFrameTime, 540, 960, std::move(setup));
+    w.Step();
+    std::string error;
+    EXPECT_FALSE(w.Press("Level3", error)) << "not open yet";
+    EXPECT_NE(error.find("no button matches 'Level3'"), std::string::npos) << error;
+    EXPECT_NE(error.find("UIAssistant/Canvas/LevelList/Levels/Level1"), std::string::npos) << error;
+    ASSERT_TRUE(w.Press("Level1", error)) << error;
+    w.Wait(0.5);
+    const nlohmann::ordered_json state = w.State(LabLevel{}, 1);
+    EXPECT_EQ(state["level"], 1);
+    EXPECT_EQ(state["pages"], (nlohmann::ordered_json{"LevelList", "LevelSelectedPopup"}));
+    EXPECT_EQ(state["labels"]["UIAssistant/Canvas/LevelSelectedPopup/Title"], "Level 1");
+    ASSERT_TRUE(w.Press("Play", error)) << error;
+    EXPECT_TRUE(w.RunUntilBuilt());
+    EXPECT_EQ(w.shownPages().back(), "Field");
+}
+
 TEST(Run, UnknownLevelsAndBrokenLevelFilesAreNamed) {
     Content();
     EXPECT_THROW(LabLevel::Resolve("999"), std::runtime_error);

@@ -139,7 +139,7 @@ TEST(ProfileService, EveryPageSavesAndAnInventoryChangeSavesAFrameLater) {
     GameWorld w;
     Engine::KeyValueStore& store = w.world.store();
     EXPECT_FALSE(store.HasKey("Profile_last_save")) << "starting writes nothing";
-    UIAssistant::main->ShowPage("AnyPageAtAll");
+    UIAssistant::main->ShowPage("Store");
     EXPECT_EQ(store.GetString("Profile_inventory"), UserProfileUtils::FormatItems(profile().inventory));
     EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().lastSave, DateTime::UtcNow());
 
@@ -159,7 +159,7 @@ TEST(ProfileService, EveryPageSavesAndAnInventoryChangeSavesAFrameLater) {
 TEST(ProfileService, DebugActionsUnlockEveryLevelAndClearAllData) {
     GameWorld w;
     Engine::KeyValueStore& store = w.world.store();
-    UIAssistant::main->ShowPage("Map");
+    UIAssistant::main->ShowPage("Store");
     profile().SetItemCount("seed", 999); // not written: unlocking reads the stored profile again
     ASSERT_TRUE(w.world.debugPanel().Invoke("Unlock all levels"));
     EXPECT_EQ(profile().current_level, 9999);

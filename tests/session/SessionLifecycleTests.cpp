@@ -197,6 +197,7 @@ TEST(Lifecycle, TheWinPopupTellsANewBestScoreAndStoresIt) {
     session().ShowYouWinPopup();
     EXPECT_EQ(page(), "YouWin");
     EXPECT_EQ(profile().GetScore(1), 500);
+    ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; })) << "the pop-up comes to rest";
     session().score = 501;
     session().ShowYouWinPopup();
     EXPECT_EQ(page(), "YouWinBestScore");
@@ -231,6 +232,8 @@ TEST(Lifecycle, TheLastSecondsWarnAndBoughtTimePlaysOn) {
     ASSERT_TRUE(RunUntilPage(w, "NoMoreMoves"));
     EXPECT_EQ(w.audioLog().Count("TimeWarrning"), 6) << "at 5, 4, 3, 2, 1 and 0 seconds left";
     EXPECT_EQ(w.audioLog().Count("NoMoreMoves"), 1);
+    // As a player would: the offer's pop-up has come to rest before it is answered.
+    ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
 
     session().AddExtraTime();
     EXPECT_EQ(session().timeLeft, 0) << "no \"time\" item";

@@ -32,9 +32,7 @@
 namespace Zelk::Testing {
 
 GameRegistration::GameRegistration() {
-    GameStart::RegisterAll();
-    GameData::Load(ZELK_DATA_DIR);
-    content = &Engine::Content::Load(ZELK_DATA_DIR);
+    content = &GameStart::LoadContent(ZELK_DATA_DIR);
 }
 
 GameWorld::GameWorld(GameWorldOptions options)
@@ -51,6 +49,10 @@ GameWorld::GameWorld(GameWorldOptions options)
     if (ProfileAssistant::main && !options.firstStartMenuSkiping)
         ProfileAssistant::main->firstStartMenuSkiping = false;
     RunUntil([] { return !ProfileAssistant::main || !ProfileAssistant::main->Starting(); });
+    // The default page shown as the page service starts is the scene's, not the test's.
+    if (UIAssistant* ui = UIAssistant::main; ui && ui->GetDefaultPage() && !ui->shownPages.empty() &&
+                                             ui->shownPages.front() == ui->GetDefaultPage()->name)
+        ui->shownPages.erase(ui->shownPages.begin());
 }
 
 LevelProfile GameWorld::ParseLevel(const nlohmann::json& record) {

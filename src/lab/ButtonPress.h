@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "lab/Finger.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class World;
+} // namespace Engine
+
+namespace Zelk::Lab {
+
+// The interface's buttons as a player finds them on the screen, and a fingertip's tap on one: tests and
+// `zelk-lab run --press` press buttons the way a hand does, through touch input at the button's place.
+class ButtonPress {
+public:
+    struct Target {
+        std::string path;       // object names from the root: "UIAssistant/Canvas/YouWin/Next"
+        Engine::Vector2 screen; // the button's centre in screen pixels
+    };
+
+    // The buttons a tap could press now: active and interactable, and the topmost thing under their own
+    // centre (a button under a pop-up's shade is not), in creation order.
+    static std::vector<Target> Pressable(const Engine::World& world);
+    // The pressable button whose path ends with `name` ("Play", "LevelSelectedPopup/Play"). Nothing, with
+    // `error` saying which buttons there are, when none or several match.
+    static std::optional<Target> Find(const Engine::World& world, const std::string& name,
+                                      std::string& error);
+    static std::string PathOf(const Engine::GameObject& object);
+    // A finger down on the point, lifted in the next frame.
+    static Finger::Frames Tap(Engine::Vector2 screen);
+};
+
+} // namespace Zelk::Lab

@@ -1,0 +1,238 @@
+// Pages and panels on the real game: what a page shows and hides, the count of running clips, the time
+// scale, the back key, and the game's start on its level list, pressed through touch input.
+#include "audio/AudioAssistant.h"
+#include "core/LevelProfile.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "lab/ButtonPress.h"
+#include "progression/ProfileAssistant.h"
+#include "progression/UserProfileUtils.h"
+#include "session/SessionAssistant.h"
+#include "support/GameWorld.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace Zelk;
+using Testing::GameWorld;
+
+namespace {
+
+UIAssistant& ui() {
+    return *UIAssistant::main;
+}
+bool On(const std::string& panel) {
+    const CPanel* p = ui().FindPanel(panel);
+    return p && p->gameObject().activeSelf();
+}
+bool AtRest(GameWorld& w) {
+    return w.RunUntil([] { return CPanel::uiAnimation == 0; }, 600);
+}
+// A tap on the button, as a finger would, once the interface is at rest.
+void Press(GameWorld& w, const std::string& name) {
+    ASSERT_TRUE(AtRest(w));
+    std::string error;
+    const auto target = Lab::ButtonPress::Find(w.world, name, error);
+    ASSERT_TRUE(target) << error;
+    for (const auto& frame : Lab::ButtonPress::Tap(target->screen)) {
+        for (const Engine::InputEvent& e : frame)
+            w.world.input().Push(e);
+        w.world.Step();
+    }
+}
+void PressKey(GameWorld& w, Engine::KeyCode key) {
+    w.world.input().Push(Engine::InputEvent::KeyDown(key));
+    w.world.Step();
+    w.world.input().Push(Engine::InputEvent::KeyUp(key));
+    w.world.Step();
+}
+LevelProfile TimeLevel() {
+    return GameWorld::Level({"...."}, {{"colorCount", 3},
+                                       {"limitation", "Time"},
+                                       {"limit", 30},
+                                       {"firstStarScore", 1000},
+                                       {"thirdStarScore", 2000},
+                                       {"board", {{"chips", {"1121"}}}}});
+}
+
+TEST(Pages, APageShowsExactlyItsPanelsAndTellsItsListenersOnce) {
+    GameWorld w;
+    EXPECT_EQ(ui().GetCurrentPage(), "LevelList") << "the default page";
+    std::vector<std::string> heard;
+    UIAssistant::onShowPage.AddListener([&](const std::string& page) { heard.push_back(page); });
+    const int mapMusic = w.audioLog().Count("MusicMap");
+
+    ui().ShowPage("LevelSelectedPopup");
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_TRUE(On("LevelList") && On("Dim") && On("LevelSelectedPopup"));
+    EXPECT_FALSE(On("TopBar") || On("Pause") || On("YouWin"));
+
+    ui().ShowPage("LevelSelectedPopup");
+    ui().ShowPage("NoSuchPage");
+    EXPECT_EQ(heard, std::vector<std::string>{"LevelSelectedPopup"})
+        << "the same page again, or none, is nothing";
+    ui().ShowPage("LevelList");
+    ASSERT_TRUE(AtRest(w));
+    w.RunSeconds(1);
+    EXPECT_EQ(ui().previousPage, "LevelSelectedPopup");
+    EXPECT_EQ(w.audioLog().Count("MusicMap"), mapMusic) << "the map's music is already playing";
+    EXPECT_FALSE(On("Dim") || On("LevelSelectedPopup"));
+}
+
+TEST(Pages, APageChangeDuringAPanelClipIsDropped) {
+    GameWorld w;
+    ui().ShowPage("LevelSelectedPopup");
+    ASSERT_GT(CPanel::uiAnimation, 0) << "the pop-up and its shade animate";
+    ui().ShowPage("NotEnoughLifes");
+    EXPECT_EQ(ui().GetCurrentPage(), "LevelSelectedPopup");
+    EXPECT_FALSE(On("NotEnoughLifes"));
+
+    ASSERT_TRUE(AtRest(w));
+    ui().ShowPage("NotEnoughLifes");
+    EXPECT_EQ(ui().GetCurrentPage(), "NotEnoughLifes");
+    EXPECT_EQ(w.shownPages(), (std::vector<std::string>{"LevelSelectedPopup", "NotEnoughLifes"}));
+}
+
+TEST(Pages, HidingWaitsForTheHideClipUnlessThereIsNoneOrItIsImmediate) {
+    GameWorld w;
+    CPanel& popup = *ui().FindPanel("Pause"); // hides with a clip
+    CPanel& bar = *ui().FindPanel("TopBar");  // has no clips
+    for (CPanel* p : {&popup, &bar})
+        p->SetVisible(true, true);
+    ASSERT_TRUE(AtRest(w));
+
+    bar.SetVisible(false, false);
+    EXPECT_FALSE(bar.gameObject().activeSelf()) << "no hide clip: off at once";
+    popup.SetVisible(false, false);
+    EXPECT_TRUE(popup.gameObject().activeSelf()) << "on while its clip plays";
+    EXPECT_EQ(popup.currentClip, "PopupHide");
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_FALSE(popup.gameObject().activeSelf()) << "off when the clip ends";
+
+    popup.SetVisible(true, true);
+    EXPECT_FLOAT_EQ(popup.transform().localScale.x, 1) << "shown at the end pose of its show clip";
+    popup.SetVisible(false, true);
+    EXPECT_TRUE(popup.gameObject().activeSelf()) << "hiding at once only poses the clip's end";
+    EXPECT_FLOAT_EQ(popup.transform().localScale.x, 0.5f);
+    EXPECT_EQ(CPanel::uiAnimation, 0);
+}
+
+TEST(Pages, IgnoredAndFrozenPanelsKeepTheirState) {
+    GameWorld w;
+    ui().ShowPage("Store"); // leaves the level list as it is
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_TRUE(On("LevelList") && On("Store"));
+
+    ui().FreezPanel("Dim", true);
+    ui().ShowPage("LevelList");
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_TRUE(On("Dim")) << "frozen";
+    EXPECT_FALSE(On("Store"));
+
+    ui().FindPanel("Dim")->gameObject().SetActive(false);
+    ui().ShowPage("LevelSelectedPopup"); // switches it on again, which thaws it
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_FALSE(ui().FindPanel("Dim")->freez);
+    ui().ShowPage("LevelList");
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_FALSE(On("Dim"));
+}
+
+TEST(Pages, APanelSwitchedOffMidClipStopsCounting) {
+    GameWorld w;
+    ui().ShowPage("LevelSelectedPopup");
+    ASSERT_EQ(CPanel::uiAnimation, 2);
+    ui().FindPanel("Dim")->gameObject().SetActive(false);
+    ui().FindPanel("LevelSelectedPopup")->gameObject().SetActive(false);
+    EXPECT_EQ(CPanel::uiAnimation, 0) << "or no page could ever change again";
+    ui().ShowPage("LevelList");
+    EXPECT_EQ(ui().GetCurrentPage(), "LevelList");
+}
+
+TEST(Pages, APageWithTimeScaleZeroFreezesPlayWhileItsPanelsAnimate) {
+    GameWorld w;
+    ASSERT_TRUE(w.PlayLevel(TimeLevel()));
+    ASSERT_TRUE(AtRest(w));
+    ui().ShowPage("Pause");
+    const CPanel& pause = *ui().FindPanel("Pause");
+    EXPECT_LT(pause.transform().localScale.x, 1) << "its clip has begun";
+    const double gameTime = w.world.time().time;
+    const float timeLeft = SessionAssistant::main->timeLeft;
+
+    w.RunSeconds(2);
+    EXPECT_EQ(CPanel::uiAnimation, 0) << "the clip ran to its end in real time";
+    EXPECT_FLOAT_EQ(pause.transform().localScale.x, 1);
+    EXPECT_EQ(w.world.time().time, gameTime);
+    EXPECT_EQ(SessionAssistant::main->timeLeft, timeLeft);
+
+    Press(w, "Pause/Resume");
+    EXPECT_EQ(ui().GetCurrentPage(), "Field");
+    w.RunSeconds(2);
+    EXPECT_LT(SessionAssistant::main->timeLeft, timeLeft) << "the field page sets time going again";
+}
+
+TEST(Pages, TheBackKeyFromTheInLevelPageOpensPauseAndFromPauseResumes) {
+    GameWorld w;
+    ASSERT_TRUE(w.PlayLevel(TimeLevel()));
+    ASSERT_TRUE(AtRest(w));
+    PressKey(w, Engine::KeyCode::Escape);
+    EXPECT_EQ(ui().GetCurrentPage(), "Pause");
+    PressKey(w, Engine::KeyCode::Escape);
+    EXPECT_EQ(ui().GetCurrentPage(), "Pause") << "the pause pop-up is still moving";
+    ASSERT_TRUE(AtRest(w));
+    PressKey(w, Engine::KeyCode::Back);
+    EXPECT_EQ(ui().GetCurrentPage(), "Field");
+}
+
+TEST(Pages, EveryPageShownSavesTheProfile) {
+    GameWorld w;
+    ProfileAssistant::main->local_profile->current_level = 3;
+    EXPECT_FALSE(w.world.store().HasKey(UserProfileUtils::kCurrentLevel));
+    ui().ShowPage("Store");
+    EXPECT_EQ(w.world.store().GetInt(UserProfileUtils::kCurrentLevel, 0), 3);
+}
+
+TEST(Pages, AScreenSizeChangeIsToldOnce) {
+    GameWorld w;
+    int told = 0;
+    UIAssistant::onScreenResize.AddListener([&] { ++told; });
+    for (const auto& [width, height] : {std::pair{800, 600}, {800, 600}, {600, 800}}) {
+        w.world.input().Push(Engine::InputEvent::Resize(width, height));
+        w.RunFrames(2);
+    }
+    EXPECT_EQ(told, 2);
+}
+
+// What a new player meets: the list of levels, the chosen level's pop-up, the level, the win page and the
+// next level; only open levels can be chosen.
+TEST(Pages, TheGameStartsOnTheLevelListAndPlaysTheChosenLevelToItsEnd) {
+    GameWorld w;
+    std::string error;
+    EXPECT_FALSE(Lab::ButtonPress::Find(w.world, "Level2", error)) << "level 2 is not open yet";
+    EXPECT_NE(error.find("LevelList/Levels/Level1"), std::string::npos) << error;
+
+    Press(w, "Level1");
+    EXPECT_EQ(ui().GetCurrentPage(), "LevelSelectedPopup");
+    EXPECT_EQ(LevelProfile::main->level, 1);
+    Press(w, "Play");
+    ASSERT_TRUE(w.RunUntilBuilt());
+    EXPECT_EQ(w.shownPages(), (std::vector<std::string>{"LevelSelectedPopup", "Loading", "Field"}));
+
+    SessionAssistant& s = *SessionAssistant::main;
+    s.score = LevelProfile::main->thirdStarScore;
+    s.movesCount = 0;
+    ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "YouWin"; }, 3000));
+    EXPECT_EQ(ProfileAssistant::main->local_profile->current_level, 2) << "the next level is open";
+    Press(w, "YouWin/Next");
+    ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "LevelSelectedPopup"; }, 600));
+    EXPECT_EQ(LevelProfile::main->level, 2);
+    Press(w, "LevelSelectedPopup/Close");
+    EXPECT_EQ(ui().GetCurrentPage(), "LevelList");
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_TRUE(Lab::ButtonPress::Find(w.world, "Level2", error)) << error;
+}
+
+} // namespace
