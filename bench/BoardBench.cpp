@@ -1,6 +1,7 @@
 // What one frame and the board scans cost on the largest board.
 #include "BenchLevels.h"
 #include "board/Chip.h"
+#include "board/FieldAssistant.h"
 #include "board/Slot.h"
 #include "lab/LabWorld.h"
 #include "session/SessionAssistant.h"
@@ -19,7 +20,8 @@ void StartCascade() {
             s->chip()->DestroyChip();
 }
 
-void BM_Frame_Busy12x12(benchmark::State& state) {
+// Frames on the largest board, with `start` run (untimed) whenever the board has come to rest.
+void FramesOnA12x12(benchmark::State& state, void (*start)()) {
     const Lab::LabLevel level = OpenLevel(12, 1000);
     Lab::LabWorld w(Content(), level, 1);
     w.checkBoard = false; // the game's frame alone
@@ -28,13 +30,42 @@ void BM_Frame_Busy12x12(benchmark::State& state) {
     for (auto _ : state) {
         if (Chip::busyList.empty()) {
             state.PauseTiming();
-            StartCascade();
+            start();
             state.ResumeTiming();
         }
         w.Step();
     }
 }
+
+void BM_Frame_Busy12x12(benchmark::State& state) {
+    FramesOnA12x12(state, StartCascade);
+}
 BENCHMARK(BM_Frame_Busy12x12)->Unit(benchmark::kMicrosecond);
+
+// Scatters colour bombs, cross bombs and ladybirds over the board and sets one cross bomb off: its rays reach
+// the others, which go off in turn.
+void StartPowerupStorm() {
+    FieldAssistant* field = FieldAssistant::main;
+    if (!field)
+        return;
+    for (int i = 0; i < 3; ++i)
+        field->AddPowerup("ColorBomb");
+    for (int i = 0; i < 6; ++i)
+        field->AddPowerup("CrossBomb");
+    for (int i = 0; i < 4; ++i)
+        field->AddPowerup("Ladybird");
+    SessionAssistant::main->EventCounter();
+    for (const auto& [coord, ref] : Slot::all)
+        if (Chip* c = ref ? ref->chip() : nullptr; c && c->chipType == "CrossBomb") {
+            c->DestroyChip();
+            break;
+        }
+}
+
+void BM_Frame_PowerupStorm12x12(benchmark::State& state) {
+    FramesOnA12x12(state, StartPowerupStorm);
+}
+BENCHMARK(BM_Frame_PowerupStorm12x12)->Unit(benchmark::kMicrosecond);
 
 void BM_FindSolutions_12x12(benchmark::State& state) {
     const Lab::LabLevel level = OpenLevel(12, 1000);

@@ -24,7 +24,9 @@ public:
 
     void Release() {
         for (Engine::Ref<Chip>& chip : chips_) {
-            if (chip)
+            // A chip set off while held (a power-up caught by a blast as the swap went back) is its own
+            // routine's now: that routine keeps it busy until it has gone, and lets go itself.
+            if (chip && !chip->destroying)
                 chip->SetBusy(false);
             chip = nullptr;
         }

@@ -6,6 +6,7 @@
 #include "core/SlotSettings.h"
 #include "engine/TextFile.h"
 #include "lab/PhraseCheck.h"
+#include "lab/PowerupCheck.h"
 #include "session/MatchingConfig.h"
 #include "ui/UiContent.h"
 #if ZELK_HAVE_SDL
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -80,18 +82,20 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
 
     std::vector<std::string> chipNames;
     Level::Table levels;
+    std::optional<GameData> data;
     try {
-        const GameData data = GameData::Read(dataDir);
-        report.warnings = data.warnings;
-        for (const ChipInfo& info : data.chipInfos)
+        data = GameData::Read(dataDir);
+        report.warnings = data->warnings;
+        for (const ChipInfo& info : data->chipInfos)
             chipNames.push_back(info.name);
-        levels = data.levels;
+        levels = data->levels;
     } catch (const std::runtime_error& e) {
         AddLines(e.what(), report.errors);
     }
 
     // The match-shape and mix tables name chip kinds; check them against the catalogue when it loaded.
-    Collect(report, [&] { (void)MatchingConfig::Read(dataDir, chipNames); });
+    std::optional<MatchingConfig> matching;
+    Collect(report, [&] { matching = MatchingConfig::Read(dataDir, chipNames); });
     Collect(report, [&] {
         if (const auto text = Engine::ReadTextFile(dataDir / "config" / "audio.json"))
             (void)AudioLibrary::Parse(*text, (dataDir / "config" / "audio.json").generic_string());
@@ -119,6 +123,8 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
             panels.push_back(panel.get());
         CheckPhrases(content, dataDir, report, panels);
         CheckBlockers(levels, content, report);
+        if (data && matching)
+            CheckPowerupContent(content, *data, *matching, dataDir, report);
     } catch (const Engine::ContentError& e) {
         report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());
     } catch (const std::runtime_error& e) {

@@ -132,7 +132,6 @@ Engine::Routine ColorBomb::ColorMixRoutine(std::string secondaryType, Engine::Re
         JellyCrush(at);
     const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
     co_await WhilePlaying(clipDestroying);
-    c->ParentRemove();
     c->HideChip(false);
 }
 

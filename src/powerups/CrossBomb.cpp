@@ -175,7 +175,8 @@ Engine::Routine CrossBomb::CrossMixRoutine() {
         TakeOwnJam();
         co_await Rays(at, rays, 0.05);
     }
-    c->ParentRemove();
+    // It keeps its (shrunk) cell for this last pause: a chip out of its cell is one on its way out, and
+    // HideChip is what takes it out.
     co_await Engine::Seconds(0.1);
     c->SetBusy(false);
     c->HideChip(false);

@@ -236,6 +236,8 @@ Engine::Routine Ladybird::LadybirdsMixRoutine(std::string secondaryType, std::in
         if (!birdChip)
             continue;
         birdChip->destroyable = false;
+        // Out of any cell until it flies: counted as leaving the board, which is where it is going.
+        birdChip->destroying = true;
         if (Slot::folder)
             o->transform().SetParent(&Slot::folder->transform(), false);
         o->transform().SetPosition(transform().position());
@@ -256,6 +258,7 @@ Engine::Routine Ladybird::LadybirdsMixRoutine(std::string secondaryType, std::in
         if (!bird || !bird->chip())
             continue;
         Chip* birdChip = bird->chip();
+        birdChip->destroying = false;
         birdChip->destroyable = true;
         birdChip->jamType = c->jamType;
         birdChip->DestroyChip();

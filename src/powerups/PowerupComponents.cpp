@@ -14,7 +14,9 @@
 #include "powerups/UltraColorBomb.h"
 #include "session/Mix.h"
 
+#include <array>
 #include <mutex>
+#include <utility>
 
 namespace Zelk {
 
@@ -49,6 +51,22 @@ void ReadSides(Engine::FieldReader& f, std::vector<Side>& sides) {
 }
 
 } // namespace
+
+std::string_view MixOwner(std::string_view function) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> owners{
+        {{"SimpleMix", "SimpleBomb"},
+         {"CrossSimpleMix", "CrossBomb"},
+         {"CrossMix", "CrossBomb"},
+         {"LineMix", "CrossBomb"},
+         {"ColorMix", "ColorBomb"},
+         {"UltraColorMix", "UltraColorBomb"},
+         {"RainbowMix", "RainbowHeart"},
+         {"LadybirdsMix", "Ladybird"}}};
+    for (const auto& [name, owner] : owners)
+        if (name == function)
+            return owner;
+    return {};
+}
 
 void RegisterPowerupComponents() {
     static std::once_flag once;
