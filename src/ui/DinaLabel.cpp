@@ -8,6 +8,7 @@
 #include "core/LevelProfile.h"
 #include "core/ProjectParameters.h"
 #include "core/Utils.h"
+#include "engine/DateTime.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -69,8 +70,8 @@ std::string NextLifeTimer() {
     const UserProfile* profile = Profile();
     const int lifes = profile ? profile->GetItemCount("life") : 0;
     const int limit = ProjectParameters::main ? ProjectParameters::main->lifes_limit : 0;
-    // The life clock's next moment joins the profile with the clock; until it does, a missing life is due.
-    return DinaLabel::NextLifeTimerFormat(lifes, limit, 0.0);
+    const double seconds = profile ? (profile->next_life_time - Engine::DateTime::Now()).TotalSeconds() : 0.0;
+    return DinaLabel::NextLifeTimerFormat(lifes, limit, seconds);
 }
 
 DinaLabel::WordTable MakeWords() {

@@ -9,6 +9,7 @@
 #include "session/SessionAssistant.h"
 #include "support/GameWorld.h"
 #include "support/TempFolder.h"
+#include "ui/DinaLabel.h"
 #include "ui/UIAssistant.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,9 @@ TEST(LifeClock, ALifeSpentComesBackOnePeriodLaterAndTheClockStopsWithGameTime) {
     const TimeSpan wait = profile().next_life_time - started;
     EXPECT_GE(wait, TimeSpan::FromMinutes(30) - TimeSpan::FromSeconds(1));
     EXPECT_LE(wait, TimeSpan::FromMinutes(30) + TimeSpan::FromSeconds(1));
+    // The labels' timer counts down to it.
+    profile().next_life_time = DateTime::Now() + TimeSpan::FromSeconds(29 * 60 + 7);
+    EXPECT_EQ(DinaLabel::words().at("NextLifeTimer")(), "29:07");
 
     // A page that stops game time stops the clock's passes; it catches up after, by the wall clock.
     Engine::Time::SetTimeScale(0);

@@ -24,6 +24,24 @@ TEST(Inventory, ReadingAnAbsentItemGivesZeroAndCreatesNoEntry) {
     EXPECT_EQ(p.inventory, expected);
 }
 
+TEST(Inventory, AProfileIsEmptyUntilALevelIsOpenedOrAnItemOwned) {
+    struct Case {
+        const char* name;
+        std::int32_t level;
+        std::vector<std::pair<std::string, std::int32_t>> items;
+        bool empty;
+    };
+    for (const Case& c :
+         {Case{"new", 1, {}, true}, Case{"counts below one", 0, {{"life", 0}, {"seed", -4}}, true},
+          Case{"one item", 1, {{"move", 1}}, false}, Case{"level two open", 2, {}, false}}) {
+        UserProfile p;
+        p.current_level = c.level;
+        p.inventory = c.items;
+        p.SetScore(1, 5000); // scores are not looked at
+        EXPECT_EQ(p.IsEmpty(), c.empty) << c.name;
+    }
+}
+
 TEST(ProfileService, RegistersAsMainAndStartsWithoutAProfile) {
     Testing::TestWorld w;
     auto* service = w.world.CreateObject("Profile")->AddComponent<ProfileAssistant>();
