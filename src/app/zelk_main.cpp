@@ -1,6 +1,5 @@
 // zelk: the desktop game.
 #include "engine/Log.h"
-#include "session/GameStart.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdint>

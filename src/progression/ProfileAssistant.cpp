@@ -8,6 +8,7 @@
 #include "engine/DebugPanel.h"
 #include "engine/World.h"
 #include "progression/UserProfileUtils.h"
+#include "store/ItemCounter.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
@@ -92,7 +93,8 @@ void ProfileAssistant::ClearData() {
     local_profile = std::make_unique<UserProfile>();
     world().store().DeleteAll();
     UserProfileUtils::WriteProfileOnDevice(*local_profile);
-    // The level map recomputes its parameters, and the item counters refresh, here once they exist.
+    ItemCounter::RefreshAll();
+    // The level map recomputes its parameters here once there is one.
 }
 
 bool ProfileAssistant::DailyRewardAvailable() const {
@@ -138,6 +140,7 @@ void ProfileAssistant::RefillLives() {
         const std::int64_t added = std::min(due, limit - lives);
         p.SetItemCount("life", static_cast<std::int32_t>(lives + added));
         p.next_life_time = p.next_life_time + Engine::TimeSpan{added * period.ticks};
+        ItemCounter::RefreshAll();
     }
     if (p.GetItemCount("life") >= limit)
         p.next_life_time = now + period;

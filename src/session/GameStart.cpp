@@ -30,23 +30,15 @@ namespace {
 
 // The first frame creates the scene; the frame after, its services have woken. The program has picked the
 // level (`level`, or the given profile), so a first start hands out its items and lives but leaves the
-// level alone; once the profile is ready, the level is selected and its board built. With
-// kCurrentLevel the player goes on where they left off, unless a first start has started level 1.
+// level alone; once the profile is ready, the level is selected and its board built.
 Engine::Routine StartLevelWhenReady(int level, std::shared_ptr<const LevelProfile> given) {
     co_await Engine::NextFrame();
     while (Engine::World::Current().sceneManager().loadPending() || CPanel::uiAnimation > 0)
         co_await Engine::NextFrame();
-    if (ProfileAssistant::main && level != GameStart::kCurrentLevel)
+    if (ProfileAssistant::main)
         ProfileAssistant::main->firstStartMenuSkiping = false;
     while (ProfileAssistant::main && ProfileAssistant::main->Starting())
         co_await Engine::NextFrame();
-    if (level == GameStart::kCurrentLevel) {
-        if (LevelProfile::main || Level::all().empty())
-            co_return;
-        const ProfileAssistant* profiles = ProfileAssistant::main;
-        const int open = profiles && profiles->local_profile ? profiles->local_profile->current_level : 1;
-        level = std::clamp(open, 1, Level::all().rbegin()->first);
-    }
     if (given)
         LevelProfile::main = given;
     else
@@ -90,7 +82,7 @@ const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataD
 void GameStart::Begin(Engine::World& world, const Engine::Content& content, int level) {
     world.SetContent(&content);
     world.sceneManager().LoadScene("game");
-    if (level > 0 || level == kCurrentLevel)
+    if (level > 0)
         world.StartCoroutine(StartLevelWhenReady(level, nullptr));
 }
 

@@ -24,15 +24,11 @@ public:
     // of the folder, loaded once per process. Throws with every problem found when the content is broken.
     static const Engine::Content& LoadContent(const std::filesystem::path& dataDir);
 
-    // Begin's level for "where the player left off": the profile's highest open level (level 1 on a first
-    // start, which starts it itself).
-    static constexpr int kCurrentLevel = -1;
-
     // Hands the world its content and loads the game scene, which happens at the end of the next frame.
     // Once the scene's services exist and the profile is read (and a first start has handed out its
     // items), level `level` is selected and its board built, as the level map's play button would; a
     // level that does not exist leaves the scene alone. A level of 0 leaves it to the game: a first start
-    // plays level 1, any other start shows the scene.
+    // plays level 1, any other start shows the level list.
     static void Begin(Engine::World& world, const Engine::Content& content, int level);
     // The same with a level of the caller's (a level file), made current as it is.
     static void Begin(Engine::World& world, const Engine::Content& content, LevelProfile level);

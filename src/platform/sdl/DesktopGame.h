@@ -9,7 +9,7 @@ namespace Zelk::Sdl {
 
 // What `zelk` was asked to do.
 struct LaunchOptions {
-    int level = 1;                     // or GameStart::kCurrentLevel: where the player left off
+    int level = 1;                     // 0: the level list (or level 1 by itself on a first start)
     std::optional<std::uint64_t> seed; // none: a fresh seed per run (logged, so a run can be repeated)
     std::filesystem::path dataDir;
     std::filesystem::path storePath; // empty: the player's store is not touched (screenshots)
