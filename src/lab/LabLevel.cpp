@@ -60,8 +60,10 @@ LabLevel LabLevel::Resolve(const std::string& spec) {
     return FromResult(std::move(result), spec, path.filename().string(), std::move(text));
 }
 
-LabLevel LabLevel::FromText(const std::string& text, const std::string& fileName) {
-    return FromResult(LevelFile::Parse(text, fileName, LevelFile::NumberFromFileName(fileName)), fileName,
+LabLevel LabLevel::FromText(const std::string& text, const std::string& name) {
+    // Named as Resolve names a file: `name` as the user wrote it, the messages by the file's own name.
+    const std::string fileName = std::filesystem::path(name).filename().string();
+    return FromResult(LevelFile::Parse(text, fileName, LevelFile::NumberFromFileName(fileName)), name,
                       fileName, text);
 }
 

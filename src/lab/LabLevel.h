@@ -18,8 +18,9 @@ struct LabLevel {
     // A whole number names a level of the index, anything else a level file. Throws std::runtime_error
     // naming the file, the level and the field when the file cannot be read, or the level does not exist.
     static LabLevel Resolve(const std::string& spec);
-    // A level file's text as a replay carries it.
-    static LabLevel FromText(const std::string& text, const std::string& fileName);
+    // A level file's text as a replay carries it, with the name the level was given when recorded (a
+    // path as the user wrote it; only a name, never opened).
+    static LabLevel FromText(const std::string& text, const std::string& name);
 };
 
 } // namespace Zelk::Lab

@@ -239,7 +239,8 @@ nlohmann::ordered_json Replay::ToJson() const {
     if (level.number > 0)
         j["level"] = level.number;
     else
-        j["level"] = {{"file", level.fileName}, {"text", level.fileText}};
+        // The name as the recording called it, so the replay's final state names the level the same way.
+        j["level"] = {{"file", level.name}, {"text", level.fileText}};
     j["seed"] = seed;
     j["frameTime"] = frameTime;
     j["frames"] = frames;

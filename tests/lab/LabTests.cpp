@@ -9,9 +9,11 @@
 #include "lab/Replay.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -166,6 +168,19 @@ TEST_F(Replays, ARecordedBotSessionReplaysToTheSameFinalState) {
     const ReplayOutcome outcome = RunReplay(Content(), Reread(recorded->ToJson()));
     EXPECT_TRUE(outcome.ok) << (outcome.diffs.empty() ? "" : outcome.diffs.front());
     EXPECT_EQ(outcome.finalState.dump(), recorded->finalState.dump());
+}
+
+TEST_F(Replays, ALevelFileInAFolderIsNamedAlikeWhenRecordedAndReplayed) {
+    const Testing::TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "lv");
+    const std::filesystem::path file = folder.path() / "lv" / "m.json";
+    std::ofstream(file) << SmallLevel().fileText;
+    const std::string spec = file.generic_string();
+    const Replay replay = Replay::Record(Content(), ZELK_DATA_DIR, LabLevel::Resolve(spec), 3);
+    const ReplayOutcome outcome = RunReplay(Content(), Reread(replay.ToJson()));
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.finalState["level"], spec);
+    EXPECT_EQ(outcome.finalState.dump(), replay.finalState.dump());
 }
 
 TEST_F(Replays, ATamperedReplayStopsAtTheFirstCheckpointAfterTheChange) {
