@@ -47,11 +47,7 @@ void Block::BlockCrush(bool force) {
 }
 
 void Block::ShowLevel() {
-    // A level the template has no picture for keeps the nearest one rather than reading past the list.
-    if (!sr || sprites.empty() || level < 1)
-        return;
-    const auto index = std::min<std::size_t>(static_cast<std::size_t>(level - 1), sprites.size() - 1);
-    sr->sprite = sprites[index];
+    IBlock::ShowLevel(sr.get(), sprites, level);
 }
 
 Engine::Routine Block::DestroyingRoutine() {

@@ -4,6 +4,12 @@
 #include "engine/Ref.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class SpriteRenderer;
+}
 
 namespace Zelk {
 
@@ -27,6 +33,11 @@ public:
     virtual bool CanItContainChip() = 0;
     // The largest level this kind supports (authoring only).
     virtual std::int32_t GetLevels() = 0;
+
+    // Shows the picture of layer `level` (1 the last) from `sprites`; a level the template has no picture
+    // for keeps the nearest one rather than reading past the list. Blocks and jelly draw their layers so.
+    static void ShowLevel(Engine::SpriteRenderer* sr, const std::vector<std::string>& sprites,
+                          std::int32_t level);
 
 protected:
     // The session's board-event count, which guards every blocker against a second unforced hit in one

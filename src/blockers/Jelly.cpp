@@ -1,6 +1,7 @@
 #include "blockers/Jelly.h"
 
 #include "audio/AudioAssistant.h"
+#include "blockers/IBlock.h"
 #include "board/AnimationSpeed.h"
 #include "board/ContentAssistant.h"
 #include "engine/Animation.h"
@@ -42,11 +43,7 @@ void Jelly::JellyCrush() {
 }
 
 void Jelly::ShowLevel() {
-    // A level the template has no picture for keeps the nearest one rather than reading past the list.
-    if (!sr || sprites.empty() || level < 1)
-        return;
-    const auto index = std::min<std::size_t>(static_cast<std::size_t>(level - 1), sprites.size() - 1);
-    sr->sprite = sprites[index];
+    IBlock::ShowLevel(sr.get(), sprites, level);
 }
 
 void Jelly::DesynchroniseIdle() {

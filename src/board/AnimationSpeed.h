@@ -28,10 +28,8 @@ public:
     static void Desynchronise(Engine::GameObject& root, const Engine::Animation* except, float slowest,
                               float fastest);
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Start() override;
 };
 

@@ -13,7 +13,6 @@
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "session/ScoreBubble.h"
 #include "session/SessionAssistant.h"
 
 #include <algorithm>
@@ -269,11 +268,7 @@ void Chip::ParentRemove() {
 }
 
 void Chip::SetScore(float s) {
-    const auto amount =
-        static_cast<std::int32_t>(std::nearbyint(static_cast<double>(SessionAssistant::scoreC) * s));
-    if (SessionAssistant::main)
-        SessionAssistant::main->score += amount;
-    ScoreBubble::Bubbling(amount, transform(), id);
+    SessionAssistant::AwardScore(s, transform(), id);
 }
 
 void Chip::OnHit() {

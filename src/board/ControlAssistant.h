@@ -41,10 +41,8 @@ public:
     // Empties the class-wide state (world reset).
     static void ResetAll();
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
 
 private:

@@ -29,10 +29,8 @@ public:
     // Recolours the element on this object now (it is also done every frame).
     void Apply();
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 };

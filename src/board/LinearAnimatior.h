@@ -43,10 +43,8 @@ public:
     // Takes the current local pose as the centre of the motion.
     void Recalculate();
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
 };
 

@@ -6,10 +6,7 @@
 #include "board/SlotTeleport.h"
 #include "core/Utils.h"
 #include "engine/World.h"
-#include "session/ScoreBubble.h"
 #include "session/SessionAssistant.h"
-
-#include <cmath>
 
 namespace Zelk {
 
@@ -56,11 +53,7 @@ void Slot::SetChip(Chip* c) {
 }
 
 void Slot::SetScore(float s) {
-    const auto amount =
-        static_cast<std::int32_t>(std::nearbyint(static_cast<double>(SessionAssistant::scoreC) * s));
-    if (SessionAssistant::main)
-        SessionAssistant::main->score += amount;
-    ScoreBubble::Bubbling(amount, transform());
+    SessionAssistant::AwardScore(s, transform());
 }
 
 bool Slot::GetShadow() const {

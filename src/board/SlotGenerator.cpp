@@ -13,11 +13,6 @@
 
 namespace Zelk {
 
-namespace {
-// Frame times summed in double land a hair's breadth off the exact delay.
-constexpr double kTimeTolerance = 1e-6;
-} // namespace
-
 void SlotGenerator::Awake() {
     slot = GetComponent<Slot>();
     if (slot)
@@ -32,7 +27,7 @@ void SlotGenerator::Update() {
     if (!Chip::gravityBlockers.empty())
         return;
     const double now = Engine::Time::time();
-    if (now + kTimeTolerance < lastTime + delay)
+    if (!Engine::Time::Reached(now - lastTime, delay))
         return;
     lastTime = now;
 

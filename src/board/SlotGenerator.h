@@ -14,10 +14,8 @@ public:
     double lastTime = -10;
     float delay = 0.15f;
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
 };
 

@@ -22,10 +22,8 @@ public:
     // Recomputes `shadow` for the whole board.
     static void Reshading();
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
 
 private:

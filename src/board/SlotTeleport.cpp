@@ -8,10 +8,6 @@
 
 namespace Zelk {
 
-namespace {
-constexpr double kTimeTolerance = 1e-6;
-} // namespace
-
 void SlotTeleport::Awake() {
     slot = GetComponent<Slot>();
     if (slot)
@@ -36,7 +32,7 @@ void SlotTeleport::Update() {
     if (!chip || chip->busy() || !chip->IsAtHome() || target->chip() || slot->block || target->block)
         return;
     const double now = Engine::Time::time();
-    if (now + kTimeTolerance < lastTime + delay)
+    if (!Engine::Time::Reached(now - lastTime, delay))
         return;
     lastTime = now;
     if (AnimationAssistant::main)

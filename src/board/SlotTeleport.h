@@ -21,10 +21,8 @@ public:
     // Finds the destination once the board exists; a destination without a cell removes the teleport.
     void Initialize();
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
 };
 

@@ -26,10 +26,8 @@ public:
     Chip* chip() override { return chip_.get(); }
     std::vector<std::string> GetClipNames() override { return {}; }
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
     void OnDestroy() override;
 

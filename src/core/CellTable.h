@@ -10,6 +10,13 @@
 
 namespace Zelk {
 
+// The cells of the largest board numbered row by row: the dense index of CellTable, and of the grids the
+// scans and the move search keep for one look at the board.
+inline constexpr std::size_t kCellCount = LevelProfile::maxSize * LevelProfile::maxSize;
+constexpr std::size_t CellIndex(int2 c) {
+    return static_cast<std::size_t>(c.y * LevelProfile::maxSize + c.x);
+}
+
 // Cells by coordinate, iterated in the order they were added (the order of the level's cell list, which
 // the rules depend on). A dense index over the largest board finds a cell without hashing.
 template <class T> class CellTable {
@@ -24,15 +31,15 @@ public:
 
     // False, and nothing added, when the cell is already present or lies outside the largest board.
     bool Add(int2 c, T value) {
-        if (!InRange(c) || index_[Slot(c)] >= 0)
+        if (!InRange(c) || index_[CellIndex(c)] >= 0)
             return false;
-        index_[Slot(c)] = static_cast<std::int16_t>(entries_.size());
+        index_[CellIndex(c)] = static_cast<std::int16_t>(entries_.size());
         entries_.emplace_back(c, std::move(value));
         return true;
     }
 
     T* Find(int2 c) {
-        const int i = InRange(c) ? index_[Slot(c)] : -1;
+        const int i = InRange(c) ? index_[CellIndex(c)] : -1;
         return i >= 0 ? &entries_[static_cast<std::size_t>(i)].second : nullptr;
     }
     const T* Find(int2 c) const { return const_cast<CellTable*>(this)->Find(c); }
@@ -52,12 +59,8 @@ public:
     const Entry& at(std::size_t i) const { return entries_.at(i); }
 
 private:
-    static constexpr std::size_t Slot(int2 c) {
-        return static_cast<std::size_t>(c.y * LevelProfile::maxSize + c.x);
-    }
-
     std::vector<Entry> entries_;
-    std::array<std::int16_t, LevelProfile::maxSize * LevelProfile::maxSize> index_{};
+    std::array<std::int16_t, kCellCount> index_{};
 };
 
 } // namespace Zelk

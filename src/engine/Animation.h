@@ -58,10 +58,6 @@ public:
     std::string clip;               // the default clip; empty for none
     bool playAutomatically = true;  // play the default clip whenever the player is switched on
 
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
-
     bool Play(std::string_view name);
     bool Play(); // the default clip
     void Stop();
@@ -82,6 +78,11 @@ public:
     // that name is replaced.
     AnimationState& AddClip(const AnimationClip& clip, std::string name);
     const std::vector<std::unique_ptr<AnimationState>>& states() const { return states_; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
 
 private:
     void DropFade();

@@ -34,10 +34,8 @@ public:
     // One-shots still sounding (by their known length; unknown lengths last one frame).
     int oneShotCount() const { return static_cast<int>(oneShots_.size()); }
 
-    // Public so that the loader can tell, as AddComponent does, that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;

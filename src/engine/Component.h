@@ -4,6 +4,7 @@
 #include "engine/Routine.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -60,7 +61,6 @@ private:
     virtual void EnlistService() {}
     virtual void DelistService() {}
 
-    friend class ComponentRegistry; // reads whether a class overrides Update, as AddComponent does
     friend class GameObject;
     friend class World;
     friend class detail::Task;
@@ -73,6 +73,17 @@ private:
     bool wantsUpdate_ = true;
     std::vector<detail::Task*> routines_;
 };
+
+namespace detail {
+// Asked from a class derived from T, where T's protected members may be named: so a component keeps its
+// Update protected like every other hook, and the world still learns whether it has one of its own.
+template <class T> struct UpdateProbe : T {
+    static constexpr bool value = !std::is_same_v<decltype(&UpdateProbe::Update), void (Component::*)()>;
+};
+} // namespace detail
+
+// Whether T (or a base between it and Component) overrides Update: only those are called every frame.
+template <class T> inline constexpr bool HasOwnUpdate = detail::UpdateProbe<T>::value;
 
 } // namespace Engine
 

@@ -69,8 +69,7 @@ private:
     template <class T>
     static ComponentType Make(std::string name, std::function<void(Component&, FieldReader&)> read) {
         // The same test as GameObject::AddComponent, so a loaded component updates exactly as an added one.
-        constexpr bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        return ComponentType{std::move(name), std::type_index(typeid(T)), updates,
+        return ComponentType{std::move(name), std::type_index(typeid(T)), HasOwnUpdate<T>,
                              [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
                              std::move(read)};
     }

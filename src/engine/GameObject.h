@@ -35,8 +35,7 @@ public:
     // Adds a component; it wakes (Awake, then OnEnable when active) before this returns.
     template <class T> T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
-        constexpr bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        return static_cast<T*>(AttachComponent(std::make_unique<T>(), updates, true));
+        return static_cast<T*>(AttachComponent(std::make_unique<T>(), HasOwnUpdate<T>, true));
     }
     // For loaders that set authored fields before the component wakes (see World::AwakeSubtree).
     Component* AttachComponent(std::unique_ptr<Component> component, bool wantsUpdate, bool awakeNow);

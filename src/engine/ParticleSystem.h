@@ -63,10 +63,8 @@ public:
     // Advances the simulation; Update calls it with the game's frame time. Tools may call it directly.
     void Simulate(float dt);
 
-    // Public so that the loader can tell, as AddComponent does, that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
 
 private:

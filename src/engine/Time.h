@@ -31,6 +31,12 @@ public:
     static double unscaledTime();
     static double realtimeSinceStartup();
     static std::int64_t frameCount();
+
+    // Whether `elapsed` has reached `delay`, to within a hair: frame times summed in double land just off
+    // a delay, and a delay written as a float (a generator's 0.1) lies further off its double still. Every
+    // wait of the engine and the game decides by this one rule.
+    static constexpr double kTolerance = 1e-6;
+    static constexpr bool Reached(double elapsed, double delay) { return elapsed + kTolerance >= delay; }
 };
 
 } // namespace Engine

@@ -29,9 +29,6 @@ void RunResetHooks() {
     for (auto& h : hooks)
         h();
 }
-
-// Waits that land on a whole number of frames should not miss it through rounding of the summed times.
-constexpr double kTimeTolerance = 1e-9;
 } // namespace
 
 void Destroy(Object* object) {
@@ -181,7 +178,7 @@ void World::RunDelayedDestroys() {
     std::erase_if(delayedDestroys_, [&](const auto& entry) {
         if (!entry.second)
             return true;
-        if (time_.time + kTimeTolerance < entry.first)
+        if (!Time::Reached(time_.time, entry.first))
             return false;
         due.push_back(entry.second.get());
         return true;
@@ -425,10 +422,10 @@ bool World::IsDue(const detail::Task& t) const {
     case Wait::Frame:
         return time_.frameCount > t.waitFrame;
     case Wait::ScaledTime:
-        return time_.frameCount > t.waitFrame && time_.time - t.waitStart + kTimeTolerance >= t.waitDuration;
+        return time_.frameCount > t.waitFrame && Time::Reached(time_.time - t.waitStart, t.waitDuration);
     case Wait::RealTime:
         return time_.frameCount > t.waitFrame &&
-               time_.unscaledTime - t.waitStart + kTimeTolerance >= t.waitDuration;
+               Time::Reached(time_.unscaledTime - t.waitStart, t.waitDuration);
     case Wait::Routine:
         return t.awaited->ended;
     case Wait::None:

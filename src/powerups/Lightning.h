@@ -36,6 +36,7 @@ public:
     void FadeOut();
     bool fading() const { return fading_; }
 
+protected:
     void Update() override;
 
 private:

@@ -32,10 +32,8 @@ public:
     static ScoreBubble* Bubbling(std::int32_t score, const Engine::Transform& where, std::int32_t colourId);
     static ScoreBubble* Bubbling(std::int32_t score, const Engine::Transform& where);
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Start() override;
 };
 

@@ -4,7 +4,9 @@
 #include "core/GameData.h"
 #include "core/LevelProfile.h"
 #include "session/MatchingConfig.h"
+#include "session/ScoreBubble.h"
 
+#include <cmath>
 #include <spdlog/spdlog.h>
 
 namespace Zelk {
@@ -71,6 +73,15 @@ float SessionAssistant::GetResource() const {
 
 void SessionAssistant::EventCounter() {
     ++eventCount;
+}
+
+std::int32_t SessionAssistant::AwardScore(float fraction, const Engine::Transform& where,
+                                          std::int32_t colourId) {
+    const auto amount = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(scoreC) * fraction));
+    if (main)
+        main->score += amount;
+    ScoreBubble::Bubbling(amount, where, colourId);
+    return amount;
 }
 
 const ChipInfo* SessionAssistant::FindChipInfo(std::string_view name) const {

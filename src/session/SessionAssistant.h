@@ -18,6 +18,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class Transform;
+}
+
 namespace Zelk {
 
 class Chip;
@@ -79,6 +83,11 @@ public:
     // The share of the limit that is left; 1 for a limitation that is neither moves nor time.
     float GetResource() const;
     void EventCounter();
+    // Every point of a level comes through here: `fraction` of the score unit, rounded to the nearest
+    // whole point (an exact half to even), added to `score` of `main`, and shown as a floating label at
+    // `where` in the colour of `colourId` (-1 and unknown ids keep the label's own colours).
+    static std::int32_t AwardScore(float fraction, const Engine::Transform& where,
+                                   std::int32_t colourId = -1);
 
     // The catalogue entry of a chip-type name, or null.
     const ChipInfo* FindChipInfo(std::string_view name) const;
@@ -159,10 +168,8 @@ public:
     // The map location holding level `n`, from the first level number of each location.
     static int ChooseLocation(const std::vector<int>& locationLevelNumber, int n);
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;

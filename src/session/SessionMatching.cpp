@@ -108,25 +108,23 @@ public:
         const int height = level ? std::min(level->height, LevelProfile::maxSize) : LevelProfile::maxSize;
         for (const auto& [coord, ref] : Slot::all)
             if (const Slot* slot = ref.get(); slot && slot->chip() && coord.x < width && coord.y < height)
-                cells_[Index(coord)] = true;
+                cells_[CellIndex(coord)] = true;
     }
 
     // Takes the cells of all the solution's chips, or none of them when one is taken already.
     bool Take(const Solution& solution) {
         for (const Chip* chip : solution.chips) {
             const Slot* slot = chip->slot.get();
-            if (!slot || !CellTable<int>::InRange(slot->coord) || !cells_[Index(slot->coord)])
+            if (!slot || !CellTable<int>::InRange(slot->coord) || !cells_[CellIndex(slot->coord)])
                 return false;
         }
         for (const Chip* chip : solution.chips)
-            cells_[Index(chip->slot->coord)] = false;
+            cells_[CellIndex(chip->slot->coord)] = false;
         return true;
     }
 
 private:
-    static std::size_t Index(int2 c) { return static_cast<std::size_t>(c.y * LevelProfile::maxSize + c.x); }
-
-    std::array<bool, LevelProfile::maxSize * LevelProfile::maxSize> cells_{};
+    std::array<bool, kCellCount> cells_{};
 };
 
 } // namespace

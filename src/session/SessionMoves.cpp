@@ -63,7 +63,7 @@ public:
             const Slot* slot = ref.get();
             const Chip* chip = slot ? slot->chip() : nullptr;
             if (chip && CellTable<int>::InRange(coord) && chip->IsMatcheble())
-                colours_[Index(coord)] = chip->id;
+                colours_[CellIndex(coord)] = chip->id;
         }
     }
 
@@ -101,14 +101,15 @@ public:
 private:
     static constexpr std::int32_t kNone = -1000; // no cell, no chip, or a chip that cannot match
 
-    static std::size_t Index(int2 c) { return static_cast<std::size_t>(c.y * LevelProfile::maxSize + c.x); }
-    std::int32_t ColourAt(int2 c) const { return CellTable<int>::InRange(c) ? colours_[Index(c)] : kNone; }
+    std::int32_t ColourAt(int2 c) const {
+        return CellTable<int>::InRange(c) ? colours_[CellIndex(c)] : kNone;
+    }
 
-    std::array<std::int32_t, LevelProfile::maxSize* LevelProfile::maxSize> colours_ = Filled();
+    std::array<std::int32_t, kCellCount> colours_ = Filled();
     bool squares_;
 
-    static constexpr std::array<std::int32_t, LevelProfile::maxSize * LevelProfile::maxSize> Filled() {
-        std::array<std::int32_t, LevelProfile::maxSize * LevelProfile::maxSize> a{};
+    static constexpr std::array<std::int32_t, kCellCount> Filled() {
+        std::array<std::int32_t, kCellCount> a{};
         a.fill(kNone);
         return a;
     }

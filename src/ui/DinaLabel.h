@@ -58,10 +58,8 @@ public:
     // and seconds (hours dropped) to the next life, "00:00" once that moment has passed.
     static std::string NextLifeTimerFormat(int lifes, int lifesLimit, double secondsToNextLife);
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
+    void Update() override;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

@@ -55,7 +55,7 @@ public:
     // made afterwards. Throws Engine::ContentError with every problem when they are broken.
     static void LoadPages(const std::filesystem::path& dataDir, const Engine::ContentNames& names);
 
-    // Public so that AddComponent and the loader can tell that this class updates.
+protected:
     void Update() override;
 
 protected:

@@ -67,6 +67,8 @@ struct TestRecorder : Engine::Component {
 
 struct TestTicker : Engine::Component {
     int updates = 0;
+
+protected: // as every game component keeps its hooks; the loader still finds the Update
     void Update() override { ++updates; }
 };
 

@@ -13,6 +13,8 @@ std::vector<std::string> events;
 
 struct Probe : Component {
     std::string id = "p";
+
+protected: // hooks stay protected; AddComponent still finds the Update
     void Awake() override { events.push_back(id + ":Awake"); }
     void OnEnable() override { events.push_back(id + ":OnEnable"); }
     void Start() override { events.push_back(id + ":Start"); }
