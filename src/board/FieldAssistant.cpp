@@ -50,6 +50,17 @@ ContentAssistant* Catalogue() {
     return ContentAssistant::main;
 }
 
+// A wall stands between two cells: both of them have it, each on its own side.
+void WallBetween(int2 c, Side side) {
+    Slot* cell = Slot::GetSlot(c);
+    if (!cell)
+        return;
+    Slot* beyond = (*cell)[side];
+    cell->SetWall(side);
+    if (beyond)
+        beyond->SetWall(Utils::MirrorSide(side));
+}
+
 } // namespace
 
 void FieldAssistant::StartLevel() {
@@ -195,23 +206,13 @@ Engine::Routine FieldAssistant::CreateField() {
         co_await Engine::NextFrame();
         if (!stillBuilding())
             co_return;
-        if (Slot* cell = Slot::GetSlot(c)) {
-            Slot* left = (*cell)[Side::Left];
-            cell->SetWall(Side::Left);
-            if (left)
-                left->SetWall(Side::Right);
-        }
+        WallBetween(c, Side::Left);
     }
     for (const int2 c : building->wall_horizontal) {
         co_await Engine::NextFrame();
         if (!stillBuilding())
             co_return;
-        if (Slot* cell = Slot::GetSlot(c)) {
-            Slot* below = (*cell)[Side::Bottom];
-            cell->SetWall(Side::Bottom);
-            if (below)
-                below->SetWall(Side::Top);
-        }
+        WallBetween(c, Side::Bottom);
     }
 
     std::vector<Engine::Ref<Slot>> cells;

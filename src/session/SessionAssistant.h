@@ -179,6 +179,9 @@ private:
     // are offered unless the last move met the target.
     Engine::Routine WaitForIdle(float delay);
     Engine::Routine OfferExtraResources();
+    // Takes one of the profile's `item` for the offer's extra moves or time: only while playing and when
+    // the player owns one.
+    bool SpendExtra(const char* item);
 };
 
 } // namespace Zelk

@@ -348,24 +348,27 @@ void SessionAssistant::ShowLosePopup() {
 }
 
 void SessionAssistant::AddExtraMoves() {
-    UserProfile* profile = Profile();
-    // A count below zero (a damaged profile) owns nothing either.
-    if (!isPlaying || !profile || profile->GetItemCount("move") <= 0)
-        return;
-    profile->SetItemCount("move", profile->GetItemCount("move") - 1);
-    RefreshAllItemCounters();
-    movesCount += 5;
-    Continue();
+    if (SpendExtra("move")) {
+        movesCount += 5;
+        Continue();
+    }
 }
 
 void SessionAssistant::AddExtraTime() {
+    if (SpendExtra("time")) {
+        timeLeft += 15;
+        Continue();
+    }
+}
+
+bool SessionAssistant::SpendExtra(const char* item) {
     UserProfile* profile = Profile();
-    if (!isPlaying || !profile || profile->GetItemCount("time") <= 0)
-        return;
-    profile->SetItemCount("time", profile->GetItemCount("time") - 1);
+    // A count below zero (a damaged profile) owns nothing either.
+    if (!isPlaying || !profile || profile->GetItemCount(item) <= 0)
+        return false;
+    profile->SetItemCount(item, profile->GetItemCount(item) - 1);
     RefreshAllItemCounters();
-    timeLeft += 15;
-    Continue();
+    return true;
 }
 
 void SessionAssistant::Continue() {
