@@ -1,6 +1,7 @@
 // Simple bombs, cross bombs and line bombs on real boards: the framework's birth rule, their blasts and
 // mixes.
 #include "blockers/IBlock.h"
+#include "board/FieldAssistant.h"
 #include "powerups/CrossBomb.h"
 #include "powerups/PowerupWorld.h"
 
@@ -94,6 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RayCase{"cross", 'X', {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {6, 1}, {1, 0}, {1, 2}}},
                       RayCase{"line", 'h', {{0, 1}, {1, 1}, {2, 1}, {4, 1}, {5, 1}, {6, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CrossBombs, ARayThatMeetsAPowerUpBornInTheSameEventLetsItGoAgain) {
+    PowerupWorld p(true);
+    p.Play({"X1212"});
+    // Born in the event the ray runs in: the ray holds it in its path, then cannot take it.
+    p.session().EventCounter();
+    const Engine::Ref<Chip> bomb = FieldAssistant::main->AddPowerup({3, 0}, "SimpleBomb");
+    ASSERT_TRUE(bomb);
+    PowerupWorld::At({0, 0})->DestroyChip();
+    ASSERT_TRUE(p.w.RunUntilStill()) << "a reservation the ray could not use was kept for ever";
+    ASSERT_TRUE(bomb);
+    EXPECT_FALSE(bomb->busy());
+    EXPECT_EQ(PowerupWorld::At({3, 0}), bomb.get());
+}
 
 TEST(CrossBombs, ALineBombMixedWithALineBombFiresFourRays) {
     PowerupWorld p(true);
