@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Application.h"
 #include "engine/AudioLog.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -121,6 +122,8 @@ public:
     void SetContent(const Content* content) { content_ = content; }
     // Scene changes, carried out at the end of a frame.
     SceneManager& sceneManager() { return sceneManager_; }
+    // The system's services: opening web addresses.
+    AppServices& app() { return app_; }
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t routineCount() const;
     // The objects whose routines are still scheduled although their component is destroyed or stopped
@@ -185,6 +188,7 @@ private:
     EventSystem eventSystem_;
     AudioLog audioLog_;
     AudioBackend* audioBackend_ = nullptr;
+    AppServices app_;
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> components_;               // creation order

@@ -1,5 +1,6 @@
 #include "lab/ContentCheck.h"
 
+#include "ads/AdsConfig.h"
 #include "audio/AudioLibrary.h"
 #include "core/GameData.h"
 #include "core/Level.h"
@@ -7,6 +8,7 @@
 #include "engine/TextFile.h"
 #include "lab/PhraseCheck.h"
 #include "lab/PowerupCheck.h"
+#include "progression/MapFile.h"
 #include "session/MatchingConfig.h"
 #include "ui/UiContent.h"
 #if ZELK_HAVE_SDL
@@ -100,6 +102,14 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
         if (const auto text = Engine::ReadTextFile(dataDir / "config" / "audio.json"))
             (void)AudioLibrary::Parse(*text, (dataDir / "config" / "audio.json").generic_string());
     });
+    const std::filesystem::path ads = dataDir / "config" / "ads.json";
+    if (const auto text = Engine::ReadTextFile(ads)) {
+        const AdsConfigResult read = AdsConfig::Parse(*text, ads.generic_string());
+        report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
+    } else {
+        report.errors.push_back(ads.generic_string() +
+                                ": cannot be read; the advertising settings live there");
+    }
 #if ZELK_HAVE_SDL
     // What only the desktop game reads: the art direction and the sound recipes.
     Collect(report, [&] { (void)Sdl::ArtBook::Load(dataDir / "art.json"); });
@@ -125,6 +135,14 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
         CheckBlockers(levels, content, report);
         if (data && matching)
             CheckPowerupContent(content, *data, *matching, dataDir, report);
+        // The map names sprites, so it is checked against the content that just loaded.
+        const std::filesystem::path map = dataDir / "map.json";
+        if (const auto text = Engine::ReadTextFile(map)) {
+            const MapFile::Result read = MapFile::Parse(*text, map.generic_string(), &content);
+            report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
+        } else {
+            report.errors.push_back(map.generic_string() + ": cannot be read; the game needs its level map");
+        }
     } catch (const Engine::ContentError& e) {
         report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());
     } catch (const std::runtime_error& e) {

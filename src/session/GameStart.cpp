@@ -1,5 +1,6 @@
 #include "session/GameStart.h"
 
+#include "ads/AdsComponents.h"
 #include "audio/AudioComponents.h"
 #include "blockers/BlockerComponents.h"
 #include "board/BoardComponents.h"
@@ -15,6 +16,7 @@
 #include "powerups/PowerupComponents.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/ProgressionComponents.h"
+#include "progression/MapComponents.h"
 #include "session/SessionComponents.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
@@ -69,6 +71,8 @@ void GameStart::RegisterAll() {
     RegisterProgressionComponents();
     RegisterAudioComponents();
     RegisterUiComponents();
+    RegisterMapComponents();
+    RegisterAdsComponents();
 }
 
 const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataDir) {
@@ -77,6 +81,11 @@ const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataD
     const Engine::Content& content = Engine::Content::Load(dataDir);
     UIAssistant::LoadPages(dataDir, content);
     return content;
+}
+
+void GameStart::Open(Engine::World& world, const Engine::Content& content) {
+    world.SetContent(&content);
+    world.sceneManager().LoadScene("consent");
 }
 
 void GameStart::Begin(Engine::World& world, const Engine::Content& content, int level) {

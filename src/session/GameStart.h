@@ -32,6 +32,8 @@ public:
     static void Begin(Engine::World& world, const Engine::Content& content, int level);
     // The same with a level of the caller's (a level file), made current as it is.
     static void Begin(Engine::World& world, const Engine::Content& content, LevelProfile level);
+    // The game's own start: the consent scene, which asks its question once and then loads the game scene.
+    static void Open(Engine::World& world, const Engine::Content& content);
 };
 
 } // namespace Zelk

@@ -1,5 +1,6 @@
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "support/CapturedLog.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <random>
 #include <regex>
 #include <signal.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -84,32 +84,7 @@ int RunInChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Keeps what the engine logs while it lives.
-class CapturedLog {
-public:
-    CapturedLog()
-        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)),
-          previous_(spdlog::default_logger()) {
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("captured", sink_));
-    }
-    ~CapturedLog() { spdlog::set_default_logger(previous_); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    bool Has(spdlog::level::level_enum atLeast, const std::string& text) const {
-        for (const auto& message : sink_->last_raw()) {
-            const std::string payload(message.payload.data(), message.payload.size());
-            if (message.level >= atLeast && payload.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
+using Zelk::Testing::CapturedLog;
 
 // --- What every store does -------------------------------------------------------------------------
 

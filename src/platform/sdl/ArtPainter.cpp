@@ -245,6 +245,146 @@ void PaintMeadow(Painter& p, const SpriteArt& art) {
     }
 }
 
+// ---- the level map ----------------------------------------------------------------------------------
+
+// One piece of the map: ground shading from top to bottom with soft patches and tufts, so a tall piece
+// does not read as a flat colour. `level` picks the scenery: 1 meadow, 2 forest floor, 3 sandy shore.
+void PaintMapLand(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const Color ground = art.color;
+    const Color second = art.accent.value_or(Light(ground, 0.2f));
+    p.Fill(Shape::Box({0, 0}, h),
+           Painter::Linear({0, h.y}, {0, -h.y}, Light(ground, 0.12f), Dark(ground, 0.08f)));
+    NameRandom rnd(art.name);
+    const float m = std::min(h.x, h.y);
+    for (int i = 0; i < 14; ++i) {
+        const Vector2 at{h.x * rnd.Range(-1, 1), h.y * rnd.Range(-1, 1)};
+        const Vector2 radii{m * rnd.Range(0.15f, 0.35f), m * rnd.Range(0.08f, 0.2f)};
+        p.Soft(Shape::Ellipse(at, radii), Painter::WithAlpha(second, 0.55f), m * 0.08f);
+    }
+    if (art.level == 3) { // the shore: water along one edge with a foam line
+        std::vector<Vector2> coast{{h.x, h.y}};
+        for (int k = 0; k <= 10; ++k) {
+            const float y = h.y - 2 * h.y * static_cast<float>(k) / 10;
+            coast.push_back({h.x * (0.55f + 0.12f * std::sin(static_cast<float>(k) * 1.3f)), y});
+        }
+        coast.push_back({h.x, -h.y});
+        const Shape sea = Shape::Polygon(coast);
+        p.Fill(sea, Painter::Linear({h.x * 0.5f, 0}, {h.x, 0}, Color{0.45f, 0.78f, 0.9f, 1},
+                                    Color{0.22f, 0.5f, 0.78f, 1}));
+        p.Fill(sea.Outline(m * 0.03f), Color{1, 1, 1, 0.7f});
+    }
+    const Color tuft = art.level == 3 ? Dark(ground, 0.25f) : Dark(ground, 0.3f);
+    for (int i = 0; i < 90; ++i) {
+        const Vector2 at{h.x * rnd.Range(-0.98f, 0.98f), h.y * rnd.Range(-0.98f, 0.98f)};
+        const float s = m * rnd.Range(0.02f, 0.04f);
+        p.Fill(Shape::Capsule(at, at + Vector2{-s * 0.5f, s * 1.6f}, s * 0.25f) |
+                   Shape::Capsule(at, at + Vector2{s * 0.5f, s * 1.7f}, s * 0.25f),
+               Painter::WithAlpha(tuft, 0.7f));
+    }
+    if (art.level != 2)
+        for (int i = 0; i < 40; ++i) {
+            const Vector2 at{h.x * rnd.Range(-0.95f, 0.95f), h.y * rnd.Range(-0.95f, 0.95f)};
+            const Color petal = i % 3 == 0   ? Color{1, 1, 1, 0.85f}
+                                : i % 3 == 1 ? Color{1, 0.85f, 0.3f, 0.85f}
+                                             : Color{0.95f, 0.55f, 0.7f, 0.85f};
+            p.Fill(Shape::Circle(at, m * rnd.Range(0.012f, 0.022f)), petal);
+        }
+}
+
+void PaintTree(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Color leaves = art.color;
+    const Color wood = art.accent.value_or(Color{0.45f, 0.3f, 0.18f, 1});
+    p.Soft(Shape::Ellipse({0, -h.y * 0.82f}, {h.x * 0.55f, h.y * 0.1f}), {0, 0, 0, 0.3f}, m * 0.06f);
+    p.Fill(Shape::Box({0, -h.y * 0.55f}, {m * 0.1f, h.y * 0.3f}, m * 0.04f), wood);
+    Shape crown;
+    NameRandom rnd(art.name);
+    for (int i = 0; i < 5; ++i)
+        crown = crown | Shape::Circle({h.x * rnd.Range(-0.4f, 0.4f), h.y * rnd.Range(0.0f, 0.45f)},
+                                      m * rnd.Range(0.35f, 0.5f));
+    p.Fill(crown.Grown(m * 0.04f), Dark(leaves, 0.45f));
+    p.Fill(crown,
+           Painter::Radial({-h.x * 0.3f, h.y * 0.5f}, m * 1.6f, Light(leaves, 0.3f), Dark(leaves, 0.2f)));
+}
+
+void PaintPond(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const Shape water = Shape::Ellipse({0, 0}, {h.x * 0.95f, h.y * 0.9f});
+    p.Fill(water.Grown(std::min(h.x, h.y) * 0.06f), Color{0.55f, 0.5f, 0.35f, 0.8f});
+    p.Fill(water, Painter::Radial({-h.x * 0.3f, h.y * 0.3f}, h.x * 1.8f, Light(art.color, 0.35f),
+                                  Dark(art.color, 0.2f)));
+    p.Soft(Shape::Ellipse({-h.x * 0.3f, h.y * 0.35f}, {h.x * 0.3f, h.y * 0.12f}), {1, 1, 1, 0.45f},
+           h.y * 0.06f);
+}
+
+// A round level badge with a small sign of the level's target (`level`: 1 score, 2 jelly, 3 blocks,
+// 4 colours, 5 sugar drops, 6 jam); level 0 is the locked badge with a padlock.
+void PaintLevelButton(Painter& p, const SpriteArt& art, float r) {
+    const Color c = art.color;
+    p.Soft(Shape::Circle({r * 0.04f, -r * 0.1f}, r * 0.92f), {0, 0, 0, 0.35f}, r * 0.1f);
+    p.Fill(Shape::Circle({0, 0}, r * 0.95f), Dark(c, 0.55f));
+    p.Fill(Shape::Circle({0, 0}, r * 0.86f),
+           Painter::Radial({-r * 0.3f, r * 0.4f}, r * 1.8f, Light(c, 0.45f), Dark(c, 0.25f)));
+    p.Fill(Shape::Circle({0, 0}, r * 0.7f).Outline(r * 0.04f), Painter::WithAlpha(Light(c, 0.6f), 0.5f));
+    // The sign sits at the bottom of the badge, under the level number the button writes in the middle.
+    const Vector2 at{0, -r * 0.62f};
+    const float s = r * 0.2f;
+    const Color mark{1, 1, 1, 0.9f};
+    switch (art.level) {
+    case 0: {
+        const Shape shackle = Shape::Circle(at + Vector2{0, s * 0.6f}, s * 0.7f).Outline(s * 0.22f) -
+                              Shape::Box(at + Vector2{0, 0}, {s, s * 0.6f});
+        p.Fill(shackle | Shape::Box(at, {s * 0.9f, s * 0.6f}, s * 0.15f), mark);
+        break;
+    }
+    case 2:
+        p.Fill(Shape::Box(at, {s, s * 0.7f}, s * 0.35f), Color{0.95f, 0.55f, 0.75f, 0.95f});
+        break;
+    case 3:
+        p.Fill(Shape::Box(at, {s * 1.1f, s * 0.75f}, s * 0.1f), Color{0.75f, 0.75f, 0.8f, 1});
+        p.Fill(Shape::Box(at, {s * 1.1f, s * 0.05f}), Color{0.45f, 0.45f, 0.5f, 1});
+        break;
+    case 4:
+        p.Fill(Shape::Circle(at + Vector2{-s * 0.8f, 0}, s * 0.45f), Color{0.85f, 0.3f, 0.3f, 1});
+        p.Fill(Shape::Box(at, {s * 0.4f, s * 0.4f}, s * 0.1f), Color{0.3f, 0.75f, 0.35f, 1});
+        p.Fill(Shape::Regular(at + Vector2{s * 0.85f, 0}, s * 0.5f, 4), Color{0.3f, 0.5f, 0.9f, 1});
+        break;
+    case 5:
+        p.Fill(Shape::Circle(at + Vector2{0, -s * 0.2f}, s * 0.6f) |
+                   Shape::Polygon({at + Vector2{0, s * 0.9f}, at + Vector2{s * 0.52f, -s * 0.05f},
+                                   at + Vector2{-s * 0.52f, -s * 0.05f}}),
+               Color{1, 0.85f, 0.92f, 1});
+        break;
+    case 6:
+        p.Fill(Shape::Ellipse(at, {s * 1.1f, s * 0.6f}) |
+                   Shape::Circle(at + Vector2{s * 0.5f, s * 0.4f}, s * 0.35f),
+               Color{0.6f, 0.15f, 0.35f, 1});
+        break;
+    default:
+        p.Fill(Shape::Star(at, s, s * 0.45f, 5), Color{1, 0.85f, 0.3f, 1});
+        break;
+    }
+    p.Soft(Shape::Ellipse({-r * 0.3f, r * 0.45f}, {r * 0.35f, r * 0.16f}).Turned(25), {1, 1, 1, 0.45f},
+           r * 0.05f);
+}
+
+// Three stars in a gentle arc, the first `level` of them gold.
+void PaintMapStars(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float s = std::min(h.x / 3.1f, h.y) * 0.95f;
+    for (int i = 0; i < 3; ++i) {
+        const Vector2 at{(static_cast<float>(i) - 1) * s * 2.05f, i == 1 ? s * 0.15f : -s * 0.1f};
+        const Shape star = Shape::Star(at, s, s * 0.45f, 5).Grown(-s * 0.05f).Grown(s * 0.05f);
+        const bool earned = i < art.level;
+        p.Fill(star.Grown(s * 0.1f), earned ? Dark(art.color, 0.5f) : Color{0.3f, 0.3f, 0.35f, 0.8f});
+        p.Fill(star, earned ? Painter::Linear({0, at.y + s}, {0, at.y - s}, Light(art.color, 0.4f), art.color)
+                            : Painter::Linear({0, at.y + s}, {0, at.y - s}, Color{0.7f, 0.7f, 0.75f, 0.9f},
+                                              Color{0.5f, 0.5f, 0.55f, 0.9f}));
+    }
+}
+
 void PaintBranch(Painter& p, const SpriteArt& art) {
     const Vector2 h = p.halfSize();
     const float m = std::min(h.x, h.y);
@@ -672,6 +812,16 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
         PaintTwig(p, art);
     else if (s == "meadow")
         PaintMeadow(p, art);
+    else if (s == "mapland")
+        PaintMapLand(p, art);
+    else if (s == "tree")
+        PaintTree(p, art);
+    else if (s == "pond")
+        PaintPond(p, art);
+    else if (s == "levelbutton")
+        PaintLevelButton(p, art, r);
+    else if (s == "mapstars")
+        PaintMapStars(p, art);
     else
         PaintFallback(p);
     if ((art.fallback || s == "fallback" || !art.label.empty()) && labeller_)

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/DebugOverlay.h"
+#include "platform/sdl/DesktopUrlOpener.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/MixerBackend.h"
@@ -249,6 +250,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
             spdlog::warn("no place for the player's store; progress lives until the game closes");
         world.SetAudioBackend(sound.get());
         world.SetSystemLanguage(UserLanguage());
+        DesktopUrlOpener browser;
+        world.app().urlOpener = &browser;
 
         InputTranslator input;
         auto measure = [&] {

@@ -1,0 +1,96 @@
+#include "ads/AdsManager.h"
+
+#include "ads/AdsConfig.h"
+#include "ads/LocalAdClient.h"
+#include "engine/Content.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+#include <spdlog/spdlog.h>
+
+namespace Zelk {
+
+thread_local AdsManager* AdsManager::instance = nullptr;
+
+void AdsManager::Awake() {
+    instance = this;
+    Engine::DontDestroyOnLoad(&gameObject());
+    float loadDelay = 3;
+    if (const Engine::Content* content = world().content()) {
+        try {
+            const AdsConfig& config = AdsConfig::Load(content->folder());
+            if (androidAppId.empty())
+                androidAppId = config.androidAppId;
+            if (androidBannerId.empty())
+                androidBannerId = config.androidBannerId;
+            if (androidInterstitialId.empty())
+                androidInterstitialId = config.androidInterstitialId;
+            if (testDevice.empty())
+                testDevice = config.testDevice;
+            loadDelay = config.loadDelay;
+        } catch (const std::exception& e) {
+            // The content check refuses such settings; advertisements then go out without identifiers.
+            spdlog::error("the advertising settings cannot be read:\n{}", e.what());
+        }
+    }
+    if (!client)
+        client = std::make_unique<LocalAdClient>(loadDelay);
+}
+
+void AdsManager::Start() {
+    client->SetiOSAppPauseOnBackground(true);
+    client->Initialize(androidAppId);
+    RequestInterstitial();
+}
+
+void AdsManager::OnDestroy() {
+    if (interstitial)
+        interstitial->Destroy();
+    if (bannerView)
+        bannerView->Destroy();
+    if (instance == this)
+        instance = nullptr;
+}
+
+AdRequest AdsManager::CreateAdRequest() const {
+    AdRequest request;
+    request.testDevices = {kSimulator, testDevice};
+    request.keywords = {"game"};
+    request.gender = 1;
+    request.birthYear = 1985;
+    request.birthMonth = 1;
+    request.birthDay = 1;
+    request.tagForChildDirectedTreatment = false;
+    request.extras["color_bg"] = "9B30FF";
+    request.extras["npa"] = std::to_string(world().store().GetInt("GDPRConsent", 0));
+    return request;
+}
+
+void AdsManager::RequestInterstitial() {
+    if (interstitial)
+        interstitial->Destroy();
+    interstitial = client->CreateInterstitial(androidInterstitialId);
+    interstitial->LoadAd(CreateAdRequest());
+}
+
+void AdsManager::ShowInterstitial() {
+    if (interstitial && interstitial->IsLoaded())
+        interstitial->Show();
+    else
+        spdlog::info(kNotReady);
+    RequestInterstitial();
+}
+
+void AdsManager::RequestBanner() {
+    if (bannerView)
+        bannerView->Destroy();
+    bannerView = client->CreateBanner(androidBannerId);
+    bannerView->LoadAd(CreateAdRequest());
+}
+
+void AdsManager::HideBanner() {
+    if (bannerView)
+        bannerView->Hide();
+}
+
+} // namespace Zelk

@@ -1,0 +1,443 @@
+#include "progression/LevelMap.h"
+
+#include "core/LevelProfile.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/Content.h"
+#include "engine/EventSystem.h"
+#include "engine/LayerMask.h"
+#include "engine/LineRenderer.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "progression/LevelButton.h"
+#include "progression/MapFile.h"
+#include "progression/MapLocation.h"
+#include "progression/ProfileAssistant.h"
+#include "session/SessionAssistant.h"
+#include "ui/UIAssistant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
+
+namespace Zelk {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+thread_local LevelMap* LevelMap::main = nullptr;
+
+namespace {
+
+// A tap: released within this time (unscaled seconds) and this share of the smaller screen side.
+constexpr double kTapTime = 0.3;
+constexpr float kTapDistance = 0.05f;
+// How many points of the smoothed road lie between two slots.
+constexpr int kRoadSteps = 8;
+
+Engine::GameObject* MapObject(const std::string& name, Engine::Transform* parent, Vector2 at) {
+    Engine::GameObject* o = Engine::World::Current().CreateObject(name, parent);
+    o->layer = Engine::LayerMask::kMap;
+    o->transform().localPosition = {at.x, at.y, 0};
+    return o;
+}
+
+template <class T> T* MapSprite(T* renderer, const char* layer, int order) {
+    renderer->sortingLayerName = layer;
+    renderer->sortingOrder = order;
+    return renderer;
+}
+
+// A Catmull-Rom curve through the points, so the road bends instead of turning corners at each slot.
+std::vector<Vector3> Smooth(const std::vector<Vector2>& p) {
+    std::vector<Vector3> out;
+    if (p.size() < 2) {
+        for (Vector2 v : p)
+            out.push_back({v.x, v.y, 0});
+        return out;
+    }
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const Vector2 p0 = i == 0 ? p[i] : p[i - 1];
+        const Vector2 p1 = p[i];
+        const Vector2 p2 = p[i + 1];
+        const Vector2 p3 = i + 2 < p.size() ? p[i + 2] : p[i + 1];
+        for (int s = 0; s < kRoadSteps; ++s) {
+            const float t = static_cast<float>(s) / kRoadSteps;
+            const float t2 = t * t;
+            const float t3 = t2 * t;
+            const Vector2 v = (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+                               (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+                              0.5f;
+            out.push_back({v.x, v.y, 0});
+        }
+    }
+    out.push_back({p.back().x, p.back().y, 0});
+    return out;
+}
+
+bool Alive(const Engine::Ref<MapLocation>& r) {
+    return static_cast<bool>(r);
+}
+
+} // namespace
+
+void LevelMap::Awake() {
+    main = this;
+    if (locations.empty()) {
+        if (const Engine::Content* library = world().content()) {
+            try {
+                const MapSettings& file = MapFile::Load(library->folder(), library);
+                locations = file.pieces;
+                mapSize = file.mapSize;
+                friction = file.friction;
+                spawnOffset = file.spawnOffset;
+                roadColor = file.roadColor;
+                roadEdgeColor = file.roadEdgeColor;
+                roadWidth = file.roadWidth;
+            } catch (const std::exception& e) {
+                // The content check refuses such a map; a game started anyway shows no map.
+                spdlog::error("the level map cannot be read:\n{}", e.what());
+            }
+        }
+    }
+    if (!content) {
+        Engine::GameObject* o = world().CreateObject("Map");
+        o->layer = Engine::LayerMask::kMap;
+        content = o;
+    }
+    if (!mapCamera) {
+        Engine::GameObject* o = world().CreateObject("MapCamera");
+        o->layer = Engine::LayerMask::kMap;
+        o->transform().localPosition = {0, 0, -10};
+        auto* camera = o->AddComponent<Engine::Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+        camera->cullingMask = 1 << Engine::LayerMask::kMap;
+        mapCamera = camera;
+    }
+    // The map's own objects follow the map: a map created switched off shows nothing until it is on.
+    if (!gameObject().activeInHierarchy()) {
+        content->SetActive(false);
+        mapCamera->gameObject().SetActive(false);
+    }
+    resizeListener_ = UIAssistant::onScreenResize.AddListener([this] { UpdateMapParameters(); });
+    UpdateMapParameters();
+    spawnOffset *=
+        static_cast<float>(std::max(world().input().screenWidth(), world().input().screenHeight()));
+    ComputeLocationLevelNumber();
+    UIAssistant::onShowPage.push_back([](const std::string& page) {
+        if (page == "LevelList" && main)
+            main->UpdateMap();
+    });
+}
+
+void LevelMap::OnDestroy() {
+    UIAssistant::onScreenResize.RemoveListener(resizeListener_);
+    if (main == this)
+        main = nullptr;
+}
+
+void LevelMap::ComputeLocationLevelNumber() {
+    locationLevelNumber.assign(locations.size(), 0);
+    for (std::size_t i = 0; i + 1 < locations.size(); ++i)
+        locationLevelNumber[i + 1] = locationLevelNumber[i] + static_cast<int>(locations[i].slots.size());
+}
+
+void LevelMap::UpdateMapParameters() {
+    const float w = static_cast<float>(std::max(1, world().input().screenWidth()));
+    const float h = static_cast<float>(world().input().screenHeight());
+    camSizeMax = mapSize * h * 0.5f / (w * 100);
+    camSizeMin = std::min(3.5f, camSizeMax);
+    if (Engine::Camera* camera = mapCamera.get())
+        camera->orthographicSize = camSizeMax;
+}
+
+void LevelMap::OnEnable() {
+    main = this;
+    if (content)
+        content->SetActive(true);
+    if (mapCamera)
+        mapCamera->gameObject().SetActive(true);
+    UpdateMapParameters();
+    if (locations.empty() || !content || !mapCamera)
+        return;
+    for (const Engine::Transform* child : content->transform().children())
+        if (!child->gameObject().IsDestroyed())
+            return;
+
+    int level = 1;
+    if (LevelProfile::main)
+        level = LevelProfile::main->level;
+    else if (ProfileAssistant::main && ProfileAssistant::main->local_profile)
+        level = ProfileAssistant::main->local_profile->current_level;
+    const int number = SessionAssistant::ChooseLocation(locationLevelNumber, level);
+    MapLocation* piece = CreateLocation(number, content->transform().position());
+    Engine::Transform& camera = mapCamera->transform();
+    const float y = (piece->previousLocationConnector->transform().position().y +
+                     piece->nextLocationConnector->transform().position().y) /
+                    2;
+    camera.SetPosition({camera.position().x, y, camera.position().z});
+}
+
+void LevelMap::OnDisable() {
+    for (auto& [number, piece] : locationsList)
+        if (piece)
+            Engine::Destroy(&piece->gameObject());
+    if (content)
+        for (Engine::Transform* child : content->transform().children())
+            Engine::Destroy(&child->gameObject());
+    locationsList.clear();
+    drag = false;
+    touchDrag_ = false;
+    inertion = {};
+    if (content)
+        content->SetActive(false);
+    if (mapCamera)
+        mapCamera->gameObject().SetActive(false);
+}
+
+void LevelMap::Refresh() {
+    if (!gameObject().activeInHierarchy() || !enabled())
+        return;
+    OnDisable();
+    OnEnable();
+}
+
+void LevelMap::UpdateMap() {
+    for (LevelButton* button : world().FindObjectsOfType<LevelButton>())
+        button->Initialize();
+}
+
+MapLocation* LevelMap::CreateLocation(int number, Vector3 position) {
+    const MapPiece& piece = locations[static_cast<std::size_t>(number)];
+    Engine::GameObject* root = MapObject(piece.name, &content->transform(), {0, 0});
+    root->transform().SetPosition(position);
+
+    Engine::GameObject* picture = MapObject("Picture", &root->transform(), {0, piece.height / 2});
+    auto* pictureRenderer = MapSprite(picture->AddComponent<Engine::SpriteRenderer>(), "Background", 0);
+    pictureRenderer->sprite = piece.picture;
+
+    // The road runs from the bottom connector through every slot to the top one, so it goes on unbroken
+    // into the neighbouring pieces.
+    std::vector<Vector2> stops{piece.previousConnector};
+    stops.insert(stops.end(), piece.slots.begin(), piece.slots.end());
+    stops.push_back(piece.nextConnector);
+    const std::vector<Vector3> road = Smooth(stops);
+    for (const bool edge : {true, false}) {
+        Engine::GameObject* strip = MapObject(edge ? "RoadEdge" : "Road", &root->transform(), {0, 0});
+        auto* line = MapSprite(strip->AddComponent<Engine::LineRenderer>(), "Background", edge ? 2 : 3);
+        line->useWorldSpace = false;
+        line->positions = road;
+        line->startColor = line->endColor = edge ? roadEdgeColor : roadColor;
+        line->startWidth = line->endWidth = edge ? roadWidth * 1.3f : roadWidth;
+    }
+    for (std::size_t k = 0; k < piece.decorations.size(); ++k) {
+        const MapDecoration& d = piece.decorations[k];
+        Engine::GameObject* o = MapObject("Decoration" + std::to_string(k), &root->transform(), d.at);
+        o->transform().localScale = {d.scale, d.scale, 1};
+        MapSprite(o->AddComponent<Engine::SpriteRenderer>(), "Background", 1)->sprite = d.sprite;
+    }
+
+    Engine::GameObject* previous =
+        MapObject("PreviousLocationConnector", &root->transform(), piece.previousConnector);
+    Engine::GameObject* next = MapObject("NextLocationConnector", &root->transform(), piece.nextConnector);
+    Engine::GameObject* buttons = MapObject("Buttons", &root->transform(), {0, 0});
+    for (std::size_t j = 0; j < piece.slots.size(); ++j)
+        MapObject("Slot" + std::to_string(j + 1), &buttons->transform(), piece.slots[j]);
+
+    auto* location = root->AddComponent<MapLocation>();
+    location->number = number;
+    location->map = this;
+    location->nextLocationConnector = next;
+    location->previousLocationConnector = previous;
+    location->mapRect = pictureRenderer;
+    location->mapSize = {mapSize / 100, piece.height};
+    location->background = piece.background;
+    locationsList[number] = location;
+    return location;
+}
+
+MapLocation* LevelMap::ShowNextLocation(MapLocation& location) {
+    const int n = location.number + 1;
+    if (n < 0 || n >= static_cast<int>(locations.size()) || !content)
+        return nullptr;
+    if (const auto found = locationsList.find(n); found != locationsList.end() && Alive(found->second))
+        return found->second.get();
+    // The new piece's bottom connector meets this piece's top one.
+    const Vector2 bottom = locations[static_cast<std::size_t>(n)].previousConnector;
+    const Vector3 at =
+        location.nextLocationConnector->transform().position() - Vector3{bottom.x, bottom.y, 0};
+    return CreateLocation(n, at);
+}
+
+MapLocation* LevelMap::ShowPreviuosLocation(MapLocation& location) {
+    const int n = location.number - 1;
+    if (n < 0 || n >= static_cast<int>(locations.size()) || !content)
+        return nullptr;
+    if (const auto found = locationsList.find(n); found != locationsList.end() && Alive(found->second))
+        return found->second.get();
+    // The new piece's top connector meets this piece's bottom one.
+    const Vector2 top = locations[static_cast<std::size_t>(n)].nextConnector;
+    const Vector3 at = location.previousLocationConnector->transform().position() - Vector3{top.x, top.y, 0};
+    return CreateLocation(n, at);
+}
+
+float LevelMap::ScreenY(const Engine::Transform& node) const {
+    return mapCamera ? mapCamera->WorldToScreenPoint(node.position()).y : 0;
+}
+
+int LevelMap::IsVisible(const Engine::Transform& node) const {
+    const float y = ScreenY(node);
+    if (y < -spawnOffset)
+        return 1;
+    if (y >= static_cast<float>(world().input().screenHeight()) + spawnOffset)
+        return -1;
+    return 0;
+}
+
+void LevelMap::Zoom(float z) {
+    if (Engine::Camera* camera = mapCamera.get())
+        camera->orthographicSize = std::clamp(camera->orthographicSize + z * world().time().unscaledDeltaTime,
+                                              camSizeMin, camSizeMax);
+}
+
+void LevelMap::Move(Vector2 delta) {
+    Engine::Camera* camera = mapCamera.get();
+    if (!camera)
+        return;
+    float dy = delta.y;
+    const float h = static_cast<float>(world().input().screenHeight());
+    if (const auto first = locationsList.find(0); first != locationsList.end() && Alive(first->second)) {
+        const float y = ScreenY(first->second->previousLocationConnector->transform());
+        if (y + dy >= 0) {
+            dy = -y;
+            inertion = {};
+        }
+    }
+    const int last = static_cast<int>(locations.size()) - 1;
+    if (const auto top = locationsList.find(last); top != locationsList.end() && Alive(top->second)) {
+        const float y = ScreenY(top->second->nextLocationConnector->transform());
+        if (y + dy <= h) {
+            dy = h - y;
+            inertion = {};
+        }
+    }
+    const float size = camera->orthographicSize;
+    Engine::Transform& t = camera->transform();
+    Vector3 p = t.position() - Vector3{delta.x, dy, 0} * (2 * size / h);
+    const float margin = camSizeMax > 0 ? (camSizeMax - size) * mapSize / (camSizeMax * 200) : 0;
+    p.x = std::clamp(p.x, -margin, margin);
+    t.SetPosition(p);
+
+    std::vector<Engine::Ref<MapLocation>> pieces;
+    for (const auto& entry : locationsList)
+        pieces.push_back(entry.second);
+    for (const Engine::Ref<MapLocation>& piece : pieces)
+        if (piece)
+            piece->OnPositionChanged();
+}
+
+void LevelMap::Update() {
+    const Engine::InputState& in = world().input();
+    if (touchDrag_ || in.touchCount() > 0)
+        HandleTouches();
+    else
+        HandleMouse();
+    if (drag)
+        return;
+    Move(inertion);
+    const float length = inertion.magnitude();
+    const float slow = friction * world().time().unscaledDeltaTime;
+    inertion = length <= slow ? Vector2{} : inertion * ((length - slow) / length);
+}
+
+void LevelMap::HandleTouches() {
+    const Engine::InputState& in = world().input();
+    const int count = in.touchCount();
+    if (count == 0) {
+        if (drag)
+            EndDrag(lastPosition[0]);
+        touchDrag_ = false;
+        return;
+    }
+    if (!drag) {
+        BeginDrag(in.GetTouch(0).position);
+        touchDrag_ = drag;
+        if (drag)
+            lastPosition[0] = in.GetTouch(0).position;
+        return;
+    }
+    Vector2 move;
+    for (int i = 0; i < count; ++i) {
+        const Engine::Touch& t = in.GetTouch(i);
+        if (const auto found = touches.find(t.fingerId); found != touches.end())
+            move += t.position - found->second;
+    }
+    move = move / static_cast<float>(count);
+    touches.clear();
+    for (int i = 0; i < count; ++i)
+        touches[in.GetTouch(i).fingerId] = in.GetTouch(i).position;
+    if (in.GetTouch(0).phase != Engine::TouchPhase::Ended) {
+        inertion = move;
+        lastPosition[0] = in.GetTouch(0).position;
+        Move(move);
+    }
+    if (count >= 2 && mapCamera) {
+        const Engine::Touch& a = in.GetTouch(0);
+        const Engine::Touch& b = in.GetTouch(1);
+        const float before = Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+        const float now = Vector2::Distance(a.position, b.position);
+        if (before != now && before > 0)
+            Zoom((before - now) / before * mapCamera->orthographicSize * 200);
+    }
+}
+
+void LevelMap::HandleMouse() {
+    const Engine::InputState& in = world().input();
+    const Vector2 mouse = in.mousePosition();
+    if (in.GetMouseButtonDown(0)) {
+        lastPosition[0] = mouse;
+        BeginDrag(mouse);
+    } else if (drag && in.GetMouseButton(0)) {
+        inertion = mouse - lastPosition[0];
+        Move(inertion);
+        lastPosition[0] = mouse;
+    }
+    if (drag && in.GetMouseButtonUp(0))
+        EndDrag(mouse);
+    if (in.mouseScrollDelta() != 0)
+        Zoom(in.mouseScrollDelta() * 200);
+}
+
+void LevelMap::BeginDrag(Vector2 pointer) {
+    if (Engine::EventSystem::IsPointerOverGameObject())
+        return;
+    drag = true;
+    inertion = {};
+    clickInfo = {pointer.x, pointer.y, static_cast<float>(world().time().unscaledTime)};
+    touches.clear();
+    const Engine::InputState& in = world().input();
+    for (int i = 0; i < in.touchCount(); ++i)
+        touches[in.GetTouch(i).fingerId] = in.GetTouch(i).position;
+}
+
+void LevelMap::EndDrag(Vector2 end) {
+    drag = false;
+    if (Engine::EventSystem::IsPointerOverGameObject() || !mapCamera)
+        return;
+    const Engine::InputState& in = world().input();
+    const float side = static_cast<float>(std::max(1, std::min(in.screenWidth(), in.screenHeight())));
+    const double held = world().time().unscaledTime - static_cast<double>(clickInfo.z);
+    if (held > kTapTime + 1e-9 || Vector2::Distance(end, {clickInfo.x, clickInfo.y}) / side > kTapDistance)
+        return;
+    const Vector3 point = mapCamera->ScreenToWorldPoint({end.x, end.y, 0});
+    for (Engine::BoxCollider2D* hit :
+         Engine::Physics2D::OverlapPointAll(world(), {point.x, point.y}, 1 << Engine::LayerMask::kMap))
+        if (hit->gameObject().tag == LevelButton::kTag) {
+            if (auto* button = hit->GetComponent<LevelButton>())
+                button->OnClick();
+            return;
+        }
+}
+
+} // namespace Zelk

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Zelk {
+
+// The level map's component classes and their reset hook. Once per process, before content is loaded.
+void RegisterMapComponents();
+
+} // namespace Zelk

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "progression/MapPiece.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class ContentNames;
+}
+
+namespace Zelk {
+
+// The level map's file (data/map.json, docs/map-format.md), read strictly: every problem is reported with
+// the file, the piece and the field, and a map with problems is not used at all.
+class MapFile {
+public:
+    struct Result {
+        std::optional<MapSettings> value;
+        std::vector<std::string> errors;
+    };
+
+    // `names` checks the sprite names against the content when given (the fuzzer has none).
+    static Result Parse(std::string_view text, const std::string& file, const Engine::ContentNames* names);
+
+    // The map of a data folder, read on first use and shared read-only by every world of the process.
+    // Throws std::runtime_error listing every problem; a later call tries again.
+    static const MapSettings& Load(const std::filesystem::path& dataDir, const Engine::ContentNames* names);
+};
+
+} // namespace Zelk

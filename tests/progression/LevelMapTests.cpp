@@ -1,0 +1,289 @@
+// The level map: its file, which pieces exist, the buttons' lock, pulse and stars, taps, scrolling stops
+// and zoom, on the real game scene.
+#include "ads/AdsManager.h"
+#include "board/ContentAssistant.h"
+#include "core/Level.h"
+#include "engine/Animation.h"
+#include "engine/Camera.h"
+#include "engine/Content.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "progression/LevelButton.h"
+#include "progression/LevelMap.h"
+#include "progression/MapFile.h"
+#include "progression/MapLocation.h"
+#include "progression/ProfileAssistant.h"
+#include "progression/ScoreStarFromMemory.h"
+#include "session/SessionAssistant.h"
+#include "support/CapturedLog.h"
+#include "support/GameWorld.h"
+#include "ui/UIAssistant.h"
+
+#include <gtest/gtest.h>
+
+using namespace Zelk;
+using Engine::InputEvent;
+using Engine::Vector2;
+
+namespace {
+
+// A piece of `slots` buttons in a column, 1.5 world units apart.
+MapPiece Piece(int slots, const std::string& name) {
+    MapPiece p;
+    p.name = name;
+    p.height = 1.5f * static_cast<float>(slots);
+    p.nextConnector = {0, p.height};
+    for (int j = 0; j < slots; ++j)
+        p.slots.push_back({0, 0.75f + 1.5f * static_cast<float>(j)});
+    return p;
+}
+
+// The game scene with its map switched on at `currentLevel`, optionally over pieces of its own.
+struct MapWorld : Testing::GameWorld {
+    explicit MapWorld(int currentLevel = 1, std::vector<MapPiece> pieces = {}, bool withAds = false) {
+        ProfileAssistant::main->local_profile->current_level = currentLevel;
+        if (withAds)
+            world.content()->FindPrefab("AdsManager")->Instantiate(world);
+        map = world.FindObjectOfType<LevelMap>(true);
+        if (!pieces.empty()) {
+            map->locations = std::move(pieces);
+            map->ComputeLocationLevelNumber();
+        }
+        map->gameObject().SetActive(true);
+        RunFrames(2);
+    }
+    LevelMap* map = nullptr;
+
+    Engine::Camera& camera() const { return *map->mapCamera; }
+    Vector2 ScreenOf(const Engine::Transform& t) const {
+        const Engine::Vector3 p = camera().WorldToScreenPoint(t.position());
+        return {p.x, p.y};
+    }
+    LevelButton* Button(int level) const {
+        for (LevelButton* b : world.FindObjectsOfType<LevelButton>())
+            if (b->level == level)
+                return b;
+        return nullptr;
+    }
+    // The mouse pressed at `from`, moved to `to` in `frames` even steps, released there.
+    void MouseDrag(Vector2 from, Vector2 to, int frames) {
+        world.input().Push(InputEvent::MouseDown(from));
+        RunFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            world.input().Push(InputEvent::MouseMove(from + (to - from) * (static_cast<float>(i) / frames)));
+            RunFrames(1);
+        }
+        world.input().Push(InputEvent::MouseUp(to));
+        RunFrames(1);
+    }
+};
+
+TEST(MapFile, TheShippedMapHasThreePiecesWithPicturesBackgroundsAndAWindingRow) {
+    const Engine::Content& content = *Testing::GameRegistration().content;
+    const MapSettings& map = MapFile::Load(ZELK_DATA_DIR, &content);
+    ASSERT_GE(map.pieces.size(), 3u);
+    for (const MapPiece& p : map.pieces) {
+        EXPECT_FALSE(p.picture.empty()) << p.name;
+        EXPECT_FALSE(p.background.empty()) << p.name;
+        ASSERT_GE(p.slots.size(), 3u) << p.name;
+        // Winding: the row turns left and right rather than running straight up.
+        float minX = p.slots.front().x, maxX = minX;
+        for (const Vector2 s : p.slots) {
+            minX = std::min(minX, s.x);
+            maxX = std::max(maxX, s.x);
+        }
+        EXPECT_GT(maxX - minX, 2.0f) << p.name;
+    }
+}
+
+TEST(MapFile, BrokenFilesAreRefusedWithTheFieldNamed) {
+    const Engine::Content& content = *Testing::GameRegistration().content;
+    const std::string piece = R"({"name": "A", "height": 10, "slots": [[0, 1]]})";
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"{", "m.json: JSON: expected valid JSON"},
+        {"[]", "m.json: map: expected an object"},
+        {R"({"mapSize": 1024})", "m.json: pieces: a map needs its list of pieces"},
+        {R"({"pieces": []})", "m.json: pieces: a map needs at least one piece"},
+        {R"({"piece": [], "pieces": [)" + piece + "]}", "m.json: piece: unknown field"},
+        {R"({"pieces": [{"height": 10}]})", "m.json: pieces[0].name: a piece needs a name"},
+        {R"({"pieces": [{"name": "A"}]})", "m.json: pieces[0] (A).height: a piece needs its height"},
+        {R"({"pieces": [{"name": "A", "height": 10, "slots": [[9, 1]]}]})",
+         "m.json: pieces[0] (A).slots[0]: (9, 1) lies outside the piece"},
+        {R"({"pieces": [{"name": "A", "height": 10, "slots": [[0, "up"]]}]})",
+         "m.json: pieces[0] (A).slots[0][1]: expected a number"},
+        {R"({"pieces": [{"name": "A", "height": 10, "nextConnector": [0, 0]}]})",
+         "m.json: pieces[0] (A).nextConnector: the top connector must lie above the bottom one"},
+        {R"({"pieces": [{"name": "A", "height": 10, "picture": "NoSuchPicture"}]})",
+         "m.json: pieces[0] (A).picture: unknown sprite 'NoSuchPicture'"},
+        {R"({"pieces": [)" + piece + "," + piece + "]}",
+         "m.json: pieces[1] (A).name: another piece has this name"},
+        {R"({"roadColor": "beige", "pieces": [)" + piece + "]}", "m.json: roadColor:"},
+    };
+    for (const auto& c : cases) {
+        const MapFile::Result r = MapFile::Parse(c.text, "m.json", &content);
+        EXPECT_FALSE(r.value) << c.text;
+        ASSERT_FALSE(r.errors.empty()) << c.text;
+        EXPECT_EQ(r.errors.front().rfind(c.expected, 0), 0u) << r.errors.front();
+    }
+}
+
+TEST(LevelMap, PiecesOfTwentyLevelsPutLevelTwentyOneOnTheSecondPiece) {
+    MapWorld t(21, {Piece(20, "A"), Piece(20, "B"), Piece(20, "C")});
+    EXPECT_EQ(t.map->locationLevelNumber, (std::vector<int>{0, 20, 40}));
+    EXPECT_EQ(SessionAssistant::ChooseLocation(t.map->locationLevelNumber, 20), 0);
+    EXPECT_EQ(SessionAssistant::ChooseLocation(t.map->locationLevelNumber, 21), 1);
+    EXPECT_EQ(SessionAssistant::ChooseLocation(t.map->locationLevelNumber, 99), 2);
+    // The map opens on the piece of the current level, centred on it, and the rest appear around it.
+    ASSERT_TRUE(t.map->locationsList.contains(1));
+    const MapLocation& piece = *t.map->locationsList.at(1);
+    EXPECT_EQ(piece.gameObject().name, "B");
+    EXPECT_NEAR(t.camera().transform().position().y, piece.transform().position().y + 15, 1e-3);
+    for (const auto& [number, location] : t.map->locationsList)
+        EXPECT_EQ(location->GetLevelCount(), 20);
+}
+
+TEST(LevelButton, CurrentLevelSevenOpensOneToSevenPulsesSevenAndLocksEight) {
+    MapWorld t(7);
+    std::vector<LevelButton*> buttons;
+    for (int level = 1; level <= 8; ++level) {
+        auto* b = ContentAssistant::main->GetItem<LevelButton>("LevelButton");
+        ASSERT_NE(b, nullptr);
+        b->level = level;
+        b->Initialize();
+        buttons.push_back(b);
+    }
+    t.RunFrames(2);
+    for (LevelButton* b : buttons) {
+        SCOPED_TRACE(b->level);
+        EXPECT_EQ(b->level_number->text, std::to_string(b->level));
+        EXPECT_EQ(b->IsLocked(), b->level == 8);
+        EXPECT_EQ(b->background->sprite == b->locked_sprite, b->level == 8);
+        EXPECT_EQ(b->stars->gameObject().activeSelf(), b->level != 8);
+        EXPECT_EQ(b->anim->IsPlaying(), b->level == 7);
+    }
+    // Level 2 of the shipped levels is a jelly level: its button shows the jelly picture.
+    ASSERT_EQ(Level::all().at(2)->target, FieldTarget::Jelly);
+    EXPECT_EQ(buttons[1]->background->sprite, "LevelButtonJelly");
+}
+
+TEST(ScoreStarFromMemory, ReachingAThresholdEarnsItsStar) {
+    MapWorld t(3);
+    const LevelProfile& level = *Level::all().at(1);
+    UserProfile& profile = *ProfileAssistant::main->local_profile;
+    const struct {
+        std::int32_t score;
+        int stars;
+    } cases[] = {
+        {0, 0},
+        {level.firstStarScore - 1, 0},
+        {level.secondStarScore - 1, 1},
+        {level.secondStarScore, 2},
+        {level.thirdStarScore, 3},
+    };
+    for (const auto& c : cases) {
+        profile.score = {{1, c.score}};
+        EXPECT_EQ(ScoreStarFromMemory::HowManyStars(1), c.stars) << c.score;
+    }
+    EXPECT_EQ(ScoreStarFromMemory::HowManyStars(999), 0) << "a level the registry does not know";
+
+    // The button of level 1 picks the matching picture when the map is shown again.
+    profile.score = {{1, level.secondStarScore}};
+    UIAssistant::main->ShowPage("LevelList");
+    LevelButton* b = t.Button(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->stars->srenderer->sprite, b->stars->twoStar);
+}
+
+TEST(LevelMap, AShortQuickPressOpensALevelAndASlowOrLongOneDoesNot) {
+    const struct {
+        int frames; // at 60 per second
+        float distance;
+        bool opens;
+    } cases[] = {
+        {12, 3, true},   // 0.2 s, 3 pixels
+        {24, 3, false},  // 0.4 s
+        {12, 60, false}, // over 5% of the smaller side (54 pixels)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        MapWorld t(3);
+        LevelButton* b = t.Button(2);
+        ASSERT_NE(b, nullptr);
+        const Vector2 at = t.ScreenOf(b->transform());
+        t.MouseDrag(at, at + Vector2{0, c.distance}, c.frames - 1);
+        const bool opened = LevelProfile::main && LevelProfile::main->level == 2;
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(!t.shownPages().empty() && t.shownPages().back() == "LevelSelectedPopup", c.opens);
+    }
+}
+
+TEST(LevelMap, LockedLevelsAndNoLivesDoNotOpenTheLevelSelectedPage) {
+    MapWorld t(2);
+    LevelButton* locked = t.Button(3);
+    ASSERT_NE(locked, nullptr);
+    const Vector2 at = t.ScreenOf(locked->transform());
+    t.MouseDrag(at, at, 1);
+    EXPECT_FALSE(LevelProfile::main);
+    ProfileAssistant::main->local_profile->SetItemCount("life", 0);
+    const Vector2 open = t.ScreenOf(t.Button(2)->transform());
+    t.MouseDrag(open, open, 1);
+    ASSERT_FALSE(t.shownPages().empty());
+    EXPECT_EQ(t.shownPages().back(), "NotEnoughLifes");
+}
+
+TEST(LevelMap, ScrollingStopsAtTheFirstPiecesBottomAndTheLastPiecesTop) {
+    MapWorld t(1);
+    const int h = t.world.input().screenHeight();
+    // A finger pulling the map up past its bottom.
+    t.MouseDrag({540, 300}, {540, 1500}, 6);
+    const MapLocation& first = *t.map->locationsList.at(0);
+    EXPECT_NEAR(t.ScreenOf(first.previousLocationConnector->transform()).y, 0, 0.5);
+    EXPECT_EQ(t.map->inertion.magnitude(), 0);
+
+    // Pulling it down, over and over, until the top: every piece appears on the way, and the last piece's
+    // top connector ends on the screen's top edge.
+    for (int i = 0; i < 40; ++i)
+        t.MouseDrag({540, 1800}, {540, 200}, 4);
+    const int last = static_cast<int>(t.map->locations.size()) - 1;
+    ASSERT_TRUE(t.map->locationsList.contains(last));
+    EXPECT_NEAR(t.ScreenOf(t.map->locationsList.at(last)->nextLocationConnector->transform()).y, h, 0.5);
+    EXPECT_FALSE(t.map->locationsList.contains(0)) << "the first piece went when it left the band";
+}
+
+TEST(LevelMap, WheelZoomStaysWithinItsLimitsAndSidewaysMovesOnlyWhenZoomedIn) {
+    MapWorld t(1);
+    Engine::Camera& camera = t.camera();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, t.map->camSizeMax);
+    t.MouseDrag({200, 900}, {900, 900}, 4);
+    EXPECT_FLOAT_EQ(camera.transform().position().x, 0) << "fully zoomed out the map fills the width";
+    for (int i = 0; i < 10; ++i) {
+        t.world.input().Push(InputEvent::MouseWheel(-1));
+        t.RunFrames(1);
+    }
+    EXPECT_FLOAT_EQ(camera.orthographicSize, t.map->camSizeMin);
+    t.MouseDrag({100, 900}, {1000, 900}, 4);
+    const float margin = (t.map->camSizeMax - t.map->camSizeMin) * t.map->mapSize / (t.map->camSizeMax * 200);
+    EXPECT_NEAR(std::abs(camera.transform().position().x), margin, 1e-4);
+    for (int i = 0; i < 10; ++i) {
+        t.world.input().Push(InputEvent::MouseWheel(1));
+        t.RunFrames(1);
+    }
+    EXPECT_FLOAT_EQ(camera.orthographicSize, t.map->camSizeMax);
+}
+
+TEST(LevelMap, EveryNewPieceAttemptsAnInterstitial) {
+    Testing::CapturedLog log;
+    MapWorld t(1, {}, true);
+    ASSERT_NE(AdsManager::instance, nullptr);
+    for (int i = 0; i < 6; ++i)
+        t.MouseDrag({540, 1800}, {540, 200}, 4);
+    t.RunFrames(2);
+    EXPECT_TRUE(t.map->locationsList.contains(2)) << "the map was scrolled to its last piece";
+    EXPECT_EQ(log.Count(spdlog::level::info, AdsManager::kNotReady), 3)
+        << "three pieces appeared before any advertisement had loaded";
+}
+
+} // namespace
