@@ -18,12 +18,10 @@ using nlohmann::json;
 namespace {
 
 constexpr std::array<std::string_view, 44> kShapes{
-    "cell",      "wall",      "chip",      "stone",        "sugar",          "block",    "branch",
-    "weed",      "jelly",     "jam",       "generator",    "teleport",       "arrow",    "bomb",
-    "crossbomb", "arm",       "colorbomb", "rainbowheart", "ultracolorbomb", "ladybird", "wing",
-    "bubble",    "lightning", "dot",       "spark",        "ring",           "panel",    "button",
-    "gradient",  "heart",     "coin",      "silhouette",   "cross",          "shard",    "twig",
-    "meadow",    "fallback",  "blade",     "star",
+    "cell", "wall", "chip", "stone", "sugar", "block", "branch", "weed", "jelly", "jam", "generator",
+    "teleport", "arrow", "bomb", "crossbomb", "arm", "colorbomb", "rainbowheart", "ultracolorbomb",
+    "ladybird", "wing", "bubble", "lightning", "dot", "spark", "ring", "panel", "button", "gradient", "heart",
+    "coin", "silhouette", "cross", "shard", "twig", "meadow", "fallback", "blade", "star",
     // the level map
     "mapland", "tree", "pond", "levelbutton", "mapstars"};
 
