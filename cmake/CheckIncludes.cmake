@@ -21,6 +21,8 @@ set(all_dirs engine ${game_dirs} platform lab app)
 
 set(service_headers
     audio/AudioAssistant.h
+    progression/LevelMap.h
+    progression/MapPiece.h
     progression/ProfileAssistant.h
     progression/UserProfile.h
     progression/UserProfileUtils.h

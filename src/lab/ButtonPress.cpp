@@ -1,10 +1,13 @@
 #include "lab/ButtonPress.h"
 
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/EventSystem.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
+#include "progression/LevelButton.h"
+#include "progression/LevelMap.h"
 
 #include <fmt/format.h>
 
@@ -34,6 +37,21 @@ std::vector<ButtonPress::Target> ButtonPress::Pressable(const Engine::World& wor
         if (pressed == button)
             out.push_back({PathOf(button->gameObject()), at});
     }
+    const LevelMap* map = LevelMap::main;
+    const Engine::Camera* camera = map && map->isActiveAndEnabled() ? map->mapCamera.get() : nullptr;
+    if (!camera)
+        return out;
+    const Engine::InputState& in = world.input();
+    for (LevelButton* button : world.FindObjectsOfType<LevelButton>()) {
+        if (button->IsLocked())
+            continue;
+        const Engine::Vector3 p = camera->WorldToScreenPoint(button->transform().position());
+        const Engine::Vector2 at{p.x, p.y};
+        if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(in.screenWidth()) ||
+            at.y >= static_cast<float>(in.screenHeight()) || Engine::EventSystem::RaycastAt(world, at))
+            continue;
+        out.push_back({PathOf(button->gameObject()), at, true});
+    }
     return out;
 }
 
@@ -53,6 +71,13 @@ std::optional<ButtonPress::Target> ButtonPress::Find(const Engine::World& world,
                         matches.empty() ? "no" : "more than one", name,
                         paths.empty() ? "none" : fmt::format("{}", fmt::join(paths, ", ")));
     return std::nullopt;
+}
+
+Finger::Frames ButtonPress::Tap(const Target& target) {
+    Finger::Frames frames = Tap(target.screen);
+    if (target.onMap)
+        frames.push_back({});
+    return frames;
 }
 
 Finger::Frames ButtonPress::Tap(Engine::Vector2 screen) {

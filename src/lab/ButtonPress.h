@@ -21,10 +21,12 @@ public:
     struct Target {
         std::string path;       // object names from the root: "UIAssistant/Canvas/YouWin/Next"
         Engine::Vector2 screen; // the button's centre in screen pixels
+        bool onMap = false;     // a level button of the map, which hears the tap once the finger has left
     };
 
     // The buttons a tap could press now: active and interactable, and the topmost thing under their own
-    // centre (a button under a pop-up's shade is not), in creation order.
+    // centre (a button under a pop-up's shade is not), in creation order; then the open level buttons of
+    // the map that are on the screen with no interface over them ("Map/Meadow/Buttons/Slot2/Level2").
     static std::vector<Target> Pressable(const Engine::World& world);
     // The pressable button whose path ends with `name` ("Play", "LevelSelectedPopup/Play"). Nothing, with
     // `error` saying which buttons there are, when none or several match.
@@ -33,6 +35,8 @@ public:
     static std::string PathOf(const Engine::GameObject& object);
     // A finger down on the point, lifted in the next frame.
     static Finger::Frames Tap(Engine::Vector2 screen);
+    // The same on a target, with a frame more for the map, which takes a tap when no finger is left.
+    static Finger::Frames Tap(const Target& target);
 };
 
 } // namespace Zelk::Lab

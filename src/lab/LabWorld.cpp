@@ -149,7 +149,7 @@ bool LabWorld::Press(const std::string& name, std::string& error) {
     const std::optional<ButtonPress::Target> target = ButtonPress::Find(world, name, error);
     if (!target)
         return false;
-    for (std::vector<Engine::InputEvent>& events : ButtonPress::Tap(target->screen))
+    for (std::vector<Engine::InputEvent>& events : ButtonPress::Tap(*target))
         Step(FrameInput{std::move(events), false});
     return true;
 }

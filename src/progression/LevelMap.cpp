@@ -26,8 +26,6 @@ namespace Zelk {
 using Engine::Vector2;
 using Engine::Vector3;
 
-thread_local LevelMap* LevelMap::main = nullptr;
-
 namespace {
 
 // A tap: released within this time (unscaled seconds) and this share of the smaller screen side.
@@ -83,7 +81,6 @@ bool Alive(const Engine::Ref<MapLocation>& r) {
 } // namespace
 
 void LevelMap::Awake() {
-    main = this;
     if (locations.empty()) {
         if (const Engine::Content* library = world().content()) {
             try {
@@ -125,16 +122,17 @@ void LevelMap::Awake() {
     spawnOffset *=
         static_cast<float>(std::max(world().input().screenWidth(), world().input().screenHeight()));
     ComputeLocationLevelNumber();
-    UIAssistant::onShowPage.push_back([](const std::string& page) {
-        if (page == "LevelList" && main)
-            main->UpdateMap();
+    // Every time the map's page is shown the buttons re-read the profile: a level just won shows its
+    // stars and the next one opens.
+    pageListener_ = UIAssistant::onShowPage.AddListener([this](const std::string& page) {
+        if (page == "LevelList")
+            UpdateMap();
     });
 }
 
 void LevelMap::OnDestroy() {
     UIAssistant::onScreenResize.RemoveListener(resizeListener_);
-    if (main == this)
-        main = nullptr;
+    UIAssistant::onShowPage.RemoveListener(pageListener_);
 }
 
 void LevelMap::ComputeLocationLevelNumber() {
@@ -153,7 +151,6 @@ void LevelMap::UpdateMapParameters() {
 }
 
 void LevelMap::OnEnable() {
-    main = this;
     if (content)
         content->SetActive(true);
     if (mapCamera)
@@ -255,6 +252,11 @@ MapLocation* LevelMap::CreateLocation(int number, Vector3 position) {
     location->background = piece.background;
     locationsList[number] = location;
     return location;
+}
+
+void LevelMap::ApplyLocationBackground(int number) const {
+    if (number >= 0 && number < static_cast<int>(locations.size()))
+        MapLocation::ApplyBackground(locations[static_cast<std::size_t>(number)].background);
 }
 
 MapLocation* LevelMap::ShowNextLocation(MapLocation& location) {

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Service.h"
 #include "progression/MapPiece.h"
 
 #include <array>
@@ -22,10 +23,8 @@ class MapLocation;
 // The level map: a tall picture made of pieces, scrolled with a finger or the mouse, zoomed with two
 // fingers or the wheel, with a button per level. Only the pieces near the visible band exist; the others
 // are made and removed as the map moves.
-class LevelMap : public Engine::Component {
+class LevelMap : public Engine::Service<LevelMap> {
 public:
-    static thread_local LevelMap* main;
-
     float mapSize = 1024;
     Engine::Ref<Engine::Camera> mapCamera;
     // A share of the larger screen side until the map is created, pixels after.
@@ -59,6 +58,9 @@ public:
     int IsVisible(const Engine::Transform& node) const;
     MapLocation* ShowNextLocation(MapLocation& location);
     MapLocation* ShowPreviuosLocation(MapLocation& location);
+    // Puts the background of piece `number` behind the board, whether or not the piece exists now (the
+    // session does this for the level it starts).
+    void ApplyLocationBackground(int number) const;
     // Moves the map by a screen delta in pixels, within the stops at the first and last pieces.
     void Move(Engine::Vector2 delta);
     void Zoom(float z);
@@ -80,6 +82,7 @@ private:
     float ScreenY(const Engine::Transform& node) const;
 
     int resizeListener_ = 0;
+    int pageListener_ = 0;
     bool touchDrag_ = false;
 };
 

@@ -58,7 +58,6 @@ void RegisterMapComponents() {
                                               f.Read("level", c.level);
                                           });
         registry.Add<StarLevelButton>("StarLevelButton");
-        Engine::World::AddResetHook([] { LevelMap::main = nullptr; });
     });
 }
 

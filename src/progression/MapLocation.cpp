@@ -60,6 +60,7 @@ void MapLocation::CreateButtons() {
         LevelButton* button = ContentAssistant::main->GetItem<LevelButton>("LevelButton");
         if (!button)
             break;
+        button->gameObject().name = "Level" + std::to_string(level);
         button->transform().SetParent(buttons->GetChild(j), false);
         button->transform().localPosition = Engine::Vector3::zero();
         button->level = level;

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "progression/LevelMap.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
 #include "session/SessionAssistant.h"
@@ -75,16 +76,15 @@ void RemoveBoard() {
 // come with the store; until then there is nothing to refresh.
 void RefreshAllItemCounters() {}
 
-// The level map's first level number per location (LevelMap::main->locationLevelNumber). There is no map
-// yet, so the list is empty and every level lies in location 0.
+// The level map's first level number per location; without a map every level lies in location 0.
 std::vector<int> LocationLevelNumbers() {
-    return {};
+    return LevelMap::main ? LevelMap::main->locationLevelNumber : std::vector<int>{};
 }
 
-// Puts the location's picture behind the board (the location's ApplyBackground); the pictures belong to
-// the map's locations, so this waits for the map.
+// Puts the location's picture behind the board.
 void ApplyLocationBackground(int location) {
-    (void)location;
+    if (LevelMap::main)
+        LevelMap::main->ApplyLocationBackground(location);
 }
 
 bool AnyChipDestroying() {

@@ -17,7 +17,6 @@
 #include "ui/ColorTargetBar.h"
 #include "ui/DinaLabel.h"
 #include "ui/LanguagesDropdownMenu.h"
-#include "ui/LevelListView.h"
 #include "ui/LimitationMask.h"
 #include "ui/LocalizationAssistant.h"
 #include "ui/ModeMask.h"
@@ -189,14 +188,6 @@ void RegisterUiComponents() {
             if (f.checking() && !UiOperations::Find(c.operation))
                 f.Problem("operation", fmt::format("unknown operation '{}' (operations: {})", c.operation,
                                                    fmt::join(UiOperations::Names(), ", ")));
-        });
-        registry.Add<LevelListView>("LevelListView", [](LevelListView& c, Engine::FieldReader& f) {
-            f.ReadPrefab("buttonPrefab", c.buttonPrefab);
-            f.Read("columns", c.columns);
-            f.Read("cellSize", c.cellSize);
-            f.Read("lockedColor", c.lockedColor);
-            if (c.columns < 1 || c.columns > 20)
-                f.Problem("columns", fmt::format("expected 1 … 20, got {}", c.columns));
         });
         registry.Add<LocalizationAssistant>("LocalizationAssistant", ReadLocalization);
         registry.Add<DinaLabel>("DinaLabel", ReadLabel);

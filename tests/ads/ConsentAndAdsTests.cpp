@@ -57,11 +57,14 @@ TEST(Consent, AFreshStoreAsksOnceAndTheAnswerIsKeptAndSent) {
     EXPECT_EQ(store.GetInt("GDPR"), 3);
     EXPECT_EQ(store.GetInt("GDPRConsent", -1), 1);
     EXPECT_EQ(first.world.sceneManager().activeScene(), "game");
-    // The manager came through the change of scene and asked for its first interstitial, marked.
+    // The manager came through the change of scene and asks for interstitials (its first, and one more
+    // for every map piece shown), every one marked with the answer.
     ASSERT_NE(AdsManager::instance, nullptr);
-    ASSERT_EQ(Client().requests.size(), 1u);
-    EXPECT_EQ(Client().requests[0].kind, "interstitial");
-    EXPECT_EQ(Client().requests[0].request.extras.at("npa"), "1");
+    ASSERT_GE(Client().requests.size(), 1u);
+    for (const LocalAdClient::Request& r : Client().requests) {
+        EXPECT_EQ(r.kind, "interstitial");
+        EXPECT_EQ(r.request.extras.at("npa"), "1");
+    }
     EXPECT_TRUE(Client().initialized);
     EXPECT_EQ(Client().appId, AdsManager::instance->androidAppId);
 }
@@ -104,15 +107,18 @@ TEST(AdsManager, AnInterstitialShowsOnceLoadedAndIsAlwaysReplaced) {
     Testing::CapturedLog log;
     StartWorld t({{"GDPR", 3}});
     AdsManager& ads = *AdsManager::instance;
+    // The map the game opens on has already tried its pieces' advertisements.
+    const int notReady = log.Count(spdlog::level::info, AdsManager::kNotReady);
+    const std::size_t requests = Client().requests.size();
     ads.ShowInterstitial();
-    EXPECT_EQ(log.Count(spdlog::level::info, AdsManager::kNotReady), 1);
+    EXPECT_EQ(log.Count(spdlog::level::info, AdsManager::kNotReady), notReady + 1);
     EXPECT_EQ(Client().shown, 0);
-    EXPECT_EQ(Client().requests.size(), 2u) << "a fresh one is asked for after every attempt";
+    EXPECT_EQ(Client().requests.size(), requests + 1) << "a fresh one is asked for after every attempt";
 
     t.RunSeconds(Client().loadDelay() + 0.1);
     ads.ShowInterstitial();
     EXPECT_EQ(Client().shown, 1);
-    EXPECT_EQ(Client().requests.size(), 3u);
+    EXPECT_EQ(Client().requests.size(), requests + 2);
     t.RunFrames(1);
     Engine::GameObject* page = t.world.Find(LocalAdClient::kInterstitialPage);
     ASSERT_NE(page, nullptr);

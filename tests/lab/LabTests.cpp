@@ -119,7 +119,7 @@ TEST(Run, StartedOnTheMenuButtonsArePressedByNameAndTheLabelsAreRead) {
     std::string error;
     EXPECT_FALSE(w.Press("Level3", error)) << "not open yet";
     EXPECT_NE(error.find("no button matches 'Level3'"), std::string::npos) << error;
-    EXPECT_NE(error.find("UIAssistant/Canvas/LevelList/Levels/Level1"), std::string::npos) << error;
+    EXPECT_NE(error.find("Map/Meadow/Buttons/Slot1/Level1"), std::string::npos) << error;
     ASSERT_TRUE(w.Press("Level1", error)) << error;
     w.Wait(0.5);
     const nlohmann::ordered_json state = w.State(LabLevel{}, 1);

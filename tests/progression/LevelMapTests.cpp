@@ -17,6 +17,7 @@
 #include "session/SessionAssistant.h"
 #include "support/CapturedLog.h"
 #include "support/GameWorld.h"
+#include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
 #include <gtest/gtest.h>
@@ -38,18 +39,19 @@ MapPiece Piece(int slots, const std::string& name) {
     return p;
 }
 
-// The game scene with its map switched on at `currentLevel`, optionally over pieces of its own.
+// The game as it opens on its map, rebuilt around `currentLevel`, optionally over pieces of its own.
 struct MapWorld : Testing::GameWorld {
     explicit MapWorld(int currentLevel = 1, std::vector<MapPiece> pieces = {}, bool withAds = false) {
         ProfileAssistant::main->local_profile->current_level = currentLevel;
         if (withAds)
             world.content()->FindPrefab("AdsManager")->Instantiate(world);
-        map = world.FindObjectOfType<LevelMap>(true);
+        map = LevelMap::main;
+        EXPECT_TRUE(map && map->isActiveAndEnabled()) << "the game opens on the map";
         if (!pieces.empty()) {
             map->locations = std::move(pieces);
             map->ComputeLocationLevelNumber();
         }
-        map->gameObject().SetActive(true);
+        map->Refresh();
         RunFrames(2);
     }
     LevelMap* map = nullptr;
@@ -189,9 +191,12 @@ TEST(ScoreStarFromMemory, ReachingAThresholdEarnsItsStar) {
     }
     EXPECT_EQ(ScoreStarFromMemory::HowManyStars(999), 0) << "a level the registry does not know";
 
-    // The button of level 1 picks the matching picture when the map is shown again.
+    // The button of level 1 picks the matching picture when the map's page is shown again.
     profile.score = {{1, level.secondStarScore}};
+    UIAssistant::main->ShowPage("Store");
+    ASSERT_TRUE(t.RunUntil([] { return CPanel::uiAnimation == 0; }));
     UIAssistant::main->ShowPage("LevelList");
+    ASSERT_EQ(UIAssistant::main->GetCurrentPage(), "LevelList");
     LevelButton* b = t.Button(1);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->stars->srenderer->sprite, b->stars->twoStar);

@@ -37,7 +37,7 @@ void Press(GameWorld& w, const std::string& name) {
     std::string error;
     const auto target = Lab::ButtonPress::Find(w.world, name, error);
     ASSERT_TRUE(target) << error;
-    for (const auto& frame : Lab::ButtonPress::Tap(target->screen)) {
+    for (const auto& frame : Lab::ButtonPress::Tap(*target)) {
         for (const Engine::InputEvent& e : frame)
             w.world.input().Push(e);
         w.world.Step();
@@ -212,7 +212,7 @@ TEST(Pages, TheGameStartsOnTheLevelListAndPlaysTheChosenLevelToItsEnd) {
     GameWorld w;
     std::string error;
     EXPECT_FALSE(Lab::ButtonPress::Find(w.world, "Level2", error)) << "level 2 is not open yet";
-    EXPECT_NE(error.find("LevelList/Levels/Level1"), std::string::npos) << error;
+    EXPECT_NE(error.find("Map/Meadow/Buttons/Slot1/Level1"), std::string::npos) << error;
 
     Press(w, "Level1");
     EXPECT_EQ(ui().GetCurrentPage(), "LevelSelectedPopup");

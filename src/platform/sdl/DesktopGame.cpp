@@ -262,7 +262,11 @@ int DesktopGame::Run(const LaunchOptions& options) {
             world.input().Push(Engine::InputEvent::Resize(pw, ph));
         };
         measure();
-        GameStart::Begin(world, *assets->content, options.level);
+        // Started as a player starts it, the game asks its consent question first (once).
+        if (options.level == 0)
+            GameStart::Open(world, *assets->content);
+        else
+            GameStart::Begin(world, *assets->content, options.level);
 
         Engine::DrawList list;
         std::uint64_t drawn = 0;
