@@ -2,12 +2,14 @@
 // and zoom, on the real game scene.
 #include "ads/AdsManager.h"
 #include "board/ContentAssistant.h"
+#include "board/FieldBackground.h"
 #include "core/Level.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Content.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "lab/ButtonPress.h"
 #include "progression/LevelButton.h"
 #include "progression/LevelMap.h"
 #include "progression/MapFile.h"
@@ -291,4 +293,40 @@ TEST(LevelMap, EveryNewPieceAttemptsAnInterstitial) {
         << "three pieces appeared before any advertisement had loaded";
 }
 
+// What a player does: choose level 1 on the map, play it from the pop-up, win, and find the map again with
+// the level's stars and level 2 open; the board was laid on the background of level 1's piece.
+TEST(LevelMap, AWonLevelComesBackToTheMapWithItsStarsAndTheNextLevelOpen) {
+    MapWorld t(1);
+    const auto press = [&](const std::string& name) {
+        ASSERT_TRUE(t.RunUntil([] { return CPanel::uiAnimation == 0; }));
+        std::string error;
+        const auto target = Lab::ButtonPress::Find(t.world, name, error);
+        ASSERT_TRUE(target) << error;
+        for (const auto& frame : Lab::ButtonPress::Tap(*target)) {
+            for (const InputEvent& e : frame)
+                t.world.input().Push(e);
+            t.RunFrames(1);
+        }
+    };
+    ASSERT_TRUE(t.Button(2) && t.Button(2)->IsLocked());
+    press("Level1");
+    ASSERT_EQ(UIAssistant::main->GetCurrentPage(), "LevelSelectedPopup");
+    EXPECT_EQ(FieldBackground::background, t.map->locations[0].background);
+    press("Play");
+    ASSERT_TRUE(t.RunUntilBuilt());
+    EXPECT_FALSE(t.map->isActiveAndEnabled()) << "the map is off while the level plays";
+    SessionAssistant& s = *SessionAssistant::main;
+    s.score = LevelProfile::main->thirdStarScore;
+    s.movesCount = 0;
+    ASSERT_TRUE(t.RunUntil([] { return UIAssistant::main->GetCurrentPage().starts_with("YouWin"); }, 6000));
+    press("YouWin/Back");
+    ASSERT_TRUE(t.RunUntil([] { return UIAssistant::main->GetCurrentPage() == "LevelList"; }, 600));
+    t.RunFrames(2);
+    LevelButton* one = t.Button(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(ScoreStarFromMemory::HowManyStars(1), 3);
+    EXPECT_EQ(one->stars->srenderer->sprite, one->stars->threeStar);
+    ASSERT_NE(t.Button(2), nullptr);
+    EXPECT_FALSE(t.Button(2)->IsLocked());
+}
 } // namespace
