@@ -1,6 +1,7 @@
 #include "board/AnimationAssistant.h"
 
 #include "blockers/IBlock.h"
+#include "board/BusyGuard.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
 #include "engine/Time.h"
@@ -15,7 +16,7 @@ Engine::Routine AnimationAssistant::TeleportRoutine(Engine::Ref<Chip> chip, Engi
     if (!chip || !chip->slot || chip->destroying || !target || target->chip() || target->block)
         co_return;
     target->SetChip(chip.get());
-    chip->SetBusy(true);
+    const BusyGuard busy(chip.get());
 
     while (chip && chip->transform().localScale.x > 0) {
         Engine::Transform& t = chip->transform();
@@ -32,8 +33,6 @@ Engine::Routine AnimationAssistant::TeleportRoutine(Engine::Ref<Chip> chip, Engi
                                                     20 * Engine::Time::deltaTime());
         co_await Engine::NextFrame();
     }
-    if (chip)
-        chip->SetBusy(false);
 }
 
 void AnimationAssistant::Explode(Engine::Vector3 center, float radius, float force) {

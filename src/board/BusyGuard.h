@@ -7,13 +7,13 @@
 
 namespace Zelk {
 
-// Keeps two chips busy (left alone by gravity and matching) for as long as it lives, and lets go of
+// Keeps one or two chips busy (left alone by gravity and matching) for as long as it lives, and lets go of
 // whichever of them still exists when it is released or destroyed: the player's swap holds its pair this
-// way, so a swap that is stopped with its session, or loses a chip to an explosion, never leaves a chip
-// busy for good.
+// way and a teleport its chip, so a routine that is stopped half-way, or loses a chip to an explosion,
+// never leaves a chip busy for good.
 class BusyGuard {
 public:
-    BusyGuard(Chip* a, Chip* b) : chips_{a, b} {
+    explicit BusyGuard(Chip* a, Chip* b = nullptr) : chips_{a, b} {
         for (const Engine::Ref<Chip>& chip : chips_)
             if (chip)
                 chip->SetBusy(true);
