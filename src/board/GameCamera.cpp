@@ -96,14 +96,7 @@ Engine::Routine GameCamera::ShowFieldRoutine() {
     const Engine::Vector3 target = GetTargetPosition(s);
     if (cam)
         cam->orthographicSize = s;
-    const Engine::Vector3 start = kOffscreen;
-    float t = 0;
-    while (t < 1) {
-        t += EaseStep(t);
-        if (cam)
-            cam->transform().SetPosition(Engine::Vector3::Lerp(start, target, std::min(t, 1.0f)));
-        co_await Engine::NextFrame();
-    }
+    co_await Glide(kOffscreen, target);
 }
 
 Engine::Routine GameCamera::HideFieldRoutine() {
@@ -111,11 +104,15 @@ Engine::Routine GameCamera::HideFieldRoutine() {
         co_return;
     playing = false;
     const Engine::Vector3 start = cam ? cam->transform().position() : kOffscreen;
+    co_await Glide(start, kOffscreen);
+}
+
+Engine::Routine GameCamera::Glide(Engine::Vector3 from, Engine::Vector3 to) {
     float t = 0;
     while (t < 1) {
         t += EaseStep(t);
         if (cam)
-            cam->transform().SetPosition(Engine::Vector3::Lerp(start, kOffscreen, std::min(t, 1.0f)));
+            cam->transform().SetPosition(Engine::Vector3::Lerp(from, to, std::min(t, 1.0f)));
         co_await Engine::NextFrame();
     }
 }

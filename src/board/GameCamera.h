@@ -47,6 +47,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The eased slide of the camera between two places, shared by showing and hiding the board.
+    Engine::Routine Glide(Engine::Vector3 from, Engine::Vector3 to);
     int resizeListener_ = 0;
 };
 
