@@ -85,7 +85,9 @@ TEST_F(RoutineTest, TimedWaitsAreDueAtTheFirstFrameAtOrPastTheirTime) {
         int dueFrame;
     };
     for (const Case c :
-         {Case{1.0 / 60, 1.0, 60}, Case{0.02, 0.15, 8}, Case{0.1, 0.1, 1}, Case{0.02, 0.0, 1}}) {
+         {Case{1.0 / 60, 1.0, 60}, Case{0.02, 0.15, 8}, Case{0.1, 0.1, 1}, Case{0.02, 0.0, 1},
+          // A delay written as a float lies a little past its decimal: 0.1f is still six frames at 60.
+          Case{1.0 / 60, static_cast<double>(0.1f), 6}}) {
         log.clear();
         World::Current().time().frameCount = 0;
         r->StartCoroutine(WaitSeconds(r, c.seconds));
