@@ -6,6 +6,7 @@
 #include "lab/LabWorld.h"
 #include "session/SessionAssistant.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -27,14 +28,19 @@ void FramesOnA12x12(benchmark::State& state, void (*start)()) {
     w.checkBoard = false; // the game's frame alone
     w.RunUntilBuilt();
     w.RunUntilIdle();
+    std::int64_t rests = 0;
     for (auto _ : state) {
         if (Chip::busyList.empty()) {
             state.PauseTiming();
             start();
+            ++rests;
             state.ResumeTiming();
         }
         w.Step();
     }
+    // How long each wave keeps the board busy, so a wave that fizzles is seen rather than timed as cheap.
+    state.counters["frames per wave"] =
+        static_cast<double>(state.iterations()) / static_cast<double>(std::max<std::int64_t>(rests, 1));
 }
 
 void BM_Frame_Busy12x12(benchmark::State& state) {
