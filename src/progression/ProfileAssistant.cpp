@@ -32,6 +32,10 @@ bool FirstPassDone() {
 } // namespace
 
 void ProfileAssistant::Awake() {
+    // Read as the service wakes, so every component that starts or shows itself at start-up (the level
+    // list on the first page) sees the player's progress.
+    local_profile = std::make_unique<UserProfile>(UserProfileUtils::ReadProfileFromDevice());
+    spdlog::debug("profile read: {}", local_profile->ToString());
     UIAssistant::onShowPage.AddListener(
         [self = Engine::Ref<ProfileAssistant>(this)](const std::string& page) {
             if (self)
@@ -48,8 +52,7 @@ void ProfileAssistant::Awake() {
 }
 
 void ProfileAssistant::Start() {
-    local_profile = std::make_unique<UserProfile>(UserProfileUtils::ReadProfileFromDevice());
-    spdlog::debug("profile read: {}", local_profile->ToString());
+    started_ = true;
     StartCoroutine(LifeClock());
     if (!FirstPassDone())
         firstStart_ = StartCoroutine(FirstStart());
@@ -63,12 +66,15 @@ void ProfileAssistant::Update() {
 }
 
 bool ProfileAssistant::Starting() const {
-    return !local_profile || firstStart_.IsRunning();
+    return !local_profile || !started_ || firstStart_.IsRunning();
 }
 
 void ProfileAssistant::TryToSaveProfile(const std::string& page) {
     (void)page; // every page saves, whichever it is
-    if (local_profile)
+    // The page the game opens on comes before this service has started (the page service is created
+    // first): the profile is as it was read, and a stored profile stays as it is until there is
+    // something to save — a damaged one included.
+    if (local_profile && started_)
         UserProfileUtils::WriteProfileOnDevice(*local_profile);
 }
 

@@ -10,10 +10,11 @@
 namespace Zelk {
 
 // The profile service: owns the one live profile of the player, reads it when the game starts, writes it
-// whenever a page is shown, hands out the first-start items, and runs the life clock.
+// whenever a page is shown once it has started, hands out the first-start items, and runs the life clock.
+// The game scene creates it after the page service, so the page the game opens on does not save.
 class ProfileAssistant : public Engine::Service<ProfileAssistant> {
 public:
-    // Absent until the profile has been read at start-up.
+    // Read from the device when the service is created; replaced only by the two debug actions.
     std::unique_ptr<UserProfile> local_profile;
     // On a first start, play level 1 at once instead of showing the map. A program that picks the level
     // itself (zelk --level, zelk-lab) turns it off before the service starts.
@@ -35,7 +36,7 @@ public:
     // Taking it moves the moment to the next renewal hour after now.
     void TakeDailyReward();
 
-    // The profile is not read yet, or the first-start routine is still to hand out its items.
+    // The service has not started yet, or the first-start routine is still to hand out its items.
     bool Starting() const;
 
     // Public so that AddComponent and the loader can tell that this class updates.
@@ -53,6 +54,7 @@ private:
     void RefillLives();
 
     Engine::RoutineHandle firstStart_;
+    bool started_ = false;
 };
 
 } // namespace Zelk

@@ -4,6 +4,7 @@
 #include "core/LevelProfile.h"
 #include "core/ProjectParameters.h"
 #include "engine/DateTime.h"
+#include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
 #include "session/SessionAssistant.h"
@@ -130,6 +131,9 @@ TEST(FirstStart, GrantsTheItemsFillsTheLivesAndPlaysLevelOneUntilALevelIsWon) {
         ASSERT_TRUE(w.RunUntil([] { return UIAssistant::main->GetCurrentPage() == "YouWin"; }, 3000));
     }
     GameWorld w(options);
+    std::string error;
+    EXPECT_TRUE(Lab::ButtonPress::Find(w.world, "Level2", error))
+        << "the list opens with level 2 open: " << error;
     EXPECT_EQ(w.world.store().GetInt("FirstPass"), 1);
     EXPECT_EQ(profile().current_level, 2);
     EXPECT_GT(profile().GetScore(1), 0);

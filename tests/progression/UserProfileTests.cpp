@@ -42,11 +42,14 @@ TEST(Inventory, AProfileIsEmptyUntilALevelIsOpenedOrAnItemOwned) {
     }
 }
 
-TEST(ProfileService, RegistersAsMainAndStartsWithoutAProfile) {
+TEST(ProfileService, RegistersAsMainAndReadsTheStoredProfileAsItWakes) {
     Testing::TestWorld w;
+    w.world.store().SetInt("Profile_current_level", 6);
     auto* service = w.world.CreateObject("Profile")->AddComponent<ProfileAssistant>();
     EXPECT_EQ(ProfileAssistant::main, service);
-    EXPECT_FALSE(service->local_profile);
+    ASSERT_TRUE(service->local_profile);
+    EXPECT_EQ(service->local_profile->current_level, 6);
+    EXPECT_TRUE(service->Starting());
     Engine::Destroy(&service->gameObject());
     w.RunFrames(1);
     EXPECT_EQ(ProfileAssistant::main, nullptr);
