@@ -1,11 +1,14 @@
 // Phrase files, the language choice, and labels that show phrases and live values.
 #include "core/LevelProfile.h"
+#include "core/ProjectParameters.h"
 #include "engine/Content.h"
+#include "engine/DateTime.h"
 #include "engine/Dropdown.h"
 #include "engine/EngineComponents.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
+#include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "store/ItemCounter.h"
 #include "support/GameWorld.h"
@@ -222,6 +225,17 @@ TEST_F(LabelTest, PlaceholdersAreFilledFromTheirWords) {
     // A word the table does not have leaves its placeholder for the author to see.
     EXPECT_EQ(Shown(MakeLabel("{x}", false, {{"x", "NoSuchWord"}})), "{x}");
     EXPECT_EQ(Shown(MakeLabel("{t}", false, {{"t", "TargetModeName"}})), "Score");
+}
+
+TEST_F(LabelTest, TheLifeTimerCountsDownToTheProfilesNextLife) {
+    UserProfile& profile = *ProfileAssistant::main->local_profile;
+    profile.SetItemCount("life", 2);
+    profile.next_life_time =
+        Engine::DateTime::Now() + Engine::TimeSpan{(3600LL + 5 * 60 + 30) * Engine::TimeSpan::TicksPerSecond};
+    const DinaLabel* label = MakeLabel("{t}", false, {{"t", "NextLifeTimer"}});
+    EXPECT_EQ(Shown(label), "05:30");
+    profile.SetItemCount("life", ProjectParameters::main->lifes_limit);
+    EXPECT_EQ(Shown(MakeLabel("{t}", false, {{"t", "NextLifeTimer"}})), "Full");
 }
 
 TEST(LabelWords, TimersReadAsMinutesAndSeconds) {
