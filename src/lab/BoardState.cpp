@@ -210,15 +210,7 @@ nlohmann::ordered_json BoardState::Layer(std::string_view name) {
 
 int BoardState::Stars() {
     const SessionAssistant* s = SessionAssistant::main;
-    const LevelProfile* level = LevelProfile::main.get();
-    if (!s)
-        return 0;
-    int reached = 0;
-    if (level)
-        for (const std::int32_t threshold :
-             {level->firstStarScore, level->secondStarScore, level->thirdStarScore})
-            reached += s->score >= threshold ? 1 : 0;
-    return std::max(static_cast<int>(s->stars), reached);
+    return s ? static_cast<int>(s->stars) : 0;
 }
 
 nlohmann::ordered_json BoardState::Counters() {

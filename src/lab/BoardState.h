@@ -38,8 +38,8 @@ public:
     // swaps, events and scans (zeros without a session).
     static nlohmann::ordered_json Counters();
 
-    // Stars earned: the session's own count once the score bar raises it, else the thresholds the score
-    // has reached.
+    // Stars earned: the session's count, which only the in-level score bar raises as it passes each
+    // threshold, exactly as the player sees them handed out.
     static int Stars();
 };
 

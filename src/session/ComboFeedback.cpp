@@ -6,6 +6,7 @@
 #include "engine/Animation.h"
 #include "engine/Random.h"
 #include "engine/Text.h"
+#include "engine/World.h"
 #include "session/SessionAssistant.h"
 
 #include <algorithm>
@@ -59,8 +60,10 @@ Engine::Routine ComboFeedback::FeedbackRoutine() {
         const ProjectParameters* parameters = ProjectParameters::main;
         if (MatchCount() - matches > 2 && parameters && !parameters->feedbacks.empty()) {
             const auto& feedbacks = parameters->feedbacks;
+            // Which praise is looks only: it draws from the effects stream, so showing it never shifts the
+            // game's own draws (the bot's boards are the same with the page as without).
             const Feedback feedback = feedbacks[static_cast<std::size_t>(
-                Engine::Random::Range(0, static_cast<int>(feedbacks.size())))];
+                world().effectsRandom().Range(0, static_cast<int>(feedbacks.size())))];
             ShowLabel(true);
             if (text)
                 text->text = feedback.text;

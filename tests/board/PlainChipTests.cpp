@@ -9,6 +9,7 @@
 #include "engine/SpriteRenderer.h"
 #include "session/SessionAssistant.h"
 #include "support/GameWorld.h"
+#include "ui/ColorTargetBar.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,9 @@ struct ColourFlight : ::testing::Test {
         chip = GameWorld::ChipAt({1, 0});
         colour = chip->id;
         SessionAssistant::main->countOfEachTargetCount = {};
+        // The in-level page has a counter of every colour; these tests place their own, or none.
+        for (ColorTargetBar* bar : w.world.FindObjectsOfType<ColorTargetBar>(true))
+            w.world.Destroy(&bar->gameObject());
     }
     int& Left() { return SessionAssistant::main->countOfEachTargetCount[static_cast<std::size_t>(colour)]; }
     Engine::GameObject* Display() {

@@ -30,6 +30,9 @@ struct PraiseCase {
 class Praise : public BoardFixture, public ::testing::WithParamInterface<PraiseCase> {
 protected:
     void SetUp() override {
+        // The in-level page has its own praise; these tests watch one whose label they hold.
+        for (ComboFeedback* onPage : w.world.FindObjectsOfType<ComboFeedback>(true))
+            w.world.Destroy(&onPage->gameObject());
         Engine::GameObject* feedback = w.world.CreateObject("ComboFeedback");
         label = w.world.CreateObject("Label", &feedback->transform())->AddComponent<Engine::Text>();
         feedback->AddComponent<ComboFeedback>();
