@@ -19,6 +19,7 @@
 #include "core/Utils.h"
 #include "engine/Camera.h"
 #include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
@@ -237,6 +238,13 @@ Engine::Routine FieldAssistant::CreateField() {
                 wall->name = std::string("Wall_") + Utils::SideName(side);
                 if (side == Side::Top || side == Side::Bottom)
                     wall->transform().localRotation = 90;
+                // New chips come in over the edge a generator feeds from, starting a little outside the
+                // cell; the frame there is widened outwards and lies over the chips, so they slide out
+                // from behind it instead of being drawn on top of the board's edge.
+                if (cell->GetComponent<SlotGenerator>() &&
+                    side == Utils::MirrorSide(cell->slotGravity ? cell->slotGravity->gravityDirection
+                                                                : Side::Bottom))
+                    HoodGeneratorEdge(*wall, side);
             }
             drawn.push_back(pair);
         }
@@ -247,6 +255,22 @@ Engine::Routine FieldAssistant::CreateField() {
     if (!stillBuilding())
         co_return;
     GenerateStartUpBoosters(board.get());
+}
+
+void FieldAssistant::HoodGeneratorEdge(Engine::GameObject& wall, Side side) {
+    // A new chip starts 0.4 of a cell's distance outside its cell (SlotGenerator) and reaches about 0.6
+    // of the distance out; the widened frame covers from the cell's edge to there.
+    constexpr float kWidth = 2.8f;
+    constexpr float kCentre = 0.485f;
+    Engine::Transform& t = wall.transform();
+    t.localScale.x *= kWidth;
+    t.localPosition = Vector3(static_cast<float>(Utils::SideOffsetX(side)),
+                              static_cast<float>(Utils::SideOffsetY(side)), 0) *
+                      kCentre;
+    for (Engine::SpriteRenderer* r : wall.GetComponents<Engine::SpriteRenderer>()) {
+        r->sortingLayerName = "Chips";
+        r->sortingOrder = kGeneratorHoodOrder;
+    }
 }
 
 void FieldAssistant::GenerateStartUpBoosters(Engine::GameObject* boardFolder) {

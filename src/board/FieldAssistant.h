@@ -59,6 +59,9 @@ private:
     Engine::GameObject* CreateChipObject(const ChipInfo& info, std::int32_t colorId);
     // Where start-up boosters put their power-ups on the finished board; nothing is equipped yet.
     void GenerateStartUpBoosters(Engine::GameObject* boardFolder);
+    // The frame on the edge a generator feeds from, widened outwards and laid over the chips.
+    static void HoodGeneratorEdge(Engine::GameObject& wall, Side side);
+    static constexpr int kGeneratorHoodOrder = 20;
 };
 
 } // namespace Zelk

@@ -5,6 +5,8 @@
 #include "engine/World.h"
 #include "ui/UIAssistant.h"
 
+#include <algorithm>
+
 namespace Zelk {
 
 thread_local std::string FieldBackground::background;
@@ -31,18 +33,21 @@ void FieldBackground::LoadBackground() {
     auto* r = GetComponent<Engine::RectTransform>();
     if (!r)
         return;
-    const float w = static_cast<float>(world().input().screenWidth());
-    const float h = static_cast<float>(world().input().screenHeight());
-    const float screenAspect = h > 0 ? w / h : 1.0f;
     // The offsets reach past the parent's edges only when the rectangle spans its parent.
     r->anchorMin = {0, 0};
     r->anchorMax = {1, 1};
+    // Wide enough (or tall enough) that the picture, kept at its proportions, covers the whole screen: a
+    // wide picture on a tall phone, or a tall board's level, never shows the screen's bare edges.
+    const Engine::Vector2 screen = r->parentRect().size();
+    const float screenAspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
     if (aspect > screenAspect) {
-        r->SetOffsetMin({-kExtension, 0});
-        r->SetOffsetMax({kExtension, 0});
+        const float reach = std::max(0.0f, (screen.y * aspect - screen.x) / 2) + kMargin;
+        r->SetOffsetMin({-reach, 0});
+        r->SetOffsetMax({reach, 0});
     } else {
-        r->SetOffsetMin({0, -kExtension});
-        r->SetOffsetMax({0, kExtension});
+        const float reach = std::max(0.0f, (screen.x / aspect - screen.y) / 2) + kMargin;
+        r->SetOffsetMin({0, -reach});
+        r->SetOffsetMax({0, reach});
     }
 }
 

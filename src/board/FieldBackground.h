@@ -11,14 +11,14 @@ class Image;
 
 namespace Zelk {
 
-// The picture behind the board. It is stretched 600 canvas units past two opposite edges of the screen,
-// along the axis in which the picture is relatively wider, so that it covers the screen at any aspect.
+// The picture behind the board. It is stretched past two opposite edges of the screen, along the axis in
+// which the picture is relatively wider, just far enough that it covers the screen at any aspect.
 class FieldBackground : public Engine::Component {
 public:
     // The picture of the current map location (set by the level map); empty keeps the authored one.
     static thread_local std::string background;
-    // How far the picture reaches past the screen's edges, canvas units.
-    static constexpr float kExtension = 600;
+    // A little more than covering needs, canvas units, so no rounding shows an edge.
+    static constexpr float kMargin = 8;
 
     Engine::Ref<Engine::Image> image;
 

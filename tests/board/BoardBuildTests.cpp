@@ -8,6 +8,7 @@
 #include "core/ChipInfo.h"
 #include "core/GameData.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "support/GameWorld.h"
@@ -74,6 +75,32 @@ TEST(BoardBuild, AOneByOneBoardIsWalledOnAllFourSides) {
     EXPECT_EQ(names, (std::vector<std::string>{"Wall_Top", "Wall_Bottom", "Wall_Right", "Wall_Left"}));
     EXPECT_EQ(Walls(s)[0]->transform().localPosition, Engine::Vector3(0, 0.353f, 0));
     EXPECT_EQ(Walls(s)[3]->transform().localPosition, Engine::Vector3(-0.353f, 0, 0));
+}
+
+// New chips start a little outside a generator's cell; the frame on that edge covers them until they are in.
+TEST(BoardBuild, TheFrameOverAGeneratorLiesOverTheChipsComingIn) {
+    GameWorld w{quiet};
+    ASSERT_TRUE(w.PlayLevel(GameWorld::Level({"G.", ".."})));
+    auto wall = [](int2 cell, const std::string& name) -> const Engine::GameObject* {
+        for (const Engine::GameObject* o : Walls(GameWorld::SlotAt(cell)))
+            if (o->name == name)
+                return o;
+        return nullptr;
+    };
+    const Engine::GameObject* hood = wall({0, 1}, "Wall_Top");
+    const Engine::GameObject* plain = wall({1, 1}, "Wall_Top");
+    ASSERT_TRUE(hood && plain);
+    const auto* hoodSprite = hood->GetComponent<Engine::SpriteRenderer>();
+    const auto* chipSprite = GameWorld::ChipAt({0, 1})->GetComponent<Engine::SpriteRenderer>();
+    EXPECT_EQ(hoodSprite->sortingLayerName, chipSprite->sortingLayerName);
+    EXPECT_GT(hoodSprite->sortingOrder, chipSprite->sortingOrder);
+    EXPECT_EQ(plain->GetComponent<Engine::SpriteRenderer>()->sortingLayerName, "Board")
+        << "other edges stay under";
+    // It reaches from the cell's edge out past where a new chip starts (0.4 of a cell out) and its reach.
+    const float centre = hood->transform().localPosition.y;
+    const float half = 0.1f * hood->transform().localScale.x / 2; // the wall picture is 0.1 thick
+    EXPECT_LE(centre - half, 0.35f);
+    EXPECT_GE(centre + half, 0.4f * 0.7f + 0.31f);
 }
 
 TEST(BoardBuild, AWallCutsBothStraightLinksKeepsTheDiagonalAndIsDrawnOnce) {

@@ -180,39 +180,51 @@ TEST_F(CameraTest, AScreenResizeReframesWhilePlayingAndChangesNothingOnTheMap) {
     EXPECT_EQ(w.world.routineCount(), 0u) << "the resizing routine ends once it is there";
 }
 
-TEST_F(CameraTest, TheBackgroundReachesPastTheScreenAlongItsWiderAxis) {
-    struct Case {
-        int screenWidth, screenHeight;
-        Vector2 offsetMin, offsetMax;
-    };
-    // A 16:9 landscape picture: past the sides on a phone, past top and bottom on a 21:9 monitor.
-    const Case cases[] = {{1080, 1920, {-600, 0}, {600, 0}}, {2520, 1080, {0, -600}, {0, 600}}};
+TEST_F(CameraTest, TheBackgroundCoversTheScreenAtItsOwnProportions) {
+    // A 16:9 landscape picture: past the sides on a phone, past top and bottom on a 21:9 monitor, and
+    // always exactly as far as covering the screen needs (plus a small margin).
+    const int sizes[][2] = {{1080, 1920}, {2520, 1080}, {1920, 1080}};
     FieldBackground::background = "Meadow";
     Engine::GameObject* back = w.world.CreateObject("Background");
     back->AddComponent<Engine::Canvas>()->sortingLayerName = "Background";
     Engine::GameObject* picture = w.world.CreateObject("Picture", &back->transform());
     auto* r = picture->AddComponent<Engine::RectTransform>();
     auto* image = picture->AddComponent<Engine::Image>();
-    picture->AddComponent<FieldBackground>();
+    auto* background = picture->AddComponent<FieldBackground>();
     EXPECT_EQ(image->sprite, "Meadow");
-    for (const Case& c : cases) {
-        Resize(c.screenWidth, c.screenHeight); // heard through the interface's resize notification
-        EXPECT_EQ(r->offsetMin(), c.offsetMin) << c.screenWidth << "x" << c.screenHeight;
-        EXPECT_EQ(r->offsetMax(), c.offsetMax) << c.screenWidth << "x" << c.screenHeight;
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        Resize(width, height); // heard through the interface's resize notification
+        const Vector2 screen = r->parentRect().size();
+        const Vector2 rect = r->rect().size();
+        EXPECT_GE(rect.x, screen.x);
+        EXPECT_GE(rect.y, screen.y);
+        // The picture, fitted into the rectangle at its proportions, covers the screen along both axes.
+        const float fitted = std::min(rect.x, rect.y * background->aspect);
+        EXPECT_GE(fitted, screen.x);
+        EXPECT_GE(fitted / background->aspect, screen.y);
+        EXPECT_LE(
+            std::max(rect.x - screen.x, rect.y - screen.y),
+            std::max(screen.y * background->aspect - screen.x, screen.x / background->aspect - screen.y) +
+                2 * FieldBackground::kMargin + 0.5f)
+            << "no farther than covering needs";
     }
 }
 
-TEST(CameraScene, TheGameSceneFramesANineByNineBoardOnAFullCanvasArea) {
+TEST(CameraScene, TheGameSceneFramesANineByNineBoardBetweenThePageBars) {
     Testing::GameWorld g;
     ASSERT_NE(GameCamera::main, nullptr);
     ASSERT_NE(FieldArea::Find(), nullptr);
-    EXPECT_EQ(FieldArea::size, Vector2(1080, 1920));
+    // The in-level page's top bar (220 units) and booster bar (200 units), with 20 units to spare at every
+    // edge of the board.
+    EXPECT_EQ(FieldArea::size, Vector2(1040, 1460));
     EXPECT_EQ(FieldArea::screen_size, Vector2(1080, 1920));
-    EXPECT_EQ(FieldArea::position, Vector2(0, 0));
+    EXPECT_EQ(FieldArea::position, Vector2(0, -10));
     EXPECT_EQ(Engine::Camera::main(), GameCamera::main->cam.get());
     ASSERT_NE(FieldAssistant::main, nullptr);
     FieldAssistant::main->field = std::make_unique<Field>(LevelProfile{});
-    EXPECT_NEAR(GameCamera::main->GetTargetSize(), 5.6f, 1e-4f);
+    // Nine cells 0.7 apart across the area's width, which a portrait screen makes the tighter side.
+    EXPECT_NEAR(GameCamera::main->GetTargetSize(), 0.7f * 9 / 2 * (1080.0f / 1040) * (1920.0f / 1080), 1e-4f);
 }
 
 } // namespace

@@ -254,12 +254,24 @@ int DesktopGame::Run(const LaunchOptions& options) {
         world.app().urlOpener = &browser;
 
         InputTranslator input;
+        int measuredWidth = 0, measuredHeight = 0;
         auto measure = [&] {
             int ww = 0, wh = 0, pw = 0, ph = 0;
             SDL_GetWindowSize(window, &ww, &wh);
             SDL_GetRendererOutputSize(renderer, &pw, &ph);
             input.SetWindow(ww, wh, pw, ph);
+            measuredWidth = pw;
+            measuredHeight = ph;
             world.input().Push(Engine::InputEvent::Resize(pw, ph));
+        };
+        // The game is laid out for what is really drawn on. Some window managers (and none at all, under a
+        // virtual display) never send a size event for a fullscreen switch, or send it before the window
+        // has its new size; so the drawing size is looked at every frame.
+        auto measureIfChanged = [&] {
+            int pw = 0, ph = 0;
+            SDL_GetRendererOutputSize(renderer, &pw, &ph);
+            if (pw != measuredWidth || ph != measuredHeight)
+                measure();
         };
         measure();
         // Started as a player starts it, the game asks its consent question first (once).
@@ -316,6 +328,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
             }
             if (!running)
                 break;
+            measureIfChanged();
 
             // Real time, but never more than the engine takes in one frame: after a stall the game
             // slows down instead of jumping.
