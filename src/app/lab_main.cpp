@@ -548,7 +548,11 @@ int main(int argc, char** argv) {
         "same inputs give the same output."};
     app.require_subcommand(1);
     std::filesystem::path data = ZELK_DATA_DIR;
-    app.add_option("--data", data, "The game's data folder")->capture_default_str();
+    app.add_option("--data", data, "The game's data folder (before or after the command)")
+        ->capture_default_str();
+    // Options a command does not know go up to zelk-lab itself, so `run 1 --data DIR` reads as well as
+    // `--data DIR run 1`. Set before the commands are added: they take it on.
+    app.fallthrough();
 
     CLI::App* check = app.add_subcommand(
         "check",

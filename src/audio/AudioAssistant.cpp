@@ -6,6 +6,7 @@
 #include "core/ProjectParameters.h"
 #include "engine/AudioSource.h"
 #include "engine/Content.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -59,6 +60,11 @@ void AudioAssistant::Awake() {
 void AudioAssistant::OnDestroy() {
     if (settingsPending_)
         world().store().Save();
+}
+
+void AudioAssistant::LoadSounds(const std::filesystem::path& dataDir) {
+    // Under the folder's real path, as the content names it, so the service finds this same load.
+    (void)AudioLibrary::Load(Engine::Resources(dataDir).folder());
 }
 
 void AudioAssistant::Shot(const std::string& name) {

@@ -87,6 +87,20 @@ AudioLibrary AudioLibrary::Parse(std::string_view text, const std::string& file)
     return library;
 }
 
+AudioLibrary AudioLibrary::Read(const std::filesystem::path& dataDir) {
+    const Engine::Resources resources(dataDir);
+    const std::string file = (dataDir / kResource).generic_string();
+    // A data folder without sounds plays silent; one whose sound table cannot be read is refused.
+    if (!resources.Exists(kResource))
+        return {};
+    std::string why;
+    const std::optional<std::string> text = resources.ReadContent(kResource, why);
+    if (!text)
+        throw Engine::ContentError(fmt::format("{} cannot be read", file),
+                                   {fmt::format("{}: {}", file, why)});
+    return Parse(*text, file);
+}
+
 const AudioLibrary& AudioLibrary::Load(const std::filesystem::path& dataDir) {
     // Worlds on several threads may ask at once; a folder's first successful load is kept for the process.
     static std::mutex mutex;
@@ -94,10 +108,7 @@ const AudioLibrary& AudioLibrary::Load(const std::filesystem::path& dataDir) {
     const std::lock_guard lock(mutex);
     if (auto found = loaded.find(dataDir); found != loaded.end())
         return *found->second;
-    const Engine::Resources resources(dataDir);
-    AudioLibrary library;
-    if (std::optional<std::string> text = resources.LoadText(kResource))
-        library = Parse(*text, (dataDir / kResource).string());
+    AudioLibrary library = Read(dataDir);
     auto& slot = loaded[dataDir];
     slot = std::make_unique<const AudioLibrary>(std::move(library));
     return *slot;

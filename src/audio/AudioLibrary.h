@@ -23,6 +23,8 @@ public:
     // A missing file gives an empty library. Throws Engine::ContentError (a std::runtime_error) listing
     // every problem (file, entry, field) when the file cannot be read; a later call tries again.
     static const AudioLibrary& Load(const std::filesystem::path& dataDir);
+    // Reads <dataDir>/config/audio.json afresh (no sounds when the folder has none). Throws as Load does.
+    static AudioLibrary Read(const std::filesystem::path& dataDir);
     // Parses the text of an audio file; `file` names it in messages. Throws as Load does.
     static AudioLibrary Parse(std::string_view text, const std::string& file);
 };

@@ -2,7 +2,7 @@
 
 #include "core/LevelFile.h"
 #include "core/ParametersFile.h"
-#include "engine/TextFile.h"
+#include "engine/Resources.h"
 
 #include <atomic>
 #include <fmt/format.h>
@@ -36,9 +36,11 @@ GameData GameData::Read(const std::filesystem::path& dataDir) {
     data.levels = std::move(levels.levels);
     data.warnings = std::move(levels.warnings);
 
+    const Engine::Resources resources(dataDir);
+    std::string why;
     const std::filesystem::path parametersPath = dataDir / "config" / "parameters.json";
-    if (const std::optional<std::string> text = Engine::ReadTextFile(parametersPath); !text) {
-        errors.push_back(fmt::format("{}: file: cannot be read", parametersPath.generic_string()));
+    if (const std::optional<std::string> text = resources.ReadContent("config/parameters.json", why); !text) {
+        errors.push_back(fmt::format("{}: file: {}", parametersPath.generic_string(), why));
     } else {
         ParametersFile::Result parameters = ParametersFile::Parse(*text, parametersPath.generic_string());
         errors.insert(errors.end(), parameters.errors.begin(), parameters.errors.end());
@@ -46,8 +48,8 @@ GameData GameData::Read(const std::filesystem::path& dataDir) {
     }
 
     const std::filesystem::path chipInfosPath = dataDir / "config" / "chipInfos.json";
-    if (const std::optional<std::string> text = Engine::ReadTextFile(chipInfosPath); !text) {
-        errors.push_back(fmt::format("{}: file: cannot be read", chipInfosPath.generic_string()));
+    if (const std::optional<std::string> text = resources.ReadContent("config/chipInfos.json", why); !text) {
+        errors.push_back(fmt::format("{}: file: {}", chipInfosPath.generic_string(), why));
     } else {
         data.chipInfos = ChipInfo::ParseList(*text, chipInfosPath.generic_string(), errors);
     }

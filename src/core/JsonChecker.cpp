@@ -1,5 +1,7 @@
 #include "core/JsonChecker.h"
 
+#include "engine/JsonValues.h"
+
 #include <cmath>
 #include <fmt/format.h>
 
@@ -83,15 +85,6 @@ std::optional<float> JsonChecker::Number(const json& v, std::string_view field, 
     return static_cast<float>(v.get<double>());
 }
 
-std::optional<float> JsonChecker::PositiveNumber(const json& v, std::string_view field) {
-    // Above zero and small enough to stay a finite float.
-    if (!v.is_number() || !(v.get<double>() > 0 && v.get<double>() < 1e30)) {
-        Error(field, fmt::format("expected a number above 0, found {}", Describe(v)));
-        return std::nullopt;
-    }
-    return static_cast<float>(v.get<double>());
-}
-
 std::optional<bool> JsonChecker::Bool(const json& v, std::string_view field) {
     if (!v.is_boolean()) {
         Error(field, fmt::format("expected true or false, found {}", Describe(v)));
@@ -137,16 +130,11 @@ void JsonChecker::OnlyFields(const json& object, std::string_view field,
 }
 
 std::optional<json> JsonChecker::ParseText(std::string_view text) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // The library's own message after its "[json.exception...] " tag says where and why.
-        std::string why = e.what();
-        if (const auto close = why.find("] "); close != std::string::npos)
-            why = why.substr(close + 2);
-        Error("JSON", fmt::format("expected valid JSON ({})", why));
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<json> value = Engine::ParseJson(text, why);
+    if (!value)
+        Error("JSON", why);
+    return value;
 }
 
 } // namespace Zelk

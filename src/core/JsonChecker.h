@@ -26,8 +26,6 @@ public:
     std::optional<std::int32_t> Int(const nlohmann::json& v, std::string_view field, std::int64_t min,
                                     std::int64_t max);
     std::optional<float> Number(const nlohmann::json& v, std::string_view field, double min, double max);
-    // Above 0, for values that must not be zero or negative.
-    std::optional<float> PositiveNumber(const nlohmann::json& v, std::string_view field);
     std::optional<bool> Bool(const nlohmann::json& v, std::string_view field);
     std::optional<std::string> String(const nlohmann::json& v, std::string_view field);
     bool IsObject(const nlohmann::json& v, std::string_view field);

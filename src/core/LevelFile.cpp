@@ -2,6 +2,8 @@
 
 #include "core/CellTable.h"
 #include "core/JsonChecker.h"
+#include "engine/Resources.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <array>
@@ -698,29 +700,6 @@ std::string Prefix(const std::string& fileName, int levelNumber) {
                            : fmt::format("{}: level ?", fileName);
 }
 
-// The whole file, or nothing with the reason in `why`.
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string& why) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        why = "cannot be read (no such file)";
-        return std::nullopt;
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > LevelFile::maxFileSize) {
-        why = ec ? "cannot be read"
-                 : fmt::format("expected a file of at most {} bytes, found {}", LevelFile::maxFileSize, size);
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        why = "cannot be read";
-        return std::nullopt;
-    }
-    return text.str();
-}
-
 // An index entry names a file directly inside levels/, never a path that leads elsewhere.
 bool IsPlainLevelFileName(const std::string& name) {
     if (name.size() < 6 || name.size() > 255 || !name.ends_with(".json") || name.starts_with("."))
@@ -752,7 +731,7 @@ LevelFile::Result LevelFile::Load(const std::filesystem::path& path) {
     const std::string fileName = path.generic_string();
     const int number = NumberFromFileName(path);
     std::string why;
-    const auto text = ReadFile(path, why);
+    const auto text = Engine::ReadContentFile(path, why, maxFileSize);
     if (!text) {
         Result result;
         result.errors.push_back(fmt::format("{}: file: {}", Prefix(fileName, number), why));
@@ -765,8 +744,10 @@ LevelFile::IndexResult LevelFile::LoadLevelIndex(const std::filesystem::path& da
     IndexResult out;
     const std::filesystem::path folder = dataDir / "levels";
     const std::string indexName = (folder / "index.json").generic_string();
+    // Through the data folder's resources, as every content file: no entry and no link leads outside it.
+    const Engine::Resources data(dataDir);
     std::string why;
-    const auto text = ReadFile(folder / "index.json", why);
+    const auto text = data.ReadContent("levels/index.json", why, maxFileSize);
     if (!text) {
         out.errors.push_back(fmt::format("{}: file: {}", indexName, why));
         return out;
@@ -798,14 +779,16 @@ LevelFile::IndexResult LevelFile::LoadLevelIndex(const std::filesystem::path& da
                                                Prefix(indexName, number), JsonChecker::Describe(entry)));
         const std::filesystem::path path = folder / name;
         Result level;
-        if (const auto levelText = ReadFile(path, why))
+        if (const auto levelText = data.ReadContent("levels/" + name, why, maxFileSize))
             level = Parse(*levelText, path.generic_string(), number);
         else
             level.errors.push_back(fmt::format("{}: file: {}", Prefix(path.generic_string(), number), why));
         out.errors.insert(out.errors.end(), level.errors.begin(), level.errors.end());
         out.warnings.insert(out.warnings.end(), level.warnings.begin(), level.warnings.end());
-        if (level.profile)
+        if (level.profile) {
             Level::Register(out.levels, static_cast<int>(i), std::move(*level.profile));
+            out.files[number] = path.generic_string();
+        }
     }
     return out;
 }

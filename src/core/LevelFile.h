@@ -2,8 +2,10 @@
 
 #include "core/Level.h"
 #include "core/LevelProfile.h"
+#include "engine/TextFile.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,8 @@ public:
         std::vector<std::string> warnings;
     };
     struct IndexResult {
-        Level::Table levels; // every level that read cleanly, under its number
+        Level::Table levels;              // every level that read cleanly, under its number
+        std::map<int, std::string> files; // the file of each of them, as messages name it
         std::vector<std::string> errors;
         std::vector<std::string> warnings;
     };
@@ -42,7 +45,7 @@ public:
     static int NumberFromFileName(const std::filesystem::path& path);
 
     // Level files are small; anything bigger is not one.
-    static constexpr std::size_t maxFileSize = 1 << 20;
+    static constexpr std::uintmax_t maxFileSize = Engine::kMaxContentFileSize;
 };
 
 } // namespace Zelk

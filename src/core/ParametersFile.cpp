@@ -110,20 +110,21 @@ ParametersFile::Result ParametersFile::Parse(std::string_view text, const std::s
         };
         take("square_combination", values.square_combination,
              [&](const json& v, const char* n) { return check.Bool(v, n); });
-        take("chip_acceleration", values.chip_acceleration,
-             [&](const json& v, const char* n) { return check.PositiveNumber(v, n); });
-        take("chip_max_velocity", values.chip_max_velocity,
-             [&](const json& v, const char* n) { return check.PositiveNumber(v, n); });
-        take("swap_duration", values.swap_duration,
-             [&](const json& v, const char* n) { return check.PositiveNumber(v, n); });
+        // The ranges keep play sane: a chip that never gets anywhere makes a play that never ends, and a
+        // distance far beyond the screen overflows the renderer's pixel arithmetic.
+        const auto within = [&](const ParametersFile::Range& r) {
+            return [&check, r](const json& v, const char* n) { return check.Number(v, n, r.min, r.max); };
+        };
+        take("chip_acceleration", values.chip_acceleration, within(ParametersFile::chipAcceleration));
+        take("chip_max_velocity", values.chip_max_velocity, within(ParametersFile::chipMaxVelocity));
+        take("swap_duration", values.swap_duration, within(ParametersFile::swapDuration));
         take("refilling_time", values.refilling_time,
              [&](const json& v, const char* n) { return check.Int(v, n, 1, 24 * 60); });
         take("dailyreward_hour", values.dailyreward_hour,
              [&](const json& v, const char* n) { return check.Int(v, n, 0, 23); });
         take("lifes_limit", values.lifes_limit,
              [&](const json& v, const char* n) { return check.Int(v, n, 1, 99); });
-        take("slot_offset", values.slot_offset,
-             [&](const json& v, const char* n) { return check.PositiveNumber(v, n); });
+        take("slot_offset", values.slot_offset, within(ParametersFile::slotOffset));
         take("music_volume_max", values.music_volume_max,
              [&](const json& v, const char* n) { return check.Number(v, n, 0, 1); });
         take("ios_AppID", values.ios_AppID, [&](const json& v, const char* n) { return check.String(v, n); });

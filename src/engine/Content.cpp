@@ -15,6 +15,19 @@ namespace {
 std::string Shown(const Resources& resources, std::string_view name) {
     return (resources.folder().filename() / std::string(name)).generic_string();
 }
+// Every file comes in through Resources::ReadContent (no name or link leading outside, a size cap). The
+// sprite list and the clips may be left out of a folder; a file that is there must be readable.
+std::optional<std::string> Read(const Resources& resources, std::string_view name, ContentProblems& problems,
+                                bool mayBeMissing) {
+    if (mayBeMissing && !resources.Exists(name))
+        return std::nullopt;
+    std::string why;
+    std::optional<std::string> text = resources.ReadContent(name, why);
+    if (!text)
+        problems.Add(fmt::format("{}: {}", Shown(resources, name), why));
+    return text;
+}
+
 } // namespace
 
 const Content& Content::Load(const std::filesystem::path& dataFolder) {
@@ -32,26 +45,22 @@ Content::Content(const Resources& resources) : folder_(resources.folder()) {
     ContentProblems problems;
     LoadSprites(resources, problems);
 
-    if (auto text = resources.LoadText("clips.json")) {
+    if (auto text = Read(resources, "clips.json", problems, true)) {
         clips_ = AnimationClip::ParseList(Shown(resources, "clips.json"), *text, problems);
         for (std::size_t i = 0; i < clips_.size(); ++i)
             clipIndex_.emplace(clips_[i].name, i);
     }
 
     for (const std::string& file : resources.ListFiles("prefabs", ".json")) {
-        if (auto text = resources.LoadText(file))
+        if (auto text = Read(resources, file, problems, false))
             prefabs_.Parse(Shown(resources, file), *text, problems);
-        else
-            problems.Add(fmt::format("{}: cannot be read", Shown(resources, file)));
     }
 
     for (const std::string& file : resources.ListFiles("scenes", ".json")) {
-        if (auto text = resources.LoadText(file)) {
+        if (auto text = Read(resources, file, problems, false)) {
             const std::string name = std::filesystem::path(file).stem().string();
             if (auto scene = Scene::Parse(name, Shown(resources, file), *text, prefabs_, problems))
                 scenes_.push_back(std::move(scene));
-        } else {
-            problems.Add(fmt::format("{}: cannot be read", Shown(resources, file)));
         }
     }
 
@@ -64,7 +73,7 @@ Content::Content(const Resources& resources) : folder_(resources.folder()) {
 }
 
 void Content::LoadSprites(const Resources& resources, ContentProblems& problems) {
-    const auto text = resources.LoadText("sprites.json");
+    const auto text = Read(resources, "sprites.json", problems, true);
     if (!text)
         return;
     const std::string file = Shown(resources, "sprites.json");

@@ -1,62 +1,150 @@
 #include "engine/JsonValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
 
 using nlohmann::json;
 
-std::optional<json> ParseContentJson(std::string_view file, std::string_view text,
-                                     ContentProblems& problems) {
-    // The standard parser lets a repeated key silently win; in hand-written content that is always a
-    // mistake, so the keys of every open object are tracked while parsing.
-    std::vector<std::set<std::string>> open;
+namespace {
+
+// Builds the value as the library's own reader does, and watches what that reader lets pass: a key given
+// twice in one object (the library lets the last one win), nesting beyond what the recursive readers of
+// content should walk, and numbers out of range. Its callback reader would do the watching too, but it
+// scans the parent's whole list again after every object it closes, so a list of n objects took n² steps.
+class ContentSax {
+public:
+    explicit ContentSax(json& result) : dom_(result, false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(json::string_t& v) { return dom_.string(v); }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        keys_.emplace_back();
+        return Enter() && dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        if (!keys_.back().insert(k).second && repeated.size() < kMaxRepeated)
+            repeated.push_back(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        keys_.pop_back();
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        errorPosition = position;
+        errorToken = token;
+        error = e.what();
+        outOfRange = std::is_same_v<Exception, json::out_of_range>;
+        return false;
+    }
+
+    static constexpr std::size_t kMaxRepeated = 10;
     std::vector<std::string> repeated;
-    // Content is read by recursive code; nothing hand-written nests this deep.
-    struct TooDeep {};
-    json::parser_callback_t watch = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (depth > kMaxContentDepth)
-            throw TooDeep{};
-        switch (event) {
-        case json::parse_event_t::object_start:
-            open.emplace_back();
-            break;
-        case json::parse_event_t::object_end:
-            if (!open.empty())
-                open.pop_back();
-            break;
-        case json::parse_event_t::key:
-            if (!open.empty() && parsed.is_string() && !open.back().insert(parsed.get<std::string>()).second)
-                repeated.push_back(parsed.get<std::string>());
-            break;
-        default:
-            break;
+    bool tooDeep = false;
+    bool outOfRange = false;
+    std::string error;
+    std::string errorToken;
+    std::size_t errorPosition = 0;
+
+private:
+    bool Enter() {
+        if (++depth_ <= kMaxContentDepth)
+            return true;
+        tooDeep = true;
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::vector<std::set<std::string>> keys_;
+    int depth_ = 0;
+};
+
+// Keys come from outside; control characters are shown escaped, and a long one is cut.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char c : text.substr(0, 60))
+        out += static_cast<unsigned char>(c) < 0x20 ? fmt::format("\\x{:02x}", static_cast<unsigned char>(c))
+                                                    : std::string(1, c);
+    return text.size() > 60 ? out + "..." : out;
+}
+
+// "line 3, column 14" of a byte offset, as an editor counts them.
+std::string LineAndColumn(std::string_view text, std::size_t position) {
+    position = std::min(position, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < position; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
         }
-        return true;
-    };
-    try {
-        json value = json::parse(text.begin(), text.end(), watch);
-        for (const std::string& key : repeated)
-            problems.Add(fmt::format("{}: key '{}' is given twice in one object", file, key));
-        if (!repeated.empty())
-            return std::nullopt;
-        return value;
-    } catch (const TooDeep&) {
-        problems.Add(fmt::format("{}: nested more than {} levels deep", file, kMaxContentDepth));
+    }
+    return fmt::format("line {}, column {}", line, column);
+}
+
+} // namespace
+
+std::optional<json> ParseJson(std::string_view text, std::string& why) {
+    json value;
+    ContentSax sax(value);
+    const bool ok = json::sax_parse(text.begin(), text.end(), &sax);
+    if (sax.tooDeep) {
+        why = fmt::format("nested more than {} levels deep", kMaxContentDepth);
         return std::nullopt;
-    } catch (const json::exception& e) {
+    }
+    if (sax.outOfRange) {
+        why = fmt::format(
+            "not valid JSON: the number {} at {} is out of range", Printable(sax.errorToken),
+            LineAndColumn(text, sax.errorPosition - std::min(sax.errorPosition, sax.errorToken.size()) + 1));
+        return std::nullopt;
+    }
+    if (!ok || !sax.error.empty()) {
         // nlohmann's messages start with "[json.exception.parse_error.101] parse error at line 3, ...".
-        std::string message = e.what();
+        std::string message = sax.error.empty() ? "cannot be read" : sax.error;
         if (const auto close = message.find("] ");
             message.starts_with("[json.") && close != std::string::npos)
             message = message.substr(close + 2);
-        problems.Add(fmt::format("{}: not valid JSON: {}", file, message));
+        why = "not valid JSON: " + message;
         return std::nullopt;
     }
+    if (!sax.repeated.empty()) {
+        std::vector<std::string> keys;
+        for (const std::string& key : sax.repeated)
+            keys.push_back(fmt::format("'{}'", Printable(key)));
+        why = keys.size() == 1 ? fmt::format("key {} is given twice in one object", keys.front())
+                               : fmt::format("keys {} are given twice in one object", fmt::join(keys, ", "));
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<json> ParseContentJson(std::string_view file, std::string_view text,
+                                     ContentProblems& problems) {
+    std::string why;
+    std::optional<json> value = ParseJson(text, why);
+    if (!value)
+        problems.Add(fmt::format("{}: {}", file, why));
+    return value;
 }
 
 std::string DescribeJson(const json& value) {
@@ -76,7 +164,7 @@ std::string DescribeJson(const json& value) {
         return "string " + s;
     }
     case json::value_t::array:
-        return fmt::format("a list of {}", value.size());
+        return value.empty() ? "an empty list" : fmt::format("a list of {}", value.size());
     case json::value_t::object:
         return "an object";
     default:

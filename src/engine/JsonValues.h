@@ -17,6 +17,11 @@ namespace Engine {
 // Deeper nesting is refused: readers of content walk it recursively.
 inline constexpr int kMaxContentDepth = 100;
 
+// The one reading of JSON for everything read from outside: linear in the text, and strict where the
+// library is lenient. Gives the value, or nothing with `why`: "not valid JSON: ..." (syntax, bad UTF-8, a
+// number out of range), "key 'x' is given twice in one object", "nested more than 100 levels deep".
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& why);
+
 // Parses a whole content file. A syntax error or a key given twice in one object goes to `problems` as
 // "<file>: ..." and gives nothing.
 std::optional<nlohmann::json> ParseContentJson(std::string_view file, std::string_view text,

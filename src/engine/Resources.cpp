@@ -101,6 +101,16 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const {
     return text;
 }
 
+std::optional<std::string> Resources::ReadContent(std::string_view name, std::string& why,
+                                                  std::uintmax_t maxSize) const {
+    const Located located = Locate(name);
+    if (!located.refusal.empty()) {
+        why = "refused: " + located.refusal;
+        return std::nullopt;
+    }
+    return ReadContentFile(located.path, why, maxSize);
+}
+
 bool Resources::Exists(std::string_view name) const {
     const Located located = Locate(name);
     return located.refusal.empty() && IsRegularFile(located.path);

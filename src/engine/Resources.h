@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TextFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +25,12 @@ public:
 
     // The whole file, or nothing when the name is refused or is not a readable file.
     std::optional<std::string> LoadText(std::string_view name) const;
+
+    // The way content files come in: the whole file when the name is accepted and it is a regular file of at
+    // most `maxSize` bytes; otherwise nothing, with the reason in `why` ("refused: the name leads outside the
+    // data folder", "cannot be read (no such file)", "expected a file of at most N bytes, found M").
+    std::optional<std::string> ReadContent(std::string_view name, std::string& why,
+                                           std::uintmax_t maxSize = kMaxContentFileSize) const;
 
     // True when the name is accepted and is a regular file (folders do not count).
     bool Exists(std::string_view name) const;

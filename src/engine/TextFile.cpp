@@ -1,7 +1,9 @@
 #include "engine/TextFile.h"
 
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace Engine {
 
@@ -14,6 +16,43 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     if (in.bad())
         return std::nullopt;
     return text.str();
+}
+
+std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& why,
+                                           std::uintmax_t maxSize) {
+    std::error_code ec;
+    // Not a device, a pipe or a folder: those have no end, or no size to check.
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        why = "cannot be read (no such file)";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    if (size > maxSize) {
+        why = fmt::format("expected a file of at most {} bytes, found {}", maxSize, size);
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    // Read at most one byte past the cap, so a file that grows meanwhile is still refused.
+    std::string text(static_cast<std::size_t>(maxSize) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxSize) {
+        why = fmt::format("expected a file of at most {} bytes, found more", maxSize);
+        return std::nullopt;
+    }
+    return text;
 }
 
 } // namespace Engine

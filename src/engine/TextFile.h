@@ -1,13 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace Engine {
 
-// The whole file as bytes; nothing when it cannot be opened or read. Every content reader starts here, so
-// the callers only decide how to word the problem.
+// Content files are small (the largest shipped one is a few kilobytes); anything bigger is not one.
+inline constexpr std::uintmax_t kMaxContentFileSize = 1 << 20;
+
+// The whole file as bytes; nothing when it cannot be opened or read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+
+// The whole of a regular file of at most `maxSize` bytes, or nothing with the reason in `why`: "cannot be
+// read (no such file)", "expected a file of at most N bytes, found M", "cannot be read". Every content
+// reader starts here (data-folder files through Resources::ReadContent), so the callers only decide how to
+// word the problem.
+std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& why,
+                                           std::uintmax_t maxSize = kMaxContentFileSize);
 
 } // namespace Engine

@@ -98,8 +98,12 @@ std::vector<std::string> BoardState::CheckFrame() {
         const Slot* s = c->slot.get();
         if (c->destroying)
             continue;
-        if (!s)
-            out.push_back(fmt::format("{} has no cell and is not being destroyed", Where(*c)));
+        // A busy chip may be between cells or on its way out (a power-up finishing its blast); the session
+        // waits for it. One that is neither has lost its cell.
+        if (!s && !c->busy())
+            out.push_back(fmt::format("{} has no cell and is neither busy nor being destroyed", Where(*c)));
+        else if (!s)
+            continue;
         else if (s->chip() != c)
             out.push_back(fmt::format("{} thinks it is in {}, which holds {}", Where(*c), Cell(*s),
                                       s->chip() ? Where(*s->chip()) : "no chip"));

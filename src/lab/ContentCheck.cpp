@@ -4,11 +4,12 @@
 #include "audio/AudioLibrary.h"
 #include "core/GameData.h"
 #include "core/Level.h"
+#include "core/LevelFile.h"
 #include "core/SlotSettings.h"
-#include "engine/TextFile.h"
 #include "lab/PhraseCheck.h"
 #include "lab/PowerupCheck.h"
 #include "progression/MapFile.h"
+#include "session/GameStart.h"
 #include "session/MatchingConfig.h"
 #include "ui/UiContent.h"
 #if ZELK_HAVE_SDL
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -46,30 +48,58 @@ void AddLines(const std::string& message, std::vector<std::string>& out) {
         out.push_back(message);
 }
 
-// Runs one reader and turns what it throws into problem lines.
-template <class Read> void Collect(CheckReport& report, Read read) {
+// Runs one reader and turns what it throws into problem lines; whatever else a reader lets escape is a
+// problem line too, never the end of the check.
+template <class Read> void Collect(const std::filesystem::path& dataDir, CheckReport& report, Read read) {
     try {
         read();
     } catch (const Engine::ContentError& e) {
         report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());
     } catch (const std::runtime_error& e) {
         AddLines(e.what(), report.errors);
+    } catch (const std::exception& e) {
+        report.errors.push_back(
+            fmt::format("{}: a reader stopped on: {}", dataDir.generic_string(), e.what()));
     }
 }
 
-// The board quietly leaves a cell without its blocker when no template carries the blocker's name.
-void CheckBlockers(const Level::Table& levels, const Engine::Content& content, CheckReport& report) {
-    for (const auto& [number, level] : levels) {
-        std::vector<std::string> missing;
-        for (const SlotSettings& s : *level->slots)
-            if (!s.block_type.empty() && !content.FindPrefab(s.block_type) &&
-                std::find(missing.begin(), missing.end(), s.block_type) == missing.end()) {
-                missing.push_back(s.block_type);
-                report.warnings.push_back(fmt::format(
-                    "level {}: cell ({}, {}): no template in data/prefabs is called \"{}\", so the board "
-                    "leaves its cells without that blocker",
-                    number, s.position.x, s.position.y, s.block_type));
-            }
+std::string Cells(const std::vector<int2>& cells) {
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < cells.size() && i < 4; ++i)
+        shown.push_back(fmt::format("({}, {})", cells[i].x, cells[i].y));
+    std::string out = fmt::format("{}", fmt::join(shown, ", "));
+    if (cells.size() > shown.size())
+        out += fmt::format(" and {} more", cells.size() - shown.size());
+    return out;
+}
+
+// Chip kinds and blockers the levels name (their legends may name anything) that the game does not know:
+// it leaves those out of the board without a word, so the check says it.
+void CheckLevelNames(const std::filesystem::path& dataDir, const std::vector<std::string>& chipNames,
+                     const Engine::Content& content, CheckReport& report) {
+    const LevelFile::IndexResult index = LevelFile::LoadLevelIndex(dataDir);
+    for (const auto& [number, level] : index.levels) {
+        const auto file = index.files.find(number);
+        const std::string prefix =
+            fmt::format("{}: level {}", file != index.files.end() ? file->second : "?", number);
+        std::map<std::string, std::vector<int2>> chips, blocks;
+        for (const SlotSettings& s : *level->slots) {
+            if (!s.chip.empty() && !chipNames.empty() &&
+                std::find(chipNames.begin(), chipNames.end(), s.chip) == chipNames.end())
+                chips[s.chip].push_back(s.position);
+            if (!s.block_type.empty() && !content.FindPrefab(s.block_type))
+                blocks[s.block_type].push_back(s.position);
+        }
+        for (const auto& [name, cells] : chips)
+            report.warnings.push_back(fmt::format(
+                "{}: board.chips: chip kind \"{}\" is not in the chip catalogue (config/chipInfos.json); the "
+                "game leaves it out at {}",
+                prefix, name, Cells(cells)));
+        for (const auto& [name, cells] : blocks)
+            report.warnings.push_back(
+                fmt::format("{}: board.blocks: blocker \"{}\" is not a template of the content (prefabs/); "
+                            "the game leaves it out at {}",
+                            prefix, name, Cells(cells)));
     }
 }
 
@@ -83,40 +113,36 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
     }
 
     std::vector<std::string> chipNames;
-    Level::Table levels;
     std::optional<GameData> data;
-    try {
+    Collect(dataDir, report, [&] {
         data = GameData::Read(dataDir);
         report.warnings = data->warnings;
         for (const ChipInfo& info : data->chipInfos)
             chipNames.push_back(info.name);
-        levels = data->levels;
-    } catch (const std::runtime_error& e) {
-        AddLines(e.what(), report.errors);
-    }
+    });
 
     // The match-shape and mix tables name chip kinds; check them against the catalogue when it loaded.
     std::optional<MatchingConfig> matching;
-    Collect(report, [&] { matching = MatchingConfig::Read(dataDir, chipNames); });
-    Collect(report, [&] {
-        if (const auto text = Engine::ReadTextFile(dataDir / "config" / "audio.json"))
-            (void)AudioLibrary::Parse(*text, (dataDir / "config" / "audio.json").generic_string());
+    Collect(dataDir, report, [&] { matching = MatchingConfig::Read(dataDir, chipNames); });
+    Collect(dataDir, report, [&] { (void)AudioLibrary::Read(dataDir); });
+    Collect(dataDir, report, [&] {
+        const std::filesystem::path ads = dataDir / "config" / "ads.json";
+        std::string why;
+        if (const auto text = Engine::Resources(dataDir).ReadContent("config/ads.json", why)) {
+            const AdsConfigResult read = AdsConfig::Parse(*text, ads.generic_string());
+            report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
+        } else {
+            report.errors.push_back(ads.generic_string() + ": " + why +
+                                    "; the advertising settings live there");
+        }
     });
-    const std::filesystem::path ads = dataDir / "config" / "ads.json";
-    if (const auto text = Engine::ReadTextFile(ads)) {
-        const AdsConfigResult read = AdsConfig::Parse(*text, ads.generic_string());
-        report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
-    } else {
-        report.errors.push_back(ads.generic_string() +
-                                ": cannot be read; the advertising settings live there");
-    }
 #if ZELK_HAVE_SDL
     // What only the desktop game reads: the art direction and the sound recipes.
-    Collect(report, [&] { (void)Sdl::ArtBook::Load(dataDir / "art.json"); });
-    Collect(report, [&] { (void)Sdl::SoundBook::Load(dataDir / "audio.json"); });
+    Collect(dataDir, report, [&] { (void)Sdl::ArtBook::Load(dataDir / "art.json"); });
+    Collect(dataDir, report, [&] { (void)Sdl::SoundBook::Load(dataDir / "audio.json"); });
 #endif
 
-    try {
+    Collect(dataDir, report, [&] {
         const Engine::Resources resources(dataDir);
         const Engine::Content content(resources);
         // The pages and panels, against the templates, clips and sprites just read; without a ui folder
@@ -132,22 +158,21 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
         for (const auto& panel : ui.panels)
             panels.push_back(panel.get());
         CheckPhrases(content, dataDir, report, panels);
-        CheckBlockers(levels, content, report);
         if (data && matching)
             CheckPowerupContent(content, *data, *matching, dataDir, report);
         // The map names sprites, so it is checked against the content that just loaded.
         const std::filesystem::path map = dataDir / "map.json";
-        if (const auto text = Engine::ReadTextFile(map)) {
+        std::string why;
+        if (const auto text = resources.ReadContent("map.json", why)) {
             const MapFile::Result read = MapFile::Parse(*text, map.generic_string(), &content);
             report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
         } else {
-            report.errors.push_back(map.generic_string() + ": cannot be read; the game needs its level map");
+            report.errors.push_back(map.generic_string() + ": " + why + "; the game needs its level map");
         }
-    } catch (const Engine::ContentError& e) {
-        report.errors.insert(report.errors.end(), e.problems().begin(), e.problems().end());
-    } catch (const std::runtime_error& e) {
-        report.errors.push_back(e.what());
-    }
+        for (std::string& problem : GameStart::CheckGameScene(content))
+            report.errors.push_back(std::move(problem));
+        CheckLevelNames(dataDir, chipNames, content, report);
+    });
     return report;
 }
 

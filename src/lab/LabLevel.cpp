@@ -55,8 +55,9 @@ LabLevel LabLevel::Resolve(const std::string& spec) {
     LevelFile::Result result = LevelFile::Load(path);
     // The text goes into replays, so that replaying never follows a path written in the replay.
     std::string text;
+    std::string why;
     if (result.profile)
-        text = Engine::ReadTextFile(path).value_or("");
+        text = Engine::ReadContentFile(path, why, LevelFile::maxFileSize).value_or("");
     return FromResult(std::move(result), spec, path.filename().string(), std::move(text));
 }
 

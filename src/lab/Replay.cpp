@@ -1,5 +1,6 @@
 #include "lab/Replay.h"
 
+#include "engine/JsonValues.h"
 #include "engine/TextFile.h"
 #include "lab/BoardState.h"
 #include "lab/Bot.h"
@@ -272,12 +273,11 @@ nlohmann::ordered_json Replay::ToJson() const {
 
 Replay Replay::FromJson(const std::string& text, const std::string& fileName) {
     const Reader read(fileName);
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        read.Fail("(file)", "(json)", fmt::format("not JSON: {}", e.what()));
-    }
+    std::string why;
+    std::optional<json> parsed = Engine::ParseJson(text, why);
+    if (!parsed)
+        read.Fail("(file)", "(json)", why);
+    const json doc = std::move(*parsed);
     if (!doc.is_object())
         read.Fail("(file)", "(file)", "expected a replay object");
     if (!doc.contains("format") || doc["format"] != kFormat)
@@ -384,16 +384,11 @@ Replay Replay::FromJson(const std::string& text, const std::string& fileName) {
 }
 
 Replay Replay::Load(const std::filesystem::path& file) {
-    std::error_code ec;
     const std::string name = file.generic_string();
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw std::runtime_error(fmt::format("{}: no such replay file", name));
-    if (std::filesystem::file_size(file, ec) > kMaxFileSize)
-        throw std::runtime_error(
-            fmt::format("{}: too big for a replay (more than {} MB)", name, kMaxFileSize >> 20));
-    const std::optional<std::string> text = Engine::ReadTextFile(file);
+    std::string why;
+    const std::optional<std::string> text = Engine::ReadContentFile(file, why, kMaxFileSize);
     if (!text)
-        throw std::runtime_error(fmt::format("{}: cannot be read", name));
+        throw std::runtime_error(fmt::format("{}: {}", name, why));
     return FromJson(*text, name);
 }
 

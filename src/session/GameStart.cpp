@@ -1,6 +1,7 @@
 #include "session/GameStart.h"
 
 #include "ads/AdsComponents.h"
+#include "audio/AudioAssistant.h"
 #include "audio/AudioComponents.h"
 #include "blockers/BlockerComponents.h"
 #include "board/BoardComponents.h"
@@ -9,20 +10,25 @@
 #include "core/GameData.h"
 #include "core/Level.h"
 #include "core/LevelProfile.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Content.h"
+#include "engine/ContentProblems.h"
 #include "engine/EngineComponents.h"
 #include "engine/Routine.h"
+#include "engine/Scene.h"
 #include "engine/World.h"
 #include "powerups/PowerupComponents.h"
 #include "progression/MapComponents.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/ProgressionComponents.h"
+#include "session/MatchingConfig.h"
 #include "session/SessionComponents.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 #include "ui/UiComponents.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <memory>
 #include <spdlog/spdlog.h>
 
@@ -78,9 +84,36 @@ void GameStart::RegisterAll() {
 const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataDir) {
     RegisterAll();
     GameData::Load(dataDir);
+    // Refused here like every other broken file, rather than letting the game start without them.
+    (void)MatchingConfig::Loaded();
+    AudioAssistant::LoadSounds(dataDir);
     const Engine::Content& content = Engine::Content::Load(dataDir);
     UIAssistant::LoadPages(dataDir, content);
+    if (std::vector<std::string> problems = CheckGameScene(content); !problems.empty())
+        throw Engine::ContentError(fmt::format("Content in {} cannot be loaded", dataDir.generic_string()),
+                                   std::move(problems));
     return content;
+}
+
+std::vector<std::string> GameStart::CheckGameScene(const Engine::Content& content) {
+    const std::string file = (content.folder().filename() / "scenes" / "game.json").generic_string();
+    const Engine::Scene* scene = content.FindScene("game");
+    if (!scene)
+        return {fmt::format("{}: cannot be read (no such file); the game scene lists the services the game "
+                            "starts with",
+                            file)};
+    std::vector<std::string> problems;
+    for (const char* service : {"ContentAssistant", "SessionAssistant", "FieldAssistant"}) {
+        const bool listed = std::any_of(scene->objects().begin(), scene->objects().end(), [&](const auto& e) {
+            const auto& components = e.object().root().components;
+            return std::any_of(components.begin(), components.end(),
+                               [&](const auto& c) { return c.type && c.type->name == service; });
+        });
+        if (!listed)
+            problems.push_back(fmt::format("{}: the game scene has no {} (no level can be played without it)",
+                                           file, service));
+    }
+    return problems;
 }
 
 void GameStart::Open(Engine::World& world, const Engine::Content& content) {

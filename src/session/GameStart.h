@@ -3,6 +3,8 @@
 #include "core/LevelProfile.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Engine {
 class Content;
@@ -20,9 +22,14 @@ public:
     // process, before the first world; later calls do nothing.
     static void RegisterAll();
 
-    // RegisterAll, then the game data (levels, tuning) and the content objects (templates, clips, scenes)
-    // of the folder, loaded once per process. Throws with every problem found when the content is broken.
+    // RegisterAll, then the game data (levels, tuning), the matching tables, the sound table and the content
+    // objects (templates, clips, scenes) of the folder, loaded once per process. Throws with every problem
+    // found when the content is broken, a game scene without the services the game starts with included.
     static const Engine::Content& LoadContent(const std::filesystem::path& dataDir);
+
+    // What is wrong with the game scene of the content: missing, or without one of the services a level
+    // cannot be played without (catalogue, session, board). One line per problem; empty when it is fine.
+    static std::vector<std::string> CheckGameScene(const Engine::Content& content);
 
     // Hands the world its content and loads the game scene, which happens at the end of the next frame.
     // Once the scene's services exist and the profile is read (and a first start has handed out its

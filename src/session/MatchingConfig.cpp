@@ -2,7 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/JsonChecker.h"
-#include "engine/TextFile.h"
+#include "engine/Resources.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -42,11 +42,13 @@ std::string ChipName(JsonChecker& check, const nlohmann::json& object, const std
     return name;
 }
 
-std::string ReadFile(const std::filesystem::path& path, std::vector<std::string>& errors, bool& ok) {
-    std::optional<std::string> text = Engine::ReadTextFile(path);
+std::string ReadFile(const std::filesystem::path& dataDir, const std::string& name,
+                     std::vector<std::string>& errors, bool& ok) {
+    std::string why;
+    std::optional<std::string> text = Engine::Resources(dataDir).ReadContent(name, why);
     ok = text.has_value();
     if (!ok) {
-        errors.push_back(fmt::format("{}: file: cannot be read", path.generic_string()));
+        errors.push_back(fmt::format("{}: file: {}", (dataDir / name).generic_string(), why));
         return {};
     }
     return std::move(*text);
@@ -158,11 +160,11 @@ MatchingConfig MatchingConfig::Read(const std::filesystem::path& dataDir,
     std::vector<std::string> errors;
     bool ok = false;
     const std::filesystem::path combinations = dataDir / "config" / "combinations.json";
-    std::string text = ReadFile(combinations, errors, ok);
+    std::string text = ReadFile(dataDir, "config/combinations.json", errors, ok);
     if (ok)
         ParseCombinations(text, combinations.generic_string(), chipNames, config, errors);
     const std::filesystem::path mixes = dataDir / "config" / "mixes.json";
-    text = ReadFile(mixes, errors, ok);
+    text = ReadFile(dataDir, "config/mixes.json", errors, ok);
     if (ok)
         ParseMixes(text, mixes.generic_string(), chipNames, config, errors);
     if (!errors.empty())

@@ -209,7 +209,7 @@ TEST(LevelFormat, RefusesWhatCannotBeReadWithOneLinePerProblem) {
 TEST(LevelFormat, BrokenJsonNamesTheSpot) {
     const auto r = Parse("{\"width\": 3,\n \"height\" 3}");
     ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_THAT(r.errors[0], HasSubstr("t.json: level 3: JSON: expected valid JSON ("));
+    EXPECT_THAT(r.errors[0], HasSubstr("t.json: level 3: JSON: not valid JSON: "));
     EXPECT_THAT(r.errors[0], HasSubstr("line 2, column 11"));
 }
 

@@ -35,7 +35,9 @@ TEST(ContentCheck, ALevelBlockerWithoutATemplateIsNamedOncePerLevel) {
         std::count_if(report.warnings.begin(), report.warnings.end(),
                       [](const std::string& w) { return w.find("\"Weed\"") != std::string::npos; });
     EXPECT_EQ(weeds, 1) << "one line for the level, not one per cell";
-    EXPECT_THAT(report.warnings, ::testing::Contains(HasSubstr("level 4: cell (0, 0): no template")));
+    EXPECT_THAT(report.warnings,
+                ::testing::Contains(
+                    HasSubstr("level 4: board.blocks: blocker \"Weed\" is not a template of the content")));
 
     EXPECT_TRUE(CheckContent(ZELK_DATA_DIR).warnings.empty());
 }

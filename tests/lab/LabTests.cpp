@@ -55,7 +55,7 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
         std::function<void()> make;
     };
     const std::vector<Case> cases{
-        {"has no cell and is not being destroyed",
+        {"has no cell and is neither busy nor being destroyed",
          [] {
              Slot::GetSlot({0, 0})->chip()->slot = nullptr;
          }},

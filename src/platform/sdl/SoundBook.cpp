@@ -2,7 +2,7 @@
 
 #include "engine/ContentProblems.h"
 #include "engine/JsonValues.h"
-#include "engine/TextFile.h"
+#include "engine/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,10 +187,13 @@ private:
 } // namespace
 
 SoundBook SoundBook::Load(const std::filesystem::path& file) {
-    const std::optional<std::string> text = Engine::ReadTextFile(file);
+    // Through the resources of its folder, as every content file: a link out of the data folder is refused.
+    std::string why;
+    const std::optional<std::string> text =
+        Engine::Resources(file.parent_path()).ReadContent(file.filename().string(), why);
     if (!text)
         throw Engine::ContentError(fmt::format("{}: cannot be read", file.string()),
-                                   {fmt::format("{}: cannot be read", file.string())});
+                                   {fmt::format("{}: {}", file.string(), why)});
     return Parse(*text, file.string());
 }
 
