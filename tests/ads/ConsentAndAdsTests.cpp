@@ -180,7 +180,7 @@ TEST(AdsConfig, BrokenSettingsAreRefusedWithTheFieldNamed) {
         std::string text;
         std::string expected;
     } cases[] = {
-        {"nope", "a.json: JSON: expected valid JSON"},
+        {"nope", "a.json: JSON: not valid JSON: parse error at line 1"},
         {"{" + ok + "}", "a.json: testDevice: missing"},
         {"{" + ok + R"(, "testDevice": "1234"})", "a.json: testDevice: expected 32 hexadecimal digits"},
         {R"({"androidAppId": "a", "androidBannerId": "b", "androidInterstitialId": "i", "policyUrl": "ftp://x", )"

@@ -107,7 +107,7 @@ TEST(MapFile, BrokenFilesAreRefusedWithTheFieldNamed) {
         std::string text;
         std::string expected;
     } cases[] = {
-        {"{", "m.json: JSON: expected valid JSON"},
+        {"{", "m.json: JSON: not valid JSON: parse error at line 1"},
         {"[]", "m.json: map: expected an object"},
         {R"({"mapSize": 1024})", "m.json: pieces: a map needs its list of pieces"},
         {R"({"pieces": []})", "m.json: pieces: a map needs at least one piece"},
