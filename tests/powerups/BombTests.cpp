@@ -110,6 +110,33 @@ TEST(CrossBombs, ARayThatMeetsAPowerUpBornInTheSameEventLetsItGoAgain) {
     EXPECT_EQ(PowerupWorld::At({3, 0}), bomb.get());
 }
 
+TEST(Endangered, ChainsAreFollowedOnceEvenWhenBombsEndangerEachOther) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(5, 5);
+    // Two cross bombs in one row reach each other; the simple bomb between them adds its neighbours.
+    PowerupWorld::Put(rows, {0, 2}, 'X');
+    PowerupWorld::Put(rows, {4, 2}, 'X');
+    PowerupWorld::Put(rows, {2, 2}, 'B');
+    p.Play(rows);
+    ChipList stack;
+    PowerupWorld::At({0, 2})->GetDangeredChips(stack);
+    Cells expected;
+    for (int i = 0; i < 5; ++i) {
+        expected.insert({i, 2}); // the row
+        expected.insert({0, i}); // both bombs' columns
+        expected.insert({4, i});
+    }
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y)
+            expected.insert({x, y}); // round the simple bomb
+    Cells found;
+    for (const Chip* c : stack)
+        found.insert({c->slot->coord.x, c->slot->coord.y});
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(stack.size(), expected.size()) << "every chip once";
+    EXPECT_EQ(stack.front(), PowerupWorld::At({0, 2})) << "the bomb asked first";
+}
+
 TEST(CrossBombs, ALineBombMixedWithALineBombFiresFourRays) {
     PowerupWorld p(true);
     auto rows = PowerupWorld::Calm(5, 5);
