@@ -1,9 +1,13 @@
 #include "engine/SqliteStore.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <fstream>
 #include <limits>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
@@ -44,6 +48,29 @@ bool NonEmpty(const fs::path& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     return !ec && size > 0;
+}
+
+// A rollback journal begins with its magic, the record count, a nonce and the database's size in pages
+// before the transaction (big-endian, at byte 16). A journal of a database that had no pages restores an
+// empty file; one that is all zeros (never finished, or reset) restores nothing.
+bool JournalOfEmptyDatabase(const fs::path& journal) {
+    std::ifstream in(journal, std::ios::binary);
+    std::array<unsigned char, 512> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    const auto read = static_cast<std::size_t>(in.gcount());
+    std::error_code ec;
+    const auto size = fs::file_size(journal, ec);
+    if (ec)
+        return false;
+    if (read == size && std::all_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(read),
+                                    [](unsigned char b) { return b == 0; }))
+        return true;
+    static constexpr std::array<unsigned char, 8> magic{0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (read < 20 || !std::equal(magic.begin(), magic.end(), head.begin()))
+        return false;
+    const std::uint32_t pagesBefore = (std::uint32_t{head[16]} << 24) | (std::uint32_t{head[17]} << 16) |
+                                      (std::uint32_t{head[18]} << 8) | std::uint32_t{head[19]};
+    return pagesBefore == 0;
 }
 
 bool MeansDamaged(int code) {
@@ -99,6 +126,19 @@ SqliteStore::Inspection SqliteStore::Open() {
     // SQLite treats an empty or missing file as a new database and deletes a -wal it finds beside it;
     // that log may be all that is left of the player's progress, so it goes aside instead.
     if (!NonEmpty(file_)) {
+        const fs::path journal = WithSuffix(file_, companions[2]);
+        // A store killed while it was first being made: the rollback journal of a database that had no
+        // pages yet, so rolling it back gives the empty file there is. Nothing was ever stored; it starts
+        // as new rather than being taken for damaged.
+        if (NonEmpty(journal) && !NonEmpty(WithSuffix(file_, companions[0])) &&
+            JournalOfEmptyDatabase(journal)) {
+            std::error_code ec;
+            fs::remove(journal, ec);
+            if (!ec) {
+                spdlog::info("Device store {}: left while it was first created; starting it as new",
+                             file_.string());
+            }
+        }
         for (const auto suffix : {companions[0], companions[2]}) {
             if (NonEmpty(WithSuffix(file_, suffix))) {
                 return {Verdict::Damaged,

@@ -529,6 +529,57 @@ TEST_P(SqliteStoreUnusableFile, IsMovedAsideWithItsCompanionsAndTheStoreStartsEm
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreUnusableFile, ::testing::ValuesIn(unusableFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A store killed while it was first being created leaves an empty file beside a rollback journal. The
+// journal's header says how many pages the database had before: none, so it holds nothing to lose and the
+// store starts as new; a journal of pages (or of anything else) is kept, moved aside with its file.
+TEST_F(SqliteStoreFile, AStoreKilledWhileFirstCreatedStartsAsNewButAJournalOfPagesIsKept) {
+    const auto journal = [](std::uint8_t pagesBefore) {
+        std::string head(512, '\0');
+        const unsigned char fields[] = {0xd9, 0xd5, 0x05, 0xf9,
+                                        0x20, 0xa1, 0x63, 0xd7,        // magic
+                                        0,    0,    0,    0,           // records
+                                        0x12, 0x34, 0x56, 0x78,        // nonce
+                                        0,    0,    0,    pagesBefore, // size before
+                                        0,    0,    2,    0,           // sector 512
+                                        0,    0,    0x10, 0};          // page 4096
+        std::copy(std::begin(fields), std::end(fields), head.begin());
+        return head;
+    };
+    struct Case {
+        const char* name;
+        std::string journal;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"journal of an empty database", journal(0), false},
+        {"journal never written", std::string(512, '\0'), false},
+        {"journal of three pages", journal(3), true},
+        {"something else", "not a journal", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        const fs::path store = here.path() / "store.db";
+        WriteFile(store, "");
+        WriteFile(fs::path(store.string() + "-journal"), c.journal);
+        {
+            SqliteStore s(store);
+            EXPECT_TRUE(s.persistent());
+            s.SetInt("coins", 7);
+            ASSERT_TRUE(s.Save());
+        }
+        EXPECT_EQ(SqliteStore(store).GetInt("coins"), 7);
+        const auto broken = BrokenFiles(here.path());
+        if (c.kept) {
+            ASSERT_EQ(broken.size(), 2u);
+            EXPECT_EQ(ReadFile(here.path() / broken[1]), c.journal);
+        } else {
+            EXPECT_TRUE(broken.empty());
+            EXPECT_FALSE(fs::exists(store.string() + "-journal"));
+        }
+    }
+}
+
 TEST_F(SqliteStoreFile, MovingAsideNeverOverwritesAnEarlierBrokenFile) {
     for (const auto* junk : {"first junk", "second junk", "third junk"}) {
         WriteFile(file, junk);
