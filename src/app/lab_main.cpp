@@ -157,6 +157,19 @@ std::string StateJson(const nlohmann::ordered_json& state) {
     return out + "\n}";
 }
 
+// A power-up shows its colour followed by its letter in the level format's chips layer (the line bombs by
+// the direction of their rays); a plain chip by its colour alone.
+std::string PowerupMark(std::string_view kind) {
+    static const std::pair<std::string_view, std::string_view> marks[] = {
+        {"SimpleBomb", "B"}, {"CrossBomb", "X"},    {"LineBombH", "-"},      {"LineBombV", "|"},
+        {"ColorBomb", "C"},  {"RainbowHeart", "H"}, {"UltraColorBomb", "U"}, {"Ladybird", "L"},
+    };
+    for (const auto& [name, mark] : marks)
+        if (kind == name)
+            return std::string(mark);
+    return " ";
+}
+
 void PrintState(nlohmann::ordered_json state, bool json) {
     if (json) {
         fmt::print("{}\n", StateJson(state));
@@ -184,9 +197,12 @@ void PrintState(nlohmann::ordered_json state, bool json) {
             if (c.empty() && !blocker.empty() && blocker != "#")
                 shown =
                     std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(blocker[0]))));
-            if (colon != std::string::npos)
+            std::string mark = " ";
+            if (colon != std::string::npos) {
                 shown = c.substr(colon + 1, 1);
-            line += shown + " ";
+                mark = PowerupMark(std::string_view(c).substr(0, colon));
+            }
+            line += shown + mark;
         }
         fmt::print("  {}\n", line);
     }

@@ -117,8 +117,9 @@ bool LabWorld::Idle() const {
     const bool limitLeft =
         !level || (level->limitation == Limitation::Moves ? s && s->movesCount > 0 : s && s->timeLeft > 0);
     // A weed about to grow changes the board although every chip rests; the player sees it grow first.
+    // A scan still due may find a line that the last chips to land have made: the board is not done yet.
     return s && s->CanIWait() && s->iteraction && !s->reachedTheTarget && !s->wait && !s->swaping &&
-           limitLeft && stableFrames_ >= settleFrames_ && !Weed::GrowthDue();
+           limitLeft && stableFrames_ >= settleFrames_ && !s->ScanPending() && !Weed::GrowthDue();
 }
 
 bool LabWorld::OfferOpen() const {

@@ -109,6 +109,22 @@ TEST(Run, OneSeedGivesTheSameStateAndAnotherSeedAnotherBoard) {
     EXPECT_EQ(first["pages"].back(), "Field");
 }
 
+// The bombs of level 5 swapped together: the refill after the blast makes new lines, and the run waits for
+// the scan that takes them instead of stopping on a board that still holds a line.
+TEST(Run, IdleWaitsForTheLinesTheLastChipsToLandMake) {
+    Content();
+    const LabLevel level = LabLevel::Resolve("5");
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        LabWorld w(Content(), level, seed);
+        ASSERT_TRUE(w.RunUntilBuilt());
+        w.RunUntilIdle();
+        w.Drag({3, 4}, Side::Right);
+        w.RunUntilIdle();
+        EXPECT_TRUE(SessionAssistant::main->FindSolutions().empty()) << "seed " << seed;
+        EXPECT_GE(SessionAssistant::main->swapEvent, 1) << "seed " << seed;
+    }
+}
+
 // `run --start menu --press ...`: the game as it starts, driven by taps on its buttons; the state tells
 // the pages shown and the texts on screen.
 TEST(Run, StartedOnTheMenuButtonsArePressedByNameAndTheLabelsAreRead) {
