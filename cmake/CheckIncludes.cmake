@@ -21,6 +21,7 @@ set(all_dirs engine ${game_dirs} platform lab app)
 
 set(service_headers
     audio/AudioAssistant.h
+    boosters/SUBoosterButton.h
     progression/LevelMap.h
     progression/MapPiece.h
     progression/ProfileAssistant.h

@@ -12,6 +12,7 @@
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
 #include "board/StoneChip.h"
+#include "boosters/SUBoosterButton.h"
 #include "core/ChipInfo.h"
 #include "core/LevelProfile.h"
 #include "core/Pair.h"
@@ -274,9 +275,7 @@ void FieldAssistant::HoodGeneratorEdge(Engine::GameObject& wall, Side side) {
 }
 
 void FieldAssistant::GenerateStartUpBoosters(Engine::GameObject* boardFolder) {
-    // Start-up boosters chosen before the level put their power-ups here
-    // (SUBoosterButton::Generate(boardFolder)) once that shop exists; until then nothing is equipped.
-    (void)boardFolder;
+    SUBoosterButton::Generate(boardFolder);
 }
 
 void FieldAssistant::RemoveField() {

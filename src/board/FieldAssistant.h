@@ -57,7 +57,7 @@ private:
     // Names, places and hands a freshly made chip object to the cell at `coord`.
     Chip* Place(Engine::GameObject* object, int2 coord, const std::string& name);
     Engine::GameObject* CreateChipObject(const ChipInfo& info, std::int32_t colorId);
-    // Where start-up boosters put their power-ups on the finished board; nothing is equipped yet.
+    // The equipped start-up boosters become their workers on the finished board.
     void GenerateStartUpBoosters(Engine::GameObject* boardFolder);
     // The frame on the edge a generator feeds from, widened outwards and laid over the chips.
     static void HoodGeneratorEdge(Engine::GameObject& wall, Side side);

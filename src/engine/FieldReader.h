@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -89,6 +90,30 @@ public:
         for (const auto& entry : table)
             names.push_back(entry.first);
         Problem(name, ExpectedOneOf(names, *j));
+    }
+
+    // A list of enumeration values written by their names, each turned into a value by `parse` (which
+    // returns an empty optional for a name it does not know); `expected` names the kind in messages.
+    template <class E, class Parse>
+    void ReadEnumList(std::string_view name, std::vector<E>& value, Parse parse, std::string_view expected) {
+        const nlohmann::json* j = Take(name);
+        if (!j)
+            return;
+        if (!j->is_array()) {
+            Problem(name, "expected a list of " + std::string(expected) + " names, got " + DescribeJson(*j));
+            return;
+        }
+        std::vector<E> values;
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            const nlohmann::json& item = (*j)[i];
+            const auto v = item.is_string() ? parse(item.get_ref<const std::string&>()) : std::nullopt;
+            if (v)
+                values.push_back(*v);
+            else
+                Problem(fmt::format("{}[{}]", name, i),
+                        "expected a " + std::string(expected) + " name, got " + DescribeJson(item));
+        }
+        value = std::move(values);
     }
 
     // A list of records, each an object read by `readItem(T& item, FieldReader& fields)` with the same

@@ -6,6 +6,7 @@
 #include "blockers/BlockerComponents.h"
 #include "board/BoardComponents.h"
 #include "board/FieldAssistant.h"
+#include "boosters/BoosterComponents.h"
 #include "core/CoreComponents.h"
 #include "core/GameData.h"
 #include "core/Level.h"
@@ -74,6 +75,7 @@ void GameStart::RegisterAll() {
     RegisterSessionComponents();
     RegisterBlockerComponents();
     RegisterPowerupComponents();
+    RegisterBoosterComponents();
     RegisterProgressionComponents();
     RegisterAudioComponents();
     RegisterUiComponents();

@@ -4,6 +4,7 @@
 #include "blockers/Jam.h"
 #include "blockers/Jelly.h"
 #include "board/Slot.h"
+#include "boosters/BoosterButton.h"
 #include "core/FieldTarget.h"
 #include "core/LevelProfile.h"
 #include "core/ProjectParameters.h"
@@ -110,9 +111,10 @@ DinaLabel::WordTable MakeWords() {
                          "targetmodename_" + std::string(FieldTargets::ToString(CurrentLevel()->target)))
                    : std::string();
     };
-    // The booster buttons, the store's catalogue and the spin wheel come with their own features; until
-    // then nothing is selected, priced or won, and these words are empty.
-    w["BoosterSelectedName"] = [] { return std::string(); };
+    // The store's catalogue names the booster once it exists; until then the booster's own identifier.
+    w["BoosterSelectedName"] = [] { return BoosterButton::boosterSelectedId; };
+    // The store's catalogue and the spin wheel come with their own features; until then nothing is
+    // priced or won, and these words are empty.
     w["BoosterSelectedPackDescription"] = [] { return std::string(); };
     w["SpinCost"] = [] { return std::string(); };
     w["LastReward"] = [] { return std::string(); };

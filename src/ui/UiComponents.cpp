@@ -86,31 +86,6 @@ void ReadLabel(DinaLabel& c, Engine::FieldReader& f) {
     });
 }
 
-// A list of enumeration values written by their names.
-template <class E, class Parse>
-void ReadNameList(Engine::FieldReader& f, std::string_view field, std::vector<E>& out, Parse parse,
-                  std::string_view expected) {
-    const nlohmann::json* j = f.Take(field);
-    if (!j)
-        return;
-    if (!j->is_array()) {
-        f.Problem(field,
-                  "expected a list of " + std::string(expected) + " names, got " + Engine::DescribeJson(*j));
-        return;
-    }
-    std::vector<E> values;
-    for (std::size_t i = 0; i < j->size(); ++i) {
-        const nlohmann::json& item = (*j)[i];
-        const auto value = item.is_string() ? parse(item.get_ref<const std::string&>()) : std::nullopt;
-        if (value)
-            values.push_back(*value);
-        else
-            f.Problem(fmt::format("{}[{}]", field, i),
-                      "expected a " + std::string(expected) + " name, got " + Engine::DescribeJson(item));
-    }
-    out = std::move(values);
-}
-
 void ReadStarType(Engine::FieldReader& f, std::string_view field, StarType& value) {
     f.ReadEnum(field, value,
                {{"First", StarType::First}, {"Second", StarType::Second}, {"Third", StarType::Third}});
@@ -151,10 +126,10 @@ void RegisterDisplays(Engine::ComponentRegistry& registry) {
         "TargetDescriptionDisplay",
         [](TargetDescriptionDisplay& c, Engine::FieldReader& f) { f.Read("text", c.text); });
     registry.Add<LimitationMask>("LimitationMask", [](LimitationMask& c, Engine::FieldReader& f) {
-        ReadNameList(f, "visibleMask", c.visibleMask, Limitations::Parse, "limitation");
+        f.ReadEnumList("visibleMask", c.visibleMask, Limitations::Parse, "limitation");
     });
     registry.Add<ModeMask>("ModeMask", [](ModeMask& c, Engine::FieldReader& f) {
-        ReadNameList(f, "visibleMask", c.visibleMask, FieldTargets::Parse, "target");
+        f.ReadEnumList("visibleMask", c.visibleMask, FieldTargets::Parse, "target");
     });
     registry.Add<ScreenOrientationMask>(
         "ScreenOrientationMask", [](ScreenOrientationMask& c, Engine::FieldReader& f) {

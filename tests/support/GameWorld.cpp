@@ -19,10 +19,12 @@
 #include "engine/SceneManager.h"
 #include "engine/SqliteStore.h"
 #include "lab/BoardState.h"
+#include "lab/ButtonPress.h"
 #include "lab/Finger.h"
 #include "progression/ProfileAssistant.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
 #include <fmt/format.h>
@@ -135,6 +137,20 @@ void GameWorld::Tap(int2 cell) {
             world.input().Push(e);
         world.Step();
     }
+}
+
+bool GameWorld::Press(const std::string& name, std::string& error) {
+    // A tap while the interface moves is ignored by the buttons; a player waits for it to settle.
+    RunUntil([] { return CPanel::uiAnimation == 0; }, 600);
+    const auto target = Lab::ButtonPress::Find(world, name, error);
+    if (!target)
+        return false;
+    for (const std::vector<Engine::InputEvent>& frame : Lab::ButtonPress::Tap(*target)) {
+        for (const Engine::InputEvent& e : frame)
+            world.input().Push(e);
+        world.Step();
+    }
+    return true;
 }
 
 Slot* GameWorld::SlotAt(int2 cell) {

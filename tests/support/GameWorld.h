@@ -80,6 +80,9 @@ public:
     // A finger on the cell, dragged a tenth of the screen height towards `side`, and lifted.
     void Drag(int2 cell, Side side);
     void Tap(int2 cell);
+    // A fingertip's tap on the interface button whose path ends with `name`, once the interface is at rest
+    // (see Lab::ButtonPress). False, with `error` naming the buttons there are, when none matches.
+    bool Press(const std::string& name, std::string& error);
     // Where the camera shows a cell, in screen pixels.
     Engine::Vector2 ScreenPointOf(int2 cell) const;
 

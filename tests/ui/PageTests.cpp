@@ -35,13 +35,7 @@ bool AtRest(GameWorld& w) {
 void Press(GameWorld& w, const std::string& name) {
     ASSERT_TRUE(AtRest(w));
     std::string error;
-    const auto target = Lab::ButtonPress::Find(w.world, name, error);
-    ASSERT_TRUE(target) << error;
-    for (const auto& frame : Lab::ButtonPress::Tap(*target)) {
-        for (const Engine::InputEvent& e : frame)
-            w.world.input().Push(e);
-        w.world.Step();
-    }
+    ASSERT_TRUE(w.Press(name, error)) << error;
 }
 void PressKey(GameWorld& w, Engine::KeyCode key) {
     w.world.input().Push(Engine::InputEvent::KeyDown(key));

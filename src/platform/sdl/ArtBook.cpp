@@ -17,13 +17,15 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 44> kShapes{
+constexpr std::array<std::string_view, 49> kShapes{
     "cell", "wall", "chip", "stone", "sugar", "block", "branch", "weed", "jelly", "jam", "generator",
     "teleport", "arrow", "bomb", "crossbomb", "arm", "colorbomb", "rainbowheart", "ultracolorbomb",
     "ladybird", "wing", "bubble", "lightning", "dot", "spark", "ring", "panel", "button", "gradient", "heart",
     "coin", "silhouette", "cross", "shard", "twig", "meadow", "fallback", "blade", "star",
     // the level map
-    "mapland", "tree", "pond", "levelbutton", "mapstars"};
+    "mapland", "tree", "pond", "levelbutton", "mapstars",
+    // boosters
+    "finger", "spoon", "hand", "shaker", "padlock"};
 
 constexpr std::array<std::string_view, 8> kSilhouettes{"circle",  "square", "triangle", "diamond",
                                                        "hexagon", "star",   "heart",    "drop"};

@@ -717,6 +717,86 @@ void PaintCross(Painter& p, const SpriteArt& art) {
     p.Fill(x, art.color);
 }
 
+// The booster pictures: a skin-toned pointing finger, a wooden spoon, an open hand, a salt shaker and a
+// padlock. Each has a dark rim so it reads over any chip.
+void Rimmed(Painter& p, const Shape& s, Color c, float m) {
+    p.Soft(s.Moved({m * 0.03f, -m * 0.06f}), {0, 0, 0, 0.3f}, m * 0.06f);
+    p.Fill(s.Grown(m * 0.05f), Dark(c, 0.55f));
+    p.Fill(s, c);
+}
+
+void PaintFinger(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    // The fist at the bottom right, the index finger pointing up and left to the tip at the centre.
+    const Shape fist = Shape::Box({m * 0.35f, -m * 0.45f}, {m * 0.38f, m * 0.3f}, m * 0.2f);
+    const Shape index = Shape::Capsule({m * 0.2f, -m * 0.2f}, {-m * 0.45f, m * 0.55f}, m * 0.15f);
+    const Shape thumb = Shape::Capsule({m * 0.05f, -m * 0.55f}, {-m * 0.25f, -m * 0.35f}, m * 0.12f);
+    Rimmed(p, fist | index | thumb, art.color, m);
+    p.Fill(Shape::Ellipse({-m * 0.4f, m * 0.48f}, {m * 0.08f, m * 0.1f}).Turned(40), Light(art.color, 0.5f));
+    p.Fill(Shape::Capsule({m * 0.1f, -m * 0.4f}, {m * 0.6f, -m * 0.4f}, m * 0.02f), Dark(art.color, 0.3f));
+    Sparkle(p, {-m * 0.62f, m * 0.72f}, m * 0.22f);
+}
+
+void PaintSpoon(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape bowl = Shape::Ellipse({-m * 0.32f, m * 0.32f}, {m * 0.3f, m * 0.42f}).Turned(-45);
+    const Shape handle = Shape::Capsule({-m * 0.2f, m * 0.2f}, {m * 0.72f, -m * 0.72f}, m * 0.09f);
+    Rimmed(p, bowl | handle, art.color, m);
+    p.Fill(bowl.Grown(-m * 0.09f), Dark(art.color, 0.2f));
+    p.Fill(Shape::Ellipse({-m * 0.4f, m * 0.42f}, {m * 0.07f, m * 0.14f}).Turned(-45),
+           Light(art.color, 0.5f));
+}
+
+void PaintHand(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    // An open palm, fingers up, the way the board turns it towards the swap.
+    Shape hand = Shape::Box({0, -m * 0.3f}, {m * 0.36f, m * 0.34f}, m * 0.2f);
+    const float xs[4] = {-0.27f, -0.09f, 0.09f, 0.27f};
+    const float tops[4] = {0.48f, 0.62f, 0.6f, 0.44f};
+    for (int i = 0; i < 4; ++i)
+        hand = hand | Shape::Capsule({m * xs[i], -m * 0.1f}, {m * xs[i], m * tops[i]}, m * 0.085f);
+    hand = hand | Shape::Capsule({-m * 0.3f, -m * 0.4f}, {-m * 0.62f, -m * 0.05f}, m * 0.1f);
+    Rimmed(p, hand, art.color, m);
+    p.Fill(Shape::Ellipse({m * 0.05f, -m * 0.35f}, {m * 0.18f, m * 0.14f}), Light(art.color, 0.25f));
+}
+
+void PaintShaker(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Color lid = art.accent.value_or(Color{0.75f, 0.75f, 0.8f, 1});
+    const Shape body = Shape::Box({0, -m * 0.2f}, {m * 0.38f, m * 0.5f}, m * 0.18f);
+    const Shape cap = Shape::Box({0, m * 0.42f}, {m * 0.3f, m * 0.18f}, m * 0.14f);
+    Rimmed(p, body, art.color, m);
+    Rimmed(p, cap, lid, m);
+    for (const float x : {-0.14f, 0.0f, 0.14f})
+        p.Fill(Shape::Circle({m * x, m * 0.46f}, m * 0.04f), Dark(lid, 0.6f));
+    p.Fill(Shape::Capsule({-m * 0.22f, -m * 0.5f}, {-m * 0.22f, m * 0.1f}, m * 0.05f),
+           Light(art.color, 0.5f));
+    // Motion marks either side: it is being shaken.
+    for (const float s : {-1.0f, 1.0f}) {
+        p.Fill(Shape::Capsule({s * m * 0.58f, m * 0.1f}, {s * m * 0.7f, m * 0.3f}, m * 0.035f),
+               Dark(art.color, 0.4f));
+        p.Fill(Shape::Capsule({s * m * 0.58f, -m * 0.2f}, {s * m * 0.72f, -m * 0.1f}, m * 0.035f),
+               Dark(art.color, 0.4f));
+    }
+}
+
+void PaintPadlock(Painter& p, const SpriteArt& art) {
+    const Vector2 h = p.halfSize();
+    const float m = std::min(h.x, h.y);
+    const Shape shackle = Shape::Circle({0, m * 0.18f}, m * 0.34f).Outline(m * 0.11f) -
+                          Shape::Box({0, -m * 0.2f}, {m * 0.6f, m * 0.4f});
+    Rimmed(p, shackle, Light(art.color, 0.3f), m);
+    const Shape body = Shape::Box({0, -m * 0.32f}, {m * 0.5f, m * 0.4f}, m * 0.12f);
+    Rimmed(p, body, art.color, m);
+    p.Fill(Shape::Circle({0, -m * 0.25f}, m * 0.09f) |
+               Shape::Capsule({0, -m * 0.3f}, {0, -m * 0.5f}, m * 0.05f),
+           Dark(art.color, 0.65f));
+}
+
 void PaintFallback(Painter& p) {
     // Loud on purpose: a name no rule knows shows up on screen at once.
     const Vector2 h = p.halfSize();
@@ -822,6 +902,16 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
         PaintLevelButton(p, art, r);
     else if (s == "mapstars")
         PaintMapStars(p, art);
+    else if (s == "finger")
+        PaintFinger(p, art);
+    else if (s == "spoon")
+        PaintSpoon(p, art);
+    else if (s == "hand")
+        PaintHand(p, art);
+    else if (s == "shaker")
+        PaintShaker(p, art);
+    else if (s == "padlock")
+        PaintPadlock(p, art);
     else
         PaintFallback(p);
     if ((art.fallback || s == "fallback" || !art.label.empty()) && labeller_)

@@ -1,0 +1,216 @@
+// The in-game boosters on the real game: each pressed on its button in the booster bar and aimed through
+// touch input, as a player would.
+#include "blockers/Jelly.h"
+#include "board/Chip.h"
+#include "board/ControlAssistant.h"
+#include "board/Slot.h"
+#include "boosters/BoosterButton.h"
+#include "boosters/BoosterShake.h"
+#include "boosters/IBoosterLogic.h"
+#include "core/LevelProfile.h"
+#include "engine/World.h"
+#include "lab/ButtonPress.h"
+#include "progression/ProfileAssistant.h"
+#include "session/SessionAssistant.h"
+#include "support/GameWorld.h"
+#include "ui/UIAssistant.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Zelk;
+using Testing::GameWorld;
+
+namespace {
+
+UserProfile& Profile() {
+    return *ProfileAssistant::main->local_profile;
+}
+const std::string& Page() {
+    return UIAssistant::main->currentPage;
+}
+SessionAssistant& Session() {
+    return *SessionAssistant::main;
+}
+
+// No line anywhere and one move (the 1 at (2, 1) and the 4 at (1, 1) exchanged make a column of 1s at
+// x = 2), so no shuffle comes by itself. A stone at (0, 0), a sugar drop at (3, 0).
+LevelProfile SmallLevel(nlohmann::json record = nlohmann::json::object()) {
+    record["colorCount"] = 4;
+    if (!record.contains("limit"))
+        record["limit"] = 20;
+    if (!record["board"].contains("chips"))
+        record["board"]["chips"] = {"1234", "3412", "2143", "S31D"};
+    return GameWorld::Level({"....", "....", "....", "...."}, record);
+}
+
+class Boosters : public ::testing::Test {
+protected:
+    void Start(const LevelProfile& level) {
+        ASSERT_TRUE(w.PlayLevel(level));
+        ASSERT_TRUE(w.RunUntilStill());
+        ASSERT_EQ(Page(), "Field");
+    }
+    void Press(const std::string& button) {
+        std::string error;
+        ASSERT_TRUE(w.Press(button, error)) << error;
+    }
+    GameWorld w;
+};
+
+TEST_F(Boosters, WithoutTheItemTheButtonOpensTheStoreAndNamesTheBooster) {
+    Start(SmallLevel());
+    Profile().SetItemCount("finger", 0);
+    Press("BoosterList/Finger");
+    EXPECT_EQ(Page(), "Store");
+    EXPECT_EQ(BoosterButton::boosterSelectedId, "finger");
+    EXPECT_TRUE(w.world.FindObjectsOfType<IBoosterLogic>().empty()) << "no logic object without the item";
+}
+
+TEST_F(Boosters, TheFingerTurnsOnlyAPlainChipIntoAPowerupOfItsColourAfterTwoSeconds) {
+    Start(SmallLevel());
+    Profile().SetItemCount("finger", 2);
+    Press("BoosterList/Finger");
+    ASSERT_EQ(Page(), "Booster");
+    w.RunSeconds(0.3);
+
+    // A stone and a sugar drop are not plain chips: the finger waits on.
+    w.Tap({0, 0});
+    w.Tap({3, 0});
+    w.RunSeconds(2.5);
+    EXPECT_EQ(GameWorld::ChipAt({0, 0})->chipType, "Stone");
+    EXPECT_EQ(GameWorld::ChipAt({3, 0})->chipType, "Sugar");
+    EXPECT_EQ(Profile().GetItemCount("finger"), 2);
+    EXPECT_EQ(Page(), "Booster");
+
+    const int colour = GameWorld::ChipAt({1, 1})->id;
+    w.Tap({1, 1});
+    w.RunSeconds(1.9);
+    EXPECT_EQ(GameWorld::ChipAt({1, 1})->chipType, "SimpleChip") << "not before two seconds";
+    EXPECT_EQ(Profile().GetItemCount("finger"), 2);
+    w.RunSeconds(0.2);
+    const Chip* made = GameWorld::ChipAt({1, 1});
+    ASSERT_TRUE(made);
+    EXPECT_TRUE((std::set<std::string>{"SimpleBomb", "CrossBomb", "ColorBomb", "RainbowHeart"}.contains(
+        made->chipType)))
+        << made->chipType;
+    if (made->chipType != "RainbowHeart" && made->chipType != "ColorBomb") {
+        EXPECT_EQ(made->id, colour) << "in the chip's colour";
+    }
+    EXPECT_EQ(Profile().GetItemCount("finger"), 1);
+
+    ASSERT_TRUE(w.RunUntil([] { return Page() == "Field"; }, 600));
+    w.RunFrames(2);
+    EXPECT_TRUE(w.world.FindObjectsOfType<IBoosterLogic>().empty());
+    EXPECT_TRUE(ControlAssistant::main->enabled()) << "touch control is back";
+}
+
+TEST_F(Boosters, LeavingTheBoosterPageBeforeTheTapSpendsNothingAndGivesTouchControlBack) {
+    Start(SmallLevel());
+    Profile().SetItemCount("spoon", 1);
+    Press("BoosterList/Spoon");
+    ASSERT_EQ(Page(), "Booster");
+    EXPECT_FALSE(ControlAssistant::main->enabled());
+    Press("BoosterAim/Cancel");
+    EXPECT_EQ(Page(), "Field");
+    w.RunFrames(2);
+    EXPECT_TRUE(w.world.FindObjectsOfType<IBoosterLogic>().empty());
+    EXPECT_TRUE(ControlAssistant::main->enabled());
+    w.Tap({1, 1});
+    w.RunSeconds(2);
+    EXPECT_EQ(Profile().GetItemCount("spoon"), 1);
+    EXPECT_EQ(GameWorld::ChipAt({1, 1})->chipType, "SimpleChip");
+}
+
+TEST_F(Boosters, TheSpoonRefusesASugarDropAndTakesAJellyLayerFromAnEmptyCell) {
+    // (2, 3) is empty, with two layers of jelly, and nothing above it to fall in.
+    LevelProfile level = SmallLevel(
+        {{"target", "Jelly"},
+         {"board",
+          {{"chips", {"12-4", "3412", "2143", "S31D"}}, {"jelly", {"..2.", "....", "....", "...."}}}}});
+    Start(level);
+    Profile().SetItemCount("spoon", 1);
+    Press("BoosterList/Spoon");
+    ASSERT_EQ(Page(), "Booster");
+    w.RunSeconds(0.3);
+
+    w.Tap({3, 0});
+    w.RunSeconds(1.5);
+    EXPECT_EQ(GameWorld::ChipAt({3, 0})->chipType, "Sugar");
+    EXPECT_EQ(Profile().GetItemCount("spoon"), 1);
+
+    const Slot* cell = GameWorld::SlotAt({2, 3});
+    ASSERT_FALSE(cell->chip());
+    ASSERT_TRUE(cell->jelly);
+    EXPECT_EQ(cell->jelly->level, 2);
+    w.Tap({2, 3});
+    w.RunSeconds(1.2);
+    EXPECT_EQ(Profile().GetItemCount("spoon"), 0);
+    ASSERT_TRUE(w.RunUntil([] { return Page() == "Field"; }, 600));
+    ASSERT_TRUE(w.RunUntilStill());
+    ASSERT_TRUE(cell->jelly);
+    EXPECT_EQ(cell->jelly->level, 1);
+}
+
+TEST_F(Boosters, AHandSwapWithoutAMatchStandsAndCostsNoMove) {
+    Start(SmallLevel());
+    Profile().SetItemCount("hand", 1);
+    Press("BoosterList/Hand");
+    ASSERT_EQ(Page(), "Booster");
+    w.RunSeconds(0.3);
+    const std::int32_t moves = Session().movesCount;
+    const std::int32_t swaps = Session().swapEvent;
+    const Chip* a = GameWorld::ChipAt({0, 3});
+    const Chip* b = GameWorld::ChipAt({1, 3});
+
+    // The 1 and the 2 at the top left exchanged make no line.
+    w.Drag({0, 3}, Side::Right);
+    ASSERT_TRUE(w.RunUntil([] { return Page() == "Field"; }, 600));
+    ASSERT_TRUE(w.RunUntilStill());
+    EXPECT_EQ(GameWorld::ChipAt({1, 3}), a);
+    EXPECT_EQ(GameWorld::ChipAt({0, 3}), b);
+    EXPECT_EQ(Session().movesCount, moves);
+    EXPECT_EQ(Session().swapEvent, swaps);
+    EXPECT_EQ(Profile().GetItemCount("hand"), 0);
+
+    // Swapping is the player's again, and a swap costs its move.
+    w.Drag({1, 1}, Side::Right);
+    ASSERT_TRUE(w.RunUntilStill());
+    EXPECT_EQ(Session().movesCount, moves - 1);
+}
+
+TEST_F(Boosters, TwoQuickShakerClicksShuffleOnceAndSpendOneShaker) {
+    Start(SmallLevel());
+    Profile().SetItemCount("shaker", 3);
+    int shuffles = 0;
+    bool wasPlaying = true;
+    // A shuffle holds the session still while it rearranges the board.
+    const auto count = [&] {
+        const bool playing = Session().isPlaying;
+        if (wasPlaying && !playing)
+            ++shuffles;
+        wasPlaying = playing;
+    };
+    Press("BoosterList/Shaker");
+    count();
+    Press("BoosterList/Shaker");
+    for (int i = 0; i < 600 && (BoosterShake::busy || shuffles == 0); ++i) {
+        w.RunFrames(1);
+        count();
+    }
+    EXPECT_FALSE(BoosterShake::busy);
+    EXPECT_EQ(shuffles, 1);
+    EXPECT_EQ(Profile().GetItemCount("shaker"), 2);
+}
+
+TEST_F(Boosters, ATimeLevelsBarOffersOnlyTheBoostersForTime) {
+    Start(SmallLevel({{"limitation", "Time"}, {"limit", 60}}));
+    std::string error;
+    for (const char* name : {"BoosterList/Finger", "BoosterList/Spoon", "BoosterList/Shaker"})
+        EXPECT_TRUE(Lab::ButtonPress::Find(w.world, name, error)) << error;
+    EXPECT_FALSE(Lab::ButtonPress::Find(w.world, "BoosterList/Hand", error)) << "a saved move means nothing";
+}
+
+} // namespace
