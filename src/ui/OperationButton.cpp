@@ -12,8 +12,7 @@ void OperationButton::Start() {
     if (!button)
         return;
     // Read at the click, so code that reuses a button (the level list) may change what it does.
-    const Engine::Ref<OperationButton> self = this;
-    button->AddListener([self] {
+    button->AddListener([self = Engine::Ref<OperationButton>(this)] {
         // The interface is still moving: the player cannot have meant what is under the finger yet, and a
         // page change now would be dropped while the operation goes ahead.
         if (CPanel::uiAnimation > 0)
