@@ -6,6 +6,7 @@
 #include "core/Side.h"
 #include "core/Utils.h"
 #include "engine/Clock.h"
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
@@ -563,7 +564,7 @@ int main(int argc, char** argv) {
         "sessions, render previews. Everything runs headless at a fixed frame time of 1/60 s: the "
         "same inputs give the same output."};
     app.require_subcommand(1);
-    std::filesystem::path data = ZELK_DATA_DIR;
+    std::filesystem::path data = Engine::FindDataFolder();
     app.add_option("--data", data, "The game's data folder (before or after the command)")
         ->capture_default_str();
     // Options a command does not know go up to zelk-lab itself, so `run 1 --data DIR` reads as well as
@@ -653,6 +654,7 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(0.0, 1e6));
     play->add_flag("--json", json, "Print the report as JSON");
+    play->add_flag("--each", options.each, "With --json: every play's result too (seed, score, frames, ...)");
     play->add_option("--now", start.now, nowHelp);
     play->add_option("--store", start.store,
                      "An SQLite store every play starts from (read only: the plays run side by side)");
@@ -705,10 +707,29 @@ int main(int argc, char** argv) {
     render->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
     render->add_option("--size", size, "Picture size in pixels, WIDTHxHEIGHT")->capture_default_str();
 
+    CLI::App* icon = app.add_subcommand("icon", "Paint the game's icon for the desktop's menu into a PNG");
+    icon->add_option("--out", out, "The PNG to write")->required();
+    int iconSize = 256;
+    icon->add_option("--size", iconSize, "Width and height in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(16, 1024));
+
     CLI11_PARSE(app, argc, argv);
     Engine::SetupLogging(spdlog::level::warn);
     Zelk::GameStart::RegisterAll();
+    if (data.empty()) {
+        fmt::print(stderr, "zelk-lab: the game's data is not beside the program (neither ../share/zelk nor a "
+                           "source tree's data/); name the folder with --data DIR\n");
+        return 1;
+    }
 
+    if (*icon) {
+        if (const std::string error = Zelk::Lab::Preview::Icon(data, iconSize, out); !error.empty()) {
+            fmt::print(stderr, "zelk-lab: {}\n", error);
+            return 1;
+        }
+        return 0;
+    }
     if (*check)
         return checkFiles.empty() ? RunCheck(data) : RunCheckFiles(checkFiles);
     const Engine::Content* content = Load(data);

@@ -1,4 +1,5 @@
 // zelk: the desktop game.
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
                  "Keys: Escape is the back key, F11 toggles fullscreen, F1 shows the debug panel."};
     std::optional<int> level;
     std::optional<std::uint64_t> seed;
-    std::filesystem::path data = ZELK_DATA_DIR;
+    std::filesystem::path data = Engine::FindDataFolder();
     std::filesystem::path store;
     std::string size = "540x960";
     bool fullscreen = false;
@@ -28,7 +29,10 @@ int main(int argc, char** argv) {
                    "Level to start at once (default: the level list; a first start plays level 1 by itself)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
-    app.add_option("--data", data, "The game's data folder")->capture_default_str();
+    app.add_option("--data", data,
+                   "The game's data folder (default: PREFIX/share/zelk beside an installed zelk, or the "
+                   "source tree's data/ beside a built one)")
+        ->capture_default_str();
     app.add_option(
         "--store", store,
         "The player's store (default: $XDG_DATA_HOME/zelk/store.db or ~/.local/share/zelk/store.db)");
@@ -43,6 +47,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     Engine::SetupLogging(verbose ? spdlog::level::debug : spdlog::level::info);
+    if (data.empty()) {
+        fmt::print(stderr,
+                   "zelk: the game's data is not beside the program (neither ../share/zelk nor a source "
+                   "tree's data/); name the folder with --data DIR\n");
+        return 1;
+    }
     int width = 0;
     int height = 0;
     char x = 0;

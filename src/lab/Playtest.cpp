@@ -155,6 +155,22 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
         j["swaps"] = Round(s.swapsMean, 2);
         if (timing)
             j["msPerPlay"] = Round(s.msPerPlay, 2);
+        if (options.each) {
+            nlohmann::ordered_json each = nlohmann::ordered_json::array();
+            std::uint64_t seed = options.seed;
+            for (const PlayResult& p : level.plays)
+                each.push_back(
+                    {{"seed", seed++},
+                     {"finished", p.finished},
+                     {"won", p.won},
+                     {"score", p.score},
+                     {"stars", p.stars},
+                     {s.time ? "secondsLeft" : "movesLeft",
+                      s.time ? nlohmann::ordered_json(p.timeLeft) : nlohmann::ordered_json(p.movesLeft)},
+                     {"swaps", p.swaps},
+                     {"frames", p.frames}});
+            j["each"] = std::move(each);
+        }
         levels.push_back(std::move(j));
     }
     out["levels"] = std::move(levels);

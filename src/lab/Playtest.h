@@ -21,6 +21,7 @@ struct PlaytestOptions {
     int jobs = 0; // 0: one thread per core
     std::uint64_t seed = 1;
     double temperature = 0;
+    bool each = false; // the report lists every play's result too
     // Where each play's player starts (called on the worker threads); none: a first start at the default
     // moment.
     std::function<LabSetup()> setup;

@@ -8,6 +8,7 @@
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "platform/sdl/AppIcon.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
@@ -82,6 +83,22 @@ std::string Preview::Render(const Engine::Content& content, const std::filesyste
 #else
     (void)content, (void)dataDir, (void)level, (void)seed, (void)frames, (void)width, (void)height, (void)out;
     return "render is not available in this build: zelk-lab was built without SDL2";
+#endif
+}
+
+std::string Preview::Icon(const std::filesystem::path& dataDir, int size, const std::filesystem::path& out) {
+#ifdef ZELK_HAVE_SDL
+    try {
+        std::string error;
+        if (!Sdl::AppIcon::Save(Sdl::ArtBook::Load(dataDir / "art.json"), size, out, error))
+            return error;
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+#else
+    (void)dataDir, (void)size, (void)out;
+    return "pictures are not available in this build: zelk-lab was built without SDL2";
 #endif
 }
 

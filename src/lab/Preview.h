@@ -28,6 +28,9 @@ public:
     static std::string Render(const Engine::Content& content, const std::filesystem::path& dataDir,
                               const LabLevel& level, std::uint64_t seed, int frames, int width, int height,
                               const std::filesystem::path& out);
+
+    // The game's icon for the desktop's menu, `size` pixels square, from the data folder's art.
+    static std::string Icon(const std::filesystem::path& dataDir, int size, const std::filesystem::path& out);
 };
 
 } // namespace Zelk::Lab
