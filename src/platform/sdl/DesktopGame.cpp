@@ -19,18 +19,23 @@
 #include "platform/sdl/SoundBook.h"
 #include "platform/sdl/SpriteAtlas.h"
 #include "session/GameStart.h"
+#include "session/SessionAssistant.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <pwd.h>
 #include <random>
 #include <spdlog/spdlog.h>
+#include <sstream>
+#include <time.h>
 #include <unistd.h>
 
 namespace Zelk::Sdl {
@@ -102,6 +107,46 @@ std::string CpuDrawnGl(SDL_Renderer* renderer) {
     return {};
 }
 
+// How long the start took so far, counted from the moment the process was made (the kernel's record of
+// it, to 10 ms), so the time spent loading libraries before main is counted too. `zelk -v` logs each phase.
+class StartClock {
+public:
+    StartClock() : start_(ProcessStart()) {}
+
+    void Phase(std::string_view what) const { spdlog::debug("start {:6.1f} ms: {}", Milliseconds(), what); }
+
+    double Milliseconds() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    static std::chrono::steady_clock::time_point ProcessStart() {
+        const auto now = std::chrono::steady_clock::now();
+        std::ifstream stat("/proc/self/stat");
+        std::string line;
+        timespec boot{};
+        if (!std::getline(stat, line) || clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+            return now;
+        // The name in parentheses may hold spaces; the start time is the 20th field after it.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            return now;
+        std::istringstream fields(line.substr(close + 1));
+        std::string field;
+        for (int i = 0; i < 20 && fields >> field; ++i) {
+        }
+        const double ticks = std::strtod(field.c_str(), nullptr);
+        const double since = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 -
+                             ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+        if (!(since >= 0 && since < 60))
+            return now;
+        return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(since));
+    }
+
+    std::chrono::steady_clock::time_point start_;
+};
+
 void SayNoDisplay(const char* why) {
     fmt::print(stderr,
                "zelk: there is no display to open the game's window on ({}).\n"
@@ -167,6 +212,8 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
 }
 
 int DesktopGame::Run(const LaunchOptions& options) {
+    const StartClock started;
+    started.Phase("zelk started");
     // No synthesized mouse events from touches and no touches from the mouse: the game reads both itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -192,11 +239,13 @@ int DesktopGame::Run(const LaunchOptions& options) {
         SayNoDisplay("DISPLAY and WAYLAND_DISPLAY lead to none");
         return 2;
     }
+    started.Phase(fmt::format("video ({}) started", driver ? driver : "?"));
     std::optional<Assets> assets = LoadAssets(options);
     if (!assets) {
         SDL_Quit();
         return 1;
     }
+    started.Phase("content loaded");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
@@ -208,6 +257,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
         SDL_Quit();
         return 2;
     }
+    started.Phase("window opened");
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
@@ -230,6 +280,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     spdlog::info("drawing with {}{}", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    started.Phase("renderer made");
 
     const std::uint64_t seed = SeedFor(options, 0);
     spdlog::info("seed {} (zelk --seed {} repeats this run)", seed, seed);
@@ -237,9 +288,11 @@ int DesktopGame::Run(const LaunchOptions& options) {
         FontCache fonts;
         SpriteAtlas atlas(renderer, std::move(assets->art), assets->data.get(), &fonts);
         atlas.Prepare(SpriteNames(*assets->content));
+        started.Phase("sprites painted");
         SceneRenderer scene(renderer, atlas, fonts);
         DebugOverlay overlay;
         std::unique_ptr<MixerBackend> sound = MixerBackend::Open(assets->sounds, assets->data.get());
+        started.Phase("sound made");
 
         Engine::World world({seed, kFrameTime});
         world.clock().UseSystemClock(); // lives refill and the daily reward renews by the player's own clock
@@ -279,10 +332,13 @@ int DesktopGame::Run(const LaunchOptions& options) {
             GameStart::Open(world, *assets->content);
         else
             GameStart::Begin(world, *assets->content, options.level);
+        started.Phase("world made");
 
         Engine::DrawList list;
         std::uint64_t drawn = 0;
         int framesDrawn = 0;
+        bool firstDrawn = false;
+        bool sessionStarted = false;
         int framesStepped = 0;
         bool redraw = true;
         bool running = true;
@@ -337,6 +393,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
                                        static_cast<double>(world.time().maximumDeltaTime));
             last = now;
             world.Step(dt);
+            if (!sessionStarted && SessionAssistant::main && SessionAssistant::main->isPlaying) {
+                sessionStarted = true;
+                started.Phase("level started");
+            }
 
             // An unchanged picture is not drawn again: a game at rest costs one world step a frame.
             list.Rebuild(world);
@@ -349,6 +409,9 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 scene.DrawReusing(list);
                 overlay.Draw(renderer, fonts, world.debugPanel(), list.screenWidth, list.screenHeight);
                 SDL_RenderPresent(renderer);
+                if (!firstDrawn)
+                    started.Phase("first frame drawn");
+                firstDrawn = true;
                 drawn = fingerprint;
                 redraw = false;
                 ++framesDrawn;
