@@ -1,4 +1,5 @@
 // zelk-lab: the designers' and testers' tool, headless.
+#include "board/Slot.h"
 #include "core/GameData.h"
 #include "core/Level.h"
 #include "core/LevelFile.h"
@@ -12,6 +13,7 @@
 #include "engine/SqliteStore.h"
 #include "engine/Time.h"
 #include "lab/ContentCheck.h"
+#include "lab/Finger.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
@@ -100,6 +102,17 @@ std::optional<SwapArg> ParseSwap(const std::string& text, std::string& why) {
     }
     why = fmt::format("--swap {}: SIDE is Top, Bottom, Right or Left", text);
     return std::nullopt;
+}
+
+// One scripted tap on the cell at (x, y).
+std::optional<Zelk::int2> ParseTap(const std::string& text, std::string& why) {
+    int x = 0, y = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d,%d%c", &x, &y, &tail) != 2) {
+        why = fmt::format("--tap {}: expected X,Y such as 3,4", text);
+        return std::nullopt;
+    }
+    return Zelk::int2{x, y};
 }
 
 const char* SideName(Zelk::Side s) {
@@ -238,9 +251,24 @@ struct StartingPoint {
     }
 };
 
+// An aimed booster takes its tap or drag once the board has been still for a tenth of a second, and a
+// player aims at a cell where it stands on the screen: wait a fifth of a second and until the camera no
+// longer moves the cell (the board glides in as the level starts).
+void AwaitAim(LabWorld& w, Zelk::int2 cell) {
+    w.Wait(0.2);
+    Engine::Vector2 at = Zelk::Lab::Finger::ScreenPointOf(cell);
+    for (int i = 0; i < 600; ++i) {
+        w.Step();
+        const Engine::Vector2 now = Zelk::Lab::Finger::ScreenPointOf(cell);
+        if (now == at)
+            return;
+        at = now;
+    }
+}
+
 // One step of `run`, in command-line order.
 struct Step {
-    enum class Kind { Swap, Press, Wait, Shot } kind;
+    enum class Kind { Swap, Tap, Press, Wait, Shot } kind;
     std::string text;
 };
 
@@ -249,15 +277,24 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
                 const std::vector<Step>& steps, std::optional<int> frames, int width, int height, bool json,
                 const StartingPoint& progress) {
     std::vector<std::optional<SwapArg>> swaps;
+    std::vector<Zelk::int2> taps;
     for (const Step& step : steps) {
-        if (step.kind != Step::Kind::Swap)
-            continue;
         std::string why;
-        swaps.push_back(ParseSwap(step.text, why));
-        if (!swaps.back()) {
-            fmt::print(stderr, "zelk-lab: {}\n", why);
-            return 1;
+        if (step.kind == Step::Kind::Swap) {
+            swaps.push_back(ParseSwap(step.text, why));
+            if (swaps.back())
+                continue;
+        } else if (step.kind == Step::Kind::Tap) {
+            const std::optional<Zelk::int2> tap = ParseTap(step.text, why);
+            if (tap) {
+                taps.push_back(*tap);
+                continue;
+            }
+        } else {
+            continue;
         }
+        fmt::print(stderr, "zelk-lab: {}\n", why);
+        return 1;
     }
     LabLevel level;
     if (!startMenu) {
@@ -300,6 +337,7 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
         w.Step();
     }
     std::size_t swapAt = 0;
+    std::size_t tapAt = 0;
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Kind::Swap: {
@@ -314,7 +352,23 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
                            w.everBuilt() ? "the level no longer takes swaps" : "no level is being played");
                 continue;
             }
+            // The hand takes the drag only once it is ready for it; before that a drag is an ordinary swap.
+            if (Zelk::UIAssistant::main && Zelk::UIAssistant::main->GetCurrentPage() == "Booster")
+                AwaitAim(w, s.cell);
             w.Drag(s.cell, s.side);
+            break;
+        }
+        case Step::Kind::Tap: {
+            const Zelk::int2 cell = taps[tapAt++];
+            if (w.everBuilt())
+                w.RunUntilIdle();
+            AwaitAim(w, cell);
+            if (!Zelk::Slot::GetSlot(cell)) {
+                fmt::print(stderr, "zelk-lab: --tap {},{} skipped: no cell of a board being played there\n",
+                           cell.x, cell.y);
+                continue;
+            }
+            w.Tap(cell);
             break;
         }
         case Step::Kind::Press: {
@@ -586,9 +640,9 @@ int main(int argc, char** argv) {
     bool json = false;
 
     CLI::App* run = app.add_subcommand(
-        "run",
-        "Build a level (or start on the menu), then take the steps --swap, --press, --wait and --shot in "
-        "the order given, through touch input as a player would, and print the state");
+        "run", "Build a level (or start on the menu), then take the steps --swap, --tap, --press, --wait and "
+               "--shot in "
+               "the order given, through touch input as a player would, and print the state");
     run->add_option("LEVEL", level, levelHelp + " (not with --start menu)");
     run->add_option("--seed", seed, "Seed of the world's random numbers")->capture_default_str();
     std::string startOn = "level";
@@ -602,6 +656,12 @@ int main(int argc, char** argv) {
         run->add_option("--swap", swaps,
                         "X,Y,SIDE: once the board is idle, swipe the chip at column X, row Y (0-based, "
                         "row 0 at the bottom) towards SIDE (Top, Bottom, Right, Left)")
+            ->allow_extra_args(false);
+    std::vector<std::string> taps;
+    auto* tapOpt =
+        run->add_option("--tap", taps,
+                        "X,Y: once the board is idle, tap the cell at column X, row Y (0-based, row 0 "
+                        "at the bottom), as an aimed booster takes its cell")
             ->allow_extra_args(false);
     std::vector<std::string> presses;
     auto* pressOpt =
@@ -751,6 +811,8 @@ int main(int argc, char** argv) {
                 const std::size_t i = taken[o]++;
                 if (o == swapOpt)
                     steps.push_back({Step::Kind::Swap, swaps.at(i)});
+                else if (o == tapOpt)
+                    steps.push_back({Step::Kind::Tap, taps.at(i)});
                 else if (o == pressOpt)
                     steps.push_back({Step::Kind::Press, presses.at(i)});
                 else if (o == waitOpt)

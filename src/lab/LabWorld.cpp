@@ -139,6 +139,11 @@ void LabWorld::Drag(int2 cell, Side side) {
         Step(FrameInput{std::move(events), false});
 }
 
+void LabWorld::Tap(int2 cell) {
+    for (std::vector<Engine::InputEvent>& events : Finger::Tap(cell))
+        Step(FrameInput{std::move(events), false});
+}
+
 void LabWorld::Continue() {
     Step(FrameInput{{}, true});
 }

@@ -98,6 +98,8 @@ public:
 
     // A finger swipe from the cell towards a side (four frames).
     void Drag(int2 cell, Side side);
+    // A finger down on the cell and up in the next frame: how an aimed booster is pointed at a cell.
+    void Tap(int2 cell);
     // Closes the out-of-limit offer without buying (one frame).
     void Continue();
     // Steps until the interface is at rest, then taps the pressable button whose object path ends with
