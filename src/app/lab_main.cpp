@@ -11,12 +11,14 @@
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "engine/TextFile.h"
 #include "engine/Time.h"
 #include "lab/ContentCheck.h"
 #include "lab/Finger.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
+#include "lab/PlaytestShards.h"
 #include "lab/Preview.h"
 #include "lab/ProfileReport.h"
 #include "lab/Replay.h"
@@ -447,8 +449,53 @@ private:
     double lastPrinted_ = -100;
 };
 
-int RunPlay(const Engine::Content& content, std::vector<std::string> specs,
-            Zelk::Lab::PlaytestOptions options, bool json, const StartingPoint& start) {
+// What play and merge print, and where.
+struct PlayOutput {
+    bool json = false;
+    bool timing = true;             // the wall-clock figures
+    std::filesystem::path shardOut; // play: the shard file (--out)
+};
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        fmt::print(stderr, "zelk-lab: {} cannot be written\n", path.generic_string());
+        return false;
+    }
+    return true;
+}
+
+// Exit 3 naming the first play that did not end.
+int Unfinished(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::Lab::PlaytestOptions& options) {
+    for (const Zelk::Lab::LevelPlays& level : results)
+        for (const Zelk::Lab::PlayResult& play : level.plays)
+            if (!play.finished) {
+                const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(play.play);
+                fmt::print(
+                    stderr,
+                    "zelk-lab: level {}, seed {}: the play did not end within {} frames; `zelk-lab record "
+                    "{} --seed {} --out FILE` keeps it for a closer look\n",
+                    level.level.name, seed, Zelk::Lab::Bot::kMaxFrames, level.level.name, seed);
+                return 3;
+            }
+    return 0;
+}
+
+int Report(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::Lab::PlaytestOptions& options,
+           const nlohmann::ordered_json& profile, const PlayOutput& output) {
+    if (output.json) {
+        nlohmann::ordered_json report = Zelk::Lab::Playtest::Json(results, options, output.timing);
+        report["profile"] = profile;
+        fmt::print("{}\n", report.dump(2));
+    } else
+        fmt::print("{}", Zelk::Lab::Playtest::Table(results, options, output.timing));
+    return Unfinished(results, options);
+}
+
+int RunPlay(const Engine::Content& content, const std::filesystem::path& data, std::vector<std::string> specs,
+            Zelk::Lab::PlaytestOptions options, const PlayOutput& output, const StartingPoint& start) {
     bool ok = true;
     const std::optional<Engine::DateTime> now = start.Moment(ok);
     if (!ok)
@@ -482,32 +529,42 @@ int RunPlay(const Engine::Content& content, std::vector<std::string> specs,
     }
     Progress progressLine;
     const auto results = Zelk::Lab::Playtest::Run(content, levels, options, std::ref(progressLine));
-    if (json) {
-        nlohmann::ordered_json report = Zelk::Lab::Playtest::Json(results, options);
-        // The profile every play started from.
-        Engine::TimeState time;
-        Engine::Clock clock(time);
-        if (now)
-            clock.SetMoment(*now);
-        report["profile"] = Zelk::Lab::ProfileReport::Json(
-            Zelk::UserProfileUtils::Read(stored, clock, Zelk::GameData::Get().parameters.dailyreward_hour)
-                .profile,
-            clock);
-        fmt::print("{}\n", report.dump(2));
-    } else
-        fmt::print("{}", Zelk::Lab::Playtest::Table(results, options));
-    for (const Zelk::Lab::LevelPlays& level : results)
-        for (std::size_t i = 0; i < level.plays.size(); ++i)
-            if (!level.plays[i].finished) {
-                fmt::print(
-                    stderr,
-                    "zelk-lab: level {}, seed {}: the play did not end within {} frames; `zelk-lab record "
-                    "{} --seed {} --out FILE` keeps it for a closer look\n",
-                    level.level.name, options.seed + i, Zelk::Lab::Bot::kMaxFrames, level.level.name,
-                    options.seed + i);
-                return 3;
-            }
-    return 0;
+    // The profile every play started from.
+    Engine::TimeState time;
+    Engine::Clock clock(time);
+    if (now)
+        clock.SetMoment(*now);
+    const nlohmann::ordered_json profile = Zelk::Lab::ProfileReport::Json(
+        Zelk::UserProfileUtils::Read(stored, clock, Zelk::GameData::Get().parameters.dailyreward_hour)
+            .profile,
+        clock);
+    if (!output.shardOut.empty() || options.shards > 1) {
+        const Zelk::Lab::PlaytestShard shard{Zelk::Lab::Replay::ContentHash(data), options, profile, results};
+        const std::string text = shard.ToJson().dump(1) + "\n";
+        if (output.shardOut.empty())
+            fmt::print("{}", text);
+        else if (!WriteFile(output.shardOut, text))
+            return 1;
+        return Unfinished(results, options);
+    }
+    return Report(results, options, profile, output);
+}
+
+int RunMerge(const std::vector<std::filesystem::path>& files, const PlayOutput& output, bool each) {
+    std::vector<Zelk::Lab::PlaytestShard> shards;
+    std::vector<std::string> names;
+    for (const std::filesystem::path& file : files) {
+        names.push_back(file.generic_string());
+        const std::optional<std::string> text = Engine::ReadTextFile(file);
+        if (!text) {
+            fmt::print(stderr, "zelk-lab: {}: cannot be read\n", file.generic_string());
+            return 1;
+        }
+        shards.push_back(Zelk::Lab::PlaytestShard::FromJson(*text, file.generic_string()));
+    }
+    Zelk::Lab::PlaytestShard merged = Zelk::Lab::PlaytestShard::Merge(shards, names);
+    merged.options.each = each;
+    return Report(merged.levels, merged.options, merged.profile, output);
 }
 
 int RunRecord(const Engine::Content& content, const std::filesystem::path& data, const std::string& spec,
@@ -713,11 +770,31 @@ int main(int argc, char** argv) {
                      "0: always the best-rated move; above 0: a softmax over the ratings, softer as it grows")
         ->capture_default_str()
         ->check(CLI::Range(0.0, 1e6));
-    play->add_flag("--json", json, "Print the report as JSON");
     play->add_flag("--each", options.each, "With --json: every play's result too (seed, score, frames, ...)");
+    PlayOutput playOutput;
+    play->add_flag("--json", playOutput.json, "Print the report as JSON");
+    play->add_flag("!--no-timing", playOutput.timing,
+                   "Leave the wall-clock figures (ms per play) out, so equal plays print equal text");
+    std::string shardSpec;
+    play->add_option(
+        "--shard", shardSpec,
+        "K/N: play only shard K of N (plays i with i % N = K - 1) and write its results as a shard "
+        "file for merge, instead of the report");
+    play->add_option("--out", playOutput.shardOut, "The shard file to write (default: standard output)");
     play->add_option("--now", start.now, nowHelp);
     play->add_option("--store", start.store,
                      "An SQLite store every play starts from (read only: the plays run side by side)");
+
+    CLI::App* merge = app.add_subcommand(
+        "merge", "Join the shard files of one play run (play --shard K/N) and print what one run over all "
+                 "plays prints");
+    std::vector<std::filesystem::path> shardFiles;
+    merge->add_option("FILE", shardFiles, "The shard files, one per shard, in any order")->required();
+    merge->add_flag("--json", playOutput.json, "Print the report as JSON");
+    bool mergeEach = false;
+    merge->add_flag("--each", mergeEach, "With --json: every play's result too, as play --each");
+    merge->add_flag("!--no-timing", playOutput.timing,
+                    "Leave the wall-clock figures out, as play --no-timing does");
 
     CLI::App* profileCmd = app.add_subcommand(
         "profile", "Print the player's profile stored in an SQLite store as JSON, or edit fields of it");
@@ -792,6 +869,14 @@ int main(int argc, char** argv) {
     }
     if (*check)
         return checkFiles.empty() ? RunCheck(data) : RunCheckFiles(checkFiles);
+    if (*merge) {
+        try {
+            return RunMerge(shardFiles, playOutput, mergeEach);
+        } catch (const std::exception& e) {
+            fmt::print(stderr, "zelk-lab: {}\n", e.what());
+            return 1;
+        }
+    }
     const Engine::Content* content = Load(data);
     if (!content)
         return 1;
@@ -823,8 +908,19 @@ int main(int argc, char** argv) {
             return RunScenario(*content, data, level, startOn == "menu", seed, steps, frames, width, height,
                                json, start);
         }
-        if (*play)
-            return RunPlay(*content, levels, options, json, start);
+        if (*play) {
+            if (!shardSpec.empty()) {
+                std::string why;
+                const auto spec = Zelk::Lab::PlaytestShard::ParseSpec(shardSpec, why);
+                if (!spec) {
+                    fmt::print(stderr, "zelk-lab: {}\n", why);
+                    return 1;
+                }
+                options.shard = spec->first;
+                options.shards = spec->second;
+            }
+            return RunPlay(*content, data, levels, options, playOutput, start);
+        }
         if (*profileCmd)
             return RunProfile(profileFile, profileSets, start);
         if (!start.now.empty()) {

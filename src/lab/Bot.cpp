@@ -45,10 +45,16 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
     PlayResult result;
     w.RunUntilBuilt();
     std::vector<Move> moves;
+    bool reached = false;
     while (!w.Finished() && w.frame() < maxFrames) {
         SessionAssistant* session = SessionAssistant::main;
         if (!session)
             break;
+        if (!reached && session->reachedTheTarget) {
+            reached = true;
+            result.movesAtWin = session->movesCount;
+            result.timeAtWin = session->timeLeft;
+        }
         if (w.OfferOpen()) {
             w.Continue();
             continue;

@@ -26,6 +26,11 @@ struct PlayResult {
     std::int64_t frames = 0;
     int swaps = 0;      // drags the bot made
     double seconds = 0; // wall time of the play (for the report only; never part of a result compared)
+    // What was left of the limit when the target was reached, before the end-of-level bonus spends it
+    // (0 when it never was).
+    int movesAtWin = 0;
+    float timeAtWin = 0;
+    int play = 0; // the play's index: it used seed `seed + play`
 };
 
 // A player that swipes the best move it sees. It acts only when the board is idle, as a patient player

@@ -25,6 +25,7 @@ struct Summary {
     int scoreMax = 0;
     std::array<int, 4> stars{};
     double leftMean = 0;
+    double leftAtWinMean = 0; // over the won plays
     double swapsMean = 0;
     double msPerPlay = 0;
     bool time = false; // what is left is seconds rather than moves
@@ -38,9 +39,11 @@ Summary Summarise(const LevelPlays& level) {
         return s;
     s.scoreMin = level.plays.front().score;
     s.scoreMax = level.plays.front().score;
-    double sum = 0, left = 0, swaps = 0, seconds = 0;
+    double sum = 0, left = 0, leftAtWin = 0, swaps = 0, seconds = 0;
     for (const PlayResult& p : level.plays) {
         s.wins += p.won ? 1 : 0;
+        if (p.won)
+            leftAtWin += s.time ? static_cast<double>(p.timeAtWin) : p.movesAtWin;
         s.unfinished += p.finished ? 0 : 1;
         sum += p.score;
         s.scoreMin = std::min(s.scoreMin, p.score);
@@ -57,6 +60,7 @@ Summary Summarise(const LevelPlays& level) {
         squares += (p.score - s.scoreMean) * (p.score - s.scoreMean);
     s.scoreSpread = std::sqrt(squares / n);
     s.leftMean = left / n;
+    s.leftAtWinMean = s.wins ? leftAtWin / s.wins : 0;
     s.swapsMean = swaps / n;
     s.msPerPlay = seconds * 1000 / n;
     return s;
@@ -70,14 +74,22 @@ double Round(double v, int decimals) {
 
 } // namespace
 
+std::vector<int> Playtest::ShardPlays(const PlaytestOptions& options) {
+    std::vector<int> plays;
+    const int shards = std::max(1, options.shards);
+    for (int i = std::max(0, options.shard - 1); i < options.plays; i += shards)
+        plays.push_back(i);
+    return plays;
+}
+
 std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std::vector<LabLevel>& levels,
                                       const PlaytestOptions& options,
                                       const std::function<void(int, int)>& progress) {
+    const std::vector<int> share = ShardPlays(options);
     std::vector<LevelPlays> results;
     for (const LabLevel& level : levels)
-        results.push_back(
-            {level, std::vector<PlayResult>(static_cast<std::size_t>(std::max(0, options.plays)))});
-    const int perLevel = std::max(0, options.plays);
+        results.push_back({level, std::vector<PlayResult>(share.size())});
+    const int perLevel = static_cast<int>(share.size());
     const int total = perLevel * static_cast<int>(levels.size());
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
     jobs = std::clamp(jobs, 1, std::max(1, total));
@@ -93,11 +105,14 @@ std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std:
             if (task >= total)
                 return;
             const auto levelIndex = static_cast<std::size_t>(task / perLevel);
-            const int play = task % perLevel;
+            const auto slot = static_cast<std::size_t>(task % perLevel);
+            const int play = share[slot];
             try {
-                results[levelIndex].plays[static_cast<std::size_t>(play)] = Bot::PlayOnce(
-                    content, results[levelIndex].level, options.seed + static_cast<std::uint64_t>(play),
-                    options.temperature, options.setup ? options.setup() : LabSetup{});
+                PlayResult& result = results[levelIndex].plays[slot];
+                result = Bot::PlayOnce(content, results[levelIndex].level,
+                                       options.seed + static_cast<std::uint64_t>(play), options.temperature,
+                                       options.setup ? options.setup() : LabSetup{});
+                result.play = play;
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failureLock);
                 if (!failure)
@@ -152,15 +167,15 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
                       {"max", s.scoreMax}};
         j["stars"] = s.stars;
         j[s.time ? "secondsLeft" : "movesLeft"] = Round(s.leftMean, 2);
+        j[s.time ? "secondsLeftAtWin" : "movesLeftAtWin"] = Round(s.leftAtWinMean, 2);
         j["swaps"] = Round(s.swapsMean, 2);
         if (timing)
             j["msPerPlay"] = Round(s.msPerPlay, 2);
         if (options.each) {
             nlohmann::ordered_json each = nlohmann::ordered_json::array();
-            std::uint64_t seed = options.seed;
             for (const PlayResult& p : level.plays)
                 each.push_back(
-                    {{"seed", seed++},
+                    {{"seed", options.seed + static_cast<std::uint64_t>(p.play)},
                      {"finished", p.finished},
                      {"won", p.won},
                      {"score", p.score},
@@ -177,12 +192,14 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
     return out;
 }
 
-std::string Playtest::Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options) {
+std::string Playtest::Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
+                            bool timing) {
     std::string out = fmt::format(
         "{} plays per level, seeds {} to {}, temperature {}\n\n", options.plays, options.seed,
         options.seed + static_cast<std::uint64_t>(std::max(0, options.plays - 1)), options.temperature);
-    out += fmt::format("{:<10} {:>6} {:>9} {:>10} {:>7}  {:<17} {:>10} {:>7} {:>9}\n", "level", "plays",
-                       "win rate", "score", "spread", "stars 0/1/2/3", "left", "swaps", "ms/play");
+    out += fmt::format("{:<10} {:>6} {:>9} {:>10} {:>7}  {:<17} {:>10} {:>10} {:>7}{}\n", "level", "plays",
+                       "win rate", "score", "spread", "stars 0/1/2/3", "left", "at win", "swaps",
+                       timing ? fmt::format(" {:>9}", "ms/play") : "");
     for (const LevelPlays& level : results) {
         const Summary s = Summarise(level);
         std::string name = level.level.number > 0 ? std::to_string(level.level.number) : level.level.name;
@@ -190,9 +207,11 @@ std::string Playtest::Table(const std::vector<LevelPlays>& results, const Playte
             name = "…" + name.substr(name.size() - 9);
         const std::string stars = fmt::format("{}/{}/{}/{}", s.stars[0], s.stars[1], s.stars[2], s.stars[3]);
         const std::string left = fmt::format("{:.1f} {}", s.leftMean, s.time ? "s" : "mv");
-        out += fmt::format("{:<10} {:>6} {:>8.1f}% {:>10.1f} {:>7.1f}  {:<17} {:>10} {:>7.1f} {:>9.1f}\n",
-                           name, s.plays, s.plays ? 100.0 * s.wins / s.plays : 0.0, s.scoreMean,
-                           s.scoreSpread, stars, left, s.swapsMean, s.msPerPlay);
+        const std::string atWin = fmt::format("{:.1f} {}", s.leftAtWinMean, s.time ? "s" : "mv");
+        out +=
+            fmt::format("{:<10} {:>6} {:>8.1f}% {:>10.1f} {:>7.1f}  {:<17} {:>10} {:>10} {:>7.1f}{}\n", name,
+                        s.plays, s.plays ? 100.0 * s.wins / s.plays : 0.0, s.scoreMean, s.scoreSpread, stars,
+                        left, atWin, s.swapsMean, timing ? fmt::format(" {:>9.1f}", s.msPerPlay) : "");
         if (s.unfinished)
             out += fmt::format("{:<10} {} play{} did not end within {} frames\n", "", s.unfinished,
                                s.unfinished == 1 ? "" : "s", Bot::kMaxFrames);

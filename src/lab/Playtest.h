@@ -22,12 +22,16 @@ struct PlaytestOptions {
     std::uint64_t seed = 1;
     double temperature = 0;
     bool each = false; // the report lists every play's result too
+    // Shard `shard` of `shards` (1-based) plays only the plays i with i % shards == shard − 1; the
+    // shards of one run together play every play once.
+    int shard = 1;
+    int shards = 1;
     // Where each play's player starts (called on the worker threads); none: a first start at the default
     // moment.
     std::function<LabSetup()> setup;
 };
 
-// Every play of one level, by play index: play i used seed `seed + i`.
+// The plays of one level in the order of their index (`PlayResult::play`): all of them, or a shard's.
 struct LevelPlays {
     LabLevel level;
     std::vector<PlayResult> plays;
@@ -42,11 +46,15 @@ public:
                                        const PlaytestOptions& options,
                                        const std::function<void(int done, int total)>& progress = {});
 
+    // Which plays of a level of `plays` plays a shard plays, in order.
+    static std::vector<int> ShardPlays(const PlaytestOptions& options);
+
     // The report: per level the win rate, score mean and spread, stars, what was left and the time per
     // play. `timing` false leaves the wall-clock figures out, so equal plays give equal text.
     static nlohmann::ordered_json Json(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
                                        bool timing = true);
-    static std::string Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options);
+    static std::string Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
+                             bool timing = true);
 };
 
 } // namespace Zelk::Lab

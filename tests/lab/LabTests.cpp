@@ -5,6 +5,7 @@
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
+#include "lab/PlaytestShards.h"
 #include "lab/Preview.h"
 #include "lab/Replay.h"
 #include "session/GameStart.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -262,6 +264,114 @@ TEST(Play, ResultsDoNotDependOnTheNumberOfThreads) {
     EXPECT_EQ(one.dump(), three.dump());
     EXPECT_EQ(one["levels"][0]["plays"], 3);
     EXPECT_EQ(one["levels"][0]["unfinished"], 0);
+}
+
+// Shards of one run, written out and read back as files would be, merge into what the one run prints, in
+// any order of the files; a run that is not split has its plays in every slot.
+TEST(Play, MergedShardsPrintWhatOneRunPrints) {
+    PlaytestOptions options;
+    options.plays = 5;
+    options.seed = 3;
+    options.temperature = 5;
+    options.jobs = 2;
+    const std::vector<LabLevel> levels{SmallLevel(), LabLevel::FromText(R"({"width": 5, "height": 5,
+        "colorCount": 4, "limitation": "Time", "limit": 3, "firstStarScore": 50, "secondStarScore": 100,
+        "thirdStarScore": 10000, "board": {"cells": ["GGGGG", ".....", ".....", ".....", "....."]}})",
+                                                                        "small-time.json")};
+    const auto whole = Playtest::Run(Content(), levels, options);
+    const nlohmann::ordered_json profile = {{"lives", 5}};
+
+    std::vector<PlaytestShard> shards;
+    std::vector<std::string> files;
+    for (int k : {3, 1, 2}) {
+        PlaytestOptions o = options;
+        o.shard = k;
+        o.shards = 3;
+        const PlaytestShard shard{"fnv1a64:1", o, profile, Playtest::Run(Content(), levels, o)};
+        files.push_back("s" + std::to_string(k) + ".json");
+        shards.push_back(PlaytestShard::FromJson(shard.ToJson().dump(1), files.back()));
+        EXPECT_EQ(shards.back().levels[0].plays.size(), k == 3 ? 1u : 2u);
+    }
+    const PlaytestShard merged = PlaytestShard::Merge(shards, files);
+    EXPECT_EQ(Playtest::Json(merged.levels, merged.options, false).dump(2),
+              Playtest::Json(whole, options, false).dump(2));
+    EXPECT_EQ(Playtest::Table(merged.levels, merged.options, false), Playtest::Table(whole, options, false));
+    PlaytestOptions each = merged.options;
+    each.each = options.each = true;
+    EXPECT_EQ(Playtest::Json(merged.levels, each, false).dump(2),
+              Playtest::Json(whole, options, false).dump(2));
+    EXPECT_EQ(merged.profile, profile);
+}
+
+// Shard files are outside input: what does not fit names the file and the field, and so does a set of
+// shards that are not the pieces of one run.
+TEST(Play, BrokenShardFilesAndSetsAreRefused) {
+    PlaytestOptions o;
+    o.plays = 3;
+    o.shard = 1;
+    o.shards = 2;
+    const nlohmann::ordered_json profile = nlohmann::ordered_json::object();
+    PlaytestShard one{"fnv1a64:1", o, profile, Playtest::Run(Content(), {SmallLevel()}, o)};
+    const nlohmann::ordered_json good = one.ToJson();
+    o.shard = 2;
+    const PlaytestShard two{"fnv1a64:1", o, profile, Playtest::Run(Content(), {SmallLevel()}, o)};
+
+    struct Case {
+        std::function<void(nlohmann::ordered_json&)> edit;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {[](auto& j) { j["format"] = "zelk-replay"; }, "a.json: format: expected \"zelk-playtest-shard\""},
+        {[](auto& j) { j["version"] = 2; }, "a.json: version: this zelk-lab reads version 1 only"},
+        {[](auto& j) { j["shard"] = "3/2"; }, "a.json: shard: --shard 3/2: expected K/N"},
+        {[](auto& j) { j.erase("seed"); }, "a.json: seed: missing"},
+        {[](auto& j) { j["extra"] = 1; }, "a.json: extra: unknown field"},
+        {[](auto& j) { j["levels"][0]["results"][0]["score"] = "x"; },
+         "a.json: levels[0].results[0].score: expected a whole number"},
+        {[](auto& j) { j["levels"][0]["results"][1]["play"] = 1; },
+         "a.json: levels[0].results: shard 1/2 of 3 plays holds 2 plays"},
+        {[](auto& j) { j["levels"][0]["results"][0]["stars"] = 4; },
+         "a.json: levels[0].results[0].stars: expected a whole number from 0 to 3"},
+        {[](auto& j) { j["levels"][0]["limitation"] = "Lives"; }, "a.json: levels[0].limitation"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json j = good;
+        c.edit(j);
+        try {
+            PlaytestShard::FromJson(j.dump(), "a.json");
+            ADD_FAILURE() << c.expected << ": was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), testing::HasSubstr(c.expected));
+        }
+    }
+    EXPECT_THAT(
+        [] { PlaytestShard::FromJson("{\"format\": ", "a.json"); },
+        testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("a.json: (file): not valid JSON")));
+
+    const std::vector<std::string> files{"a.json", "b.json"};
+    EXPECT_NO_THROW(PlaytestShard::Merge({one, two}, files));
+    EXPECT_THAT([&] { PlaytestShard::Merge({one}, files); },
+                testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("shard 2/2 is missing")));
+    EXPECT_THAT(
+        [&] {
+            PlaytestShard::Merge({one, one}, files);
+        },
+        testing::ThrowsMessage<std::runtime_error>(
+            testing::HasSubstr("b.json: shard: shard 1/2 is given twice")));
+    PlaytestShard other = two;
+    other.options.seed = 9;
+    EXPECT_THAT(
+        [&] {
+            PlaytestShard::Merge({one, other}, files);
+        },
+        testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("b.json: seed: differs from a.json")));
+    other = two;
+    other.contentHash = "fnv1a64:2";
+    EXPECT_THAT(
+        [&] {
+            PlaytestShard::Merge({one, other}, files);
+        },
+        testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("b.json: contentHash: differs")));
 }
 
 #ifdef ZELK_HAVE_SDL
