@@ -7,6 +7,7 @@
 #include "core/ProjectParameters.h"
 #include "engine/DebugPanel.h"
 #include "engine/World.h"
+#include "progression/LevelMap.h"
 #include "progression/UserProfileUtils.h"
 #include "store/ItemCounter.h"
 #include "ui/CPanel.h"
@@ -92,7 +93,8 @@ void ProfileAssistant::UnlockAllLevels() {
     local_profile = std::make_unique<UserProfile>(UserProfileUtils::ReadProfileFromDevice());
     local_profile->current_level = 9999;
     UserProfileUtils::WriteProfileOnDevice(*local_profile);
-    // The level map refreshes its buttons here once there is one.
+    if (LevelMap::main)
+        LevelMap::main->Refresh();
 }
 
 void ProfileAssistant::ClearData() {
@@ -100,7 +102,12 @@ void ProfileAssistant::ClearData() {
     world().store().DeleteAll();
     UserProfileUtils::WriteProfileOnDevice(*local_profile);
     ItemCounter::RefreshAll();
-    // The level map recomputes its parameters here once there is one.
+    if (LevelMap::main) {
+        LevelMap::main->UpdateMapParameters();
+        // The buttons on show re-read the profile too, or the map would go on showing the levels the
+        // cleared profile had open until its page is shown again.
+        LevelMap::main->UpdateMap();
+    }
 }
 
 bool ProfileAssistant::DailyRewardAvailable() const {

@@ -1,10 +1,13 @@
 // The profile service in the game scene: reading at start, saving on pages, the first start, the life
 // clock, the daily reward and the debug actions.
 #include "board/Slot.h"
+#include "core/Level.h"
 #include "core/LevelProfile.h"
 #include "core/ProjectParameters.h"
 #include "engine/DateTime.h"
 #include "lab/ButtonPress.h"
+#include "progression/LevelButton.h"
+#include "progression/LevelMap.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
 #include "session/SessionAssistant.h"
@@ -13,8 +16,10 @@
 #include "ui/DinaLabel.h"
 #include "ui/UIAssistant.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace Zelk;
 using Engine::DateTime;
@@ -99,6 +104,38 @@ TEST(LifeClock, ALifeSpentComesBackOnePeriodLaterAndTheClockStopsWithGameTime) {
     EXPECT_EQ(profile().GetItemCount("life"), 5);
 }
 
+// The player sets the date back, and later forward again to the true time: what came before the jump is
+// not handed out a second time on the way back up.
+TEST(LifeClock, AClockSetBackGivesNoLifeAndNoDailyRewardASecondTime) {
+    GameWorldOptions options;
+    options.now = At("2026-12-24T12:00:00");
+    GameWorld w(options);
+    ProfileAssistant& service = *ProfileAssistant::main;
+    profile().SetItemCount("life", 3);
+    profile().next_life_time = At("2026-12-24T12:10:00");
+    const auto clockAt = [&](const char* moment) {
+        w.world.clock().SetMoment(At(moment));
+        w.RunSeconds(1.1); // a pass of the life clock
+    };
+    clockAt("2026-12-24T12:10:30");
+    ASSERT_EQ(profile().GetItemCount("life"), 4);
+    ASSERT_TRUE(service.DailyRewardAvailable());
+    service.TakeDailyReward();
+
+    clockAt("2026-12-23T12:10:30"); // a day back
+    EXPECT_EQ(profile().GetItemCount("life"), 4);
+    EXPECT_EQ(profile().next_life_time, At("2026-12-24T12:40:00")) << "the due life stays where it was";
+    EXPECT_FALSE(service.DailyRewardAvailable());
+    clockAt("2026-12-24T12:39:00"); // forward again, not yet at the due life
+    EXPECT_EQ(profile().GetItemCount("life"), 4);
+    EXPECT_FALSE(service.DailyRewardAvailable());
+    clockAt("2026-12-24T12:41:00");
+    EXPECT_EQ(profile().GetItemCount("life"), 5);
+    EXPECT_FALSE(service.DailyRewardAvailable());
+    clockAt("2026-12-25T10:00:01");
+    EXPECT_TRUE(service.DailyRewardAvailable());
+}
+
 TEST(FirstStart, GrantsTheItemsFillsTheLivesAndPlaysLevelOneUntilALevelIsWon) {
     Testing::TempFolder folder("zelk-profile");
     GameWorldOptions options;
@@ -167,12 +204,31 @@ TEST(ProfileService, EveryPageSavesAndAnInventoryChangeSavesAFrameLater) {
 TEST(ProfileService, DebugActionsUnlockEveryLevelAndClearAllData) {
     GameWorld w;
     Engine::KeyValueStore& store = w.world.store();
-    UIAssistant::main->ShowPage("Store");
+    // The map the game opens on stays in sight: both actions redraw it where it is.
+    const auto openOnTheMap = [&] {
+        std::vector<int> open;
+        for (const LevelButton* b : w.world.FindObjectsOfType<LevelButton>())
+            if (!b->IsLocked())
+                open.push_back(b->level);
+        std::sort(open.begin(), open.end());
+        return open;
+    };
+    ASSERT_EQ(openOnTheMap(), std::vector<int>{1});
+    ProfileAssistant::main->TryToSaveProfile("");
     profile().SetItemCount("seed", 999); // not written: unlocking reads the stored profile again
     ASSERT_TRUE(w.world.debugPanel().Invoke("Unlock all levels"));
     EXPECT_EQ(profile().current_level, 9999);
     EXPECT_EQ(profile().GetItemCount("seed"), 100);
     EXPECT_EQ(store.GetInt("Profile_current_level"), 9999);
+    w.RunFrames(2);
+    LevelMap& map = *LevelMap::main;
+    EXPECT_TRUE(map.locationsList.contains(static_cast<int>(map.locations.size()) - 1))
+        << "the map was rebuilt around level 9999, on its last piece";
+    LevelProfile::main = Level::all().at(1); // back to the first piece: every button there is open
+    map.Refresh();
+    w.RunFrames(2);
+    EXPECT_EQ(openOnTheMap().size(), w.world.FindObjectsOfType<LevelButton>().size());
+    EXPECT_GT(openOnTheMap().size(), 2u);
 
     store.SetFloat("Music Volume", 0.3f);
     store.SetString("Language", "German");
@@ -184,6 +240,8 @@ TEST(ProfileService, DebugActionsUnlockEveryLevelAndClearAllData) {
         EXPECT_FALSE(store.HasKey(key)) << key;
     EXPECT_EQ(store.GetInt("Profile_current_level"), 1);
     EXPECT_EQ(store.GetString("Profile_inventory", "?"), "");
+    w.RunFrames(2);
+    EXPECT_EQ(openOnTheMap(), std::vector<int>{1});
 }
 
 TEST(DailyReward, IsThereOnTheFirstDayAndOnceADayAfter) {
