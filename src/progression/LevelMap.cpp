@@ -47,19 +47,15 @@ template <class T> T* MapSprite(T* renderer, const char* layer, int order) {
     return renderer;
 }
 
-// A Catmull-Rom curve through the points, so the road bends instead of turning corners at each slot.
+// A Catmull-Rom curve through points[1] … points[n - 2]; the first and the last point only set the
+// direction in which the curve leaves its ends. The road bends instead of turning corners at each slot.
 std::vector<Vector3> Smooth(const std::vector<Vector2>& p) {
     std::vector<Vector3> out;
-    if (p.size() < 2) {
-        for (Vector2 v : p)
-            out.push_back({v.x, v.y, 0});
-        return out;
-    }
-    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-        const Vector2 p0 = i == 0 ? p[i] : p[i - 1];
+    for (std::size_t i = 1; i + 2 < p.size(); ++i) {
+        const Vector2 p0 = p[i - 1];
         const Vector2 p1 = p[i];
         const Vector2 p2 = p[i + 1];
-        const Vector2 p3 = i + 2 < p.size() ? p[i + 2] : p[i + 1];
+        const Vector2 p3 = p[i + 2];
         for (int s = 0; s < kRoadSteps; ++s) {
             const float t = static_cast<float>(s) / kRoadSteps;
             const float t2 = t * t;
@@ -70,8 +66,17 @@ std::vector<Vector3> Smooth(const std::vector<Vector2>& p) {
             out.push_back({v.x, v.y, 0});
         }
     }
-    out.push_back({p.back().x, p.back().y, 0});
+    if (p.size() >= 3)
+        out.push_back({p[p.size() - 2].x, p[p.size() - 2].y, 0});
     return out;
+}
+
+// The road's stops in a piece: its bottom connector, every slot, its top connector.
+std::vector<Vector2> RoadStops(const MapPiece& piece) {
+    std::vector<Vector2> stops{piece.previousConnector};
+    stops.insert(stops.end(), piece.slots.begin(), piece.slots.end());
+    stops.push_back(piece.nextConnector);
+    return stops;
 }
 
 bool Alive(const Engine::Ref<MapLocation>& r) {
@@ -215,10 +220,23 @@ MapLocation* LevelMap::CreateLocation(int number, Vector3 position) {
     pictureRenderer->sprite = piece.picture;
 
     // The road runs from the bottom connector through every slot to the top one, so it goes on unbroken
-    // into the neighbouring pieces.
-    std::vector<Vector2> stops{piece.previousConnector};
-    stops.insert(stops.end(), piece.slots.begin(), piece.slots.end());
-    stops.push_back(piece.nextConnector);
+    // into the neighbouring pieces. Past each connector the curve aims at the neighbour's nearest stop,
+    // placed as the neighbour will be: the two pieces' roads meet in one direction, with no corner at the
+    // seam.
+    std::vector<Vector2> stops = RoadStops(piece);
+    Vector2 before = stops.front();
+    Vector2 after = stops.back();
+    if (number > 0) {
+        const MapPiece& below = locations[static_cast<std::size_t>(number - 1)];
+        const std::vector<Vector2> theirs = RoadStops(below);
+        before = piece.previousConnector + (theirs[theirs.size() - 2] - below.nextConnector);
+    }
+    if (number + 1 < static_cast<int>(locations.size())) {
+        const MapPiece& above = locations[static_cast<std::size_t>(number + 1)];
+        after = piece.nextConnector + (RoadStops(above)[1] - above.previousConnector);
+    }
+    stops.insert(stops.begin(), before);
+    stops.push_back(after);
     const std::vector<Vector3> road = Smooth(stops);
     for (const bool edge : {true, false}) {
         Engine::GameObject* strip = MapObject(edge ? "RoadEdge" : "Road", &root->transform(), {0, 0});

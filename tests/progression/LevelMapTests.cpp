@@ -7,6 +7,7 @@
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/Content.h"
+#include "engine/LineRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "lab/ButtonPress.h"
@@ -22,6 +23,7 @@
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Zelk;
@@ -147,6 +149,20 @@ TEST(LevelMap, PiecesOfTwentyLevelsPutLevelTwentyOneOnTheSecondPiece) {
     EXPECT_NEAR(t.camera().transform().position().y, piece.transform().position().y + 15, 1e-3);
     for (const auto& [number, location] : t.map->locationsList)
         EXPECT_EQ(location->GetLevelCount(), 20);
+}
+
+TEST(LevelMap, TheRoadRunsOnIntoTheNextPieceWithoutACorner) {
+    MapWorld t(1);
+    ASSERT_TRUE(t.map->locationsList.contains(0) && t.map->locationsList.contains(1));
+    // The direction of the road's end on a piece, in world space, as it leaves the piece (or enters it).
+    const auto heading = [&](int piece, bool top) {
+        const Engine::Transform* road = t.map->locationsList.at(piece)->transform().Find("Road");
+        const std::vector<Engine::Vector3>& p =
+            road->gameObject().GetComponent<Engine::LineRenderer>()->positions;
+        const Engine::Vector3 d = top ? p[p.size() - 1] - p[p.size() - 2] : p[1] - p[0];
+        return std::atan2(d.y, d.x);
+    };
+    EXPECT_NEAR(heading(0, true), heading(1, false), 0.15) << "radians";
 }
 
 TEST(LevelButton, CurrentLevelSevenOpensOneToSevenPulsesSevenAndLocksEight) {
@@ -278,6 +294,57 @@ TEST(LevelMap, WheelZoomStaysWithinItsLimitsAndSidewaysMovesOnlyWhenZoomedIn) {
         t.world.input().Push(InputEvent::MouseWheel(1));
         t.RunFrames(1);
     }
+    EXPECT_FLOAT_EQ(camera.orthographicSize, t.map->camSizeMax);
+}
+
+// Fingers on the screen, each from its first point to its second in `frames` even steps, then lifted.
+void Fingers(MapWorld& t, const std::vector<std::pair<Vector2, Vector2>>& paths, int frames) {
+    Engine::InputState& in = t.world.input();
+    for (std::size_t f = 0; f < paths.size(); ++f)
+        in.Push(InputEvent::TouchBegan(static_cast<int>(f), paths[f].first));
+    t.RunFrames(1);
+    for (int i = 1; i <= frames; ++i) {
+        for (std::size_t f = 0; f < paths.size(); ++f) {
+            const auto [from, to] = paths[f];
+            in.Push(InputEvent::TouchMoved(static_cast<int>(f),
+                                           from + (to - from) * (static_cast<float>(i) / frames)));
+        }
+        t.RunFrames(1);
+    }
+    for (std::size_t f = 0; f < paths.size(); ++f)
+        in.Push(InputEvent::TouchEnded(static_cast<int>(f), paths[f].second));
+    t.RunFrames(2); // the frame the fingers lift, and the first without them, which ends the drag
+}
+
+TEST(LevelMap, OneFingerScrollsWithInertiaTwoFingersZoomAndAQuickTouchOpensALevel) {
+    {
+        MapWorld t(1);
+        const Vector2 at = t.ScreenOf(t.Button(1)->transform());
+        Fingers(t, {{at, at + Vector2{2, 2}}}, 3);
+        ASSERT_FALSE(t.shownPages().empty());
+        EXPECT_EQ(t.shownPages().back(), "LevelSelectedPopup");
+    }
+    MapWorld t(1);
+    Engine::Camera& camera = t.camera();
+    // Pulled down by 300 pixels, the map shows what lies above: the camera rises by as much in world
+    // units, and the last frame's move carries on after the finger lifts, slowing by `friction` pixels
+    // per frame every second.
+    const float y = camera.transform().position().y;
+    const float perPixel = 2 * camera.orthographicSize / static_cast<float>(t.world.input().screenHeight());
+    Fingers(t, {{{540, 1200}, {540, 900}}}, 6);
+    EXPECT_GE(camera.transform().position().y - y, 300 * perPixel - 1e-3);
+    const float released = camera.transform().position().y;
+    const float speed = t.map->inertion.magnitude();
+    EXPECT_NEAR(speed, 50, 0.2);
+    t.RunFrames(30);
+    EXPECT_GT(camera.transform().position().y, released);
+    EXPECT_NEAR(t.map->inertion.magnitude(), speed - 30 * t.map->friction / 60, 1e-3);
+
+    // Fingers moving apart zoom in, together zoom out, never past the limits.
+    Fingers(t, {{{440, 900}, {40, 900}}, {{640, 900}, {1040, 900}}}, 10);
+    EXPECT_LT(camera.orthographicSize, t.map->camSizeMax);
+    EXPECT_GE(camera.orthographicSize, t.map->camSizeMin);
+    Fingers(t, {{{40, 900}, {440, 900}}, {{1040, 900}, {640, 900}}}, 10);
     EXPECT_FLOAT_EQ(camera.orthographicSize, t.map->camSizeMax);
 }
 
