@@ -10,6 +10,7 @@
 #include "session/SessionAssistant.h"
 #include "support/GameWorld.h"
 #include "ui/CPanel.h"
+#include "ui/ScoreStar.h"
 #include "ui/UIAssistant.h"
 
 #include <gtest/gtest.h>
@@ -216,10 +217,20 @@ TEST(Pages, TheGameStartsOnTheLevelListAndPlaysTheChosenLevelToItsEnd) {
     EXPECT_EQ(w.shownPages(), (std::vector<std::string>{"LevelSelectedPopup", "Loading", "Field"}));
 
     SessionAssistant& s = *SessionAssistant::main;
-    s.score = LevelProfile::main->thirdStarScore;
+    s.score = LevelProfile::main->firstStarScore;
     s.movesCount = 0;
     ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "YouWin"; }, 3000));
     EXPECT_EQ(ProfileAssistant::main->local_profile->current_level, 2) << "the next level is open";
+    w.RunSeconds(1);
+    std::vector<bool> stars;
+    for (const char* star : {"Star1", "Star2", "Star3"})
+        stars.push_back(ui().FindPanel("YouWin")
+                            ->transform()
+                            .Find(std::string("Stars/") + star)
+                            ->gameObject()
+                            .GetComponent<ScoreStar>()
+                            ->filled);
+    EXPECT_EQ(stars, (std::vector<bool>{true, false, false})) << "one star for the first threshold";
     Press(w, "YouWin/Next");
     ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "LevelSelectedPopup"; }, 600));
     EXPECT_EQ(LevelProfile::main->level, 2);
