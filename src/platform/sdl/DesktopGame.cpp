@@ -147,6 +147,36 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// Fullscreen as a borderless window over the whole display. The system's own fullscreen needs a window
+// manager that honours it: without one (a virtual display, some kiosks) SDL reports the display's size
+// while the window keeps its own, and the game would be laid out for a screen it does not have. Moving
+// and sizing a borderless window works with any window manager or none.
+class Fullscreen {
+public:
+    void Toggle(SDL_Window* window) {
+        if (!on_) {
+            SDL_GetWindowPosition(window, &x_, &y_);
+            SDL_GetWindowSize(window, &w_, &h_);
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0)
+                return;
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+            SDL_RaiseWindow(window);
+        } else {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowSize(window, w_, h_);
+            SDL_SetWindowPosition(window, x_, y_);
+        }
+        on_ = !on_;
+    }
+
+private:
+    bool on_ = false;
+    int x_ = 0, y_ = 0, w_ = 0, h_ = 0; // the window to come back to
+};
+
 void SayNoDisplay(const char* why) {
     fmt::print(stderr,
                "zelk: there is no display to open the game's window on ({}).\n"
@@ -248,8 +278,6 @@ int DesktopGame::Run(const LaunchOptions& options) {
     started.Phase("content loaded");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Zelk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (!window) {
@@ -307,6 +335,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
         world.app().urlOpener = &browser;
 
         InputTranslator input;
+        Fullscreen fullscreen;
         int measuredWidth = 0, measuredHeight = 0;
         auto measure = [&] {
             int ww = 0, wh = 0, pw = 0, ph = 0;
@@ -326,6 +355,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
             if (pw != measuredWidth || ph != measuredHeight)
                 measure();
         };
+        if (options.fullscreen)
+            fullscreen.Toggle(window);
         measure();
         // Started as a player starts it, the game asks its consent question first (once).
         if (options.level == 0)
@@ -365,8 +396,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 } else if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
                     world.SetApplicationPaused(e.type == SDL_APP_WILLENTERBACKGROUND);
                 } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
-                    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    fullscreen.Toggle(window);
+                    measure();
                 } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) {
                     overlay.visible = !overlay.visible;
                     redraw = true;
