@@ -528,7 +528,11 @@ void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
         const float bx = Engine::Clamp01(sprite->border / sprite->size.x);
         const float by = Engine::Clamp01(sprite->border / sprite->size.y);
         const float ppuGuess = static_cast<float>(sprite->levels.front().width) / sprite->size.x;
-        const float px = sprite->border * ppuGuess;
+        // In a rectangle smaller than the picture the corners shrink with it as the whole picture would:
+        // corners kept at full size would meet and cut the middle of the picture out, leaving a seam.
+        const float fit =
+            std::min({1.0f, width / (sprite->size.x * ppuGuess), height / (sprite->size.y * ppuGuess)});
+        const float px = sprite->border * ppuGuess * fit;
         float sx = std::min(px / width, 0.5f);
         float sy = std::min(px / height, 0.5f);
         const std::array<float, 4> su{0, sx, 1 - sx, 1};
