@@ -117,6 +117,35 @@ TEST(UiContent, BrokenFilesAreNamedByFileEntryAndField) {
                      R"(, {"type": "OperationButton", "fields": {"operation": "LoadLevel", "parameter": "x"}})") +
              "]}",
          "field parameter: LoadLevel needs a level number (1, 2, …), got 'x'"},
+        {"a booster button that calls what nothing answers", R"(["A.json"])",
+         R"({"panels": [)" +
+             Panel("A",
+                   cpanel + R"(, {"type": "BoosterButton", "fields": {"type": "Message", "value": "Fly"}})") +
+             "]}",
+         "component BoosterButton: field value: a Message booster names what its object answers: "
+         "BoosterActivate, got 'Fly'"},
+        {"an aimed booster without its logic", R"(["A.json"])",
+         R"({"panels": [)" +
+             Panel("A", cpanel + R"(, {"type": "BoosterButton", "fields": {"type": "Page"}})") + "]}",
+         "component BoosterButton: field logic_content: a Page booster needs the content item"},
+        {"a booster shown for an unknown limitation", R"(["A.json"])",
+         R"({"panels": [)" +
+             Panel("A", cpanel + R"(, {"type": "BoosterButton", "fields": {"type": "Message", )" +
+                            R"("value": "BoosterActivate", "limitationMask": ["Moves", "Lives"]}})") +
+             "]}",
+         "component BoosterButton: field limitationMask[1]: expected a limitation name"},
+        {"a start-up toggle for no start-up booster", R"(["A.json"])",
+         R"({"panels": [)" +
+             Panel("A", cpanel + R"(, {"type": "SUBoosterButton", "fields": {"boosterItemId": "finger"}})") +
+             "]}",
+         "component SUBoosterButton: field boosterItemId: expected a start-up booster: bombs, rainbow or "
+         "ladybird, got 'finger'"},
+        {"booster icons without their names", R"(["A.json"])",
+         R"({"panels": [)" +
+             Panel("A",
+                   cpanel + R"(, {"type": "SelectedBoosterIcon", "fields": {"icons": ["BoosterFinger"]}})") +
+             "]}",
+         "component SelectedBoosterIcon: field names: needs one name per icon"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> lines = ReadFolder(c.index, c.file);
