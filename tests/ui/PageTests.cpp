@@ -2,8 +2,11 @@
 // scale, the back key, and the game's start on its level list, pressed through touch input.
 #include "audio/AudioAssistant.h"
 #include "core/LevelProfile.h"
+#include "engine/Dropdown.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Slider.h"
 #include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
@@ -238,6 +241,41 @@ TEST(Pages, TheGameStartsOnTheLevelListAndPlaysTheChosenLevelToItsEnd) {
     EXPECT_EQ(ui().GetCurrentPage(), "LevelList");
     ASSERT_TRUE(AtRest(w));
     EXPECT_TRUE(Lab::ButtonPress::Find(w.world, "Level2", error)) << error;
+}
+
+// The settings pop-up of the map: the language menu lists what the game offers with the current language
+// chosen, the music button mutes and unmutes and shows it, the volume sliders stand at the stored volumes,
+// and the back key closes it.
+TEST(Pages, TheSettingsFromTheMapChooseTheLanguageAndTheSound) {
+    GameWorld w;
+    Press(w, "OpenSettings");
+    EXPECT_EQ(ui().GetCurrentPage(), "Settings");
+    ASSERT_TRUE(AtRest(w));
+    const Engine::Transform& panel = ui().FindPanel("Settings")->transform();
+    auto* menu = panel.Find("Language")->gameObject().GetComponent<Engine::Dropdown>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->options.empty());
+    EXPECT_EQ(menu->options[static_cast<std::size_t>(menu->value())], "English");
+    EXPECT_EQ(menu->captionText->text, "English");
+
+    auto* music = panel.Find("Music")->gameObject().GetComponent<Engine::Image>();
+    EXPECT_EQ(music->sprite, "ButtonGreen");
+    Press(w, "Settings/Music");
+    EXPECT_TRUE(AudioAssistant::main->mute);
+    EXPECT_EQ(w.world.store().GetInt(AudioAssistant::kMuteKey, 0), 1);
+    EXPECT_EQ(music->sprite, "ButtonGrey");
+    Press(w, "Settings/Music");
+    EXPECT_FALSE(AudioAssistant::main->mute);
+    EXPECT_EQ(music->sprite, "ButtonGreen");
+
+    const auto volume = [&](const char* slider) {
+        return panel.Find(slider)->gameObject().GetComponent<Engine::Slider>()->value();
+    };
+    EXPECT_FLOAT_EQ(volume("MusicVolume"), 0.5f);
+    EXPECT_FLOAT_EQ(volume("SoundVolume"), 1.0f);
+
+    PressKey(w, Engine::KeyCode::Escape);
+    EXPECT_EQ(ui().GetCurrentPage(), "LevelList");
 }
 
 } // namespace
