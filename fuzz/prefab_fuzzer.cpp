@@ -1,16 +1,16 @@
 // libFuzzer target for template files (data/prefabs/*.json): reading and checking any text never crashes,
-// and a text that loads without a problem also instantiates and runs a frame.
+// and a text that loads without a problem also instantiates and runs a frame. Every component class of the
+// game is registered and the names are those of the shipped content, so the shipped templates reach
+// Instantiate with the game's own components.
 //
-//   clang++-14 -std=c++20 -fsanitize=fuzzer,address,undefined -DSPDLOG_COMPILED_LIB -DSPDLOG_FMT_EXTERNAL \
-//       -Isrc fuzz/prefab_fuzzer.cpp build/asan/src/libzelk_engine.a -lspdlog -lfmt -lsqlite3 -lpugixml \
-//       -o prefab_fuzzer
-//   ./prefab_fuzzer data/prefabs
+//   scripts/fuzz builds and runs it over data/prefabs.
+#include "core/GameData.h"
+#include "engine/Content.h"
 #include "engine/ContentProblems.h"
-#include "engine/EngineComponents.h"
-#include "engine/FieldReader.h"
 #include "engine/Prefab.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/World.h"
+#include "session/GameStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,26 +18,37 @@
 
 namespace {
 
+// The shipped sprites and clips; templates are those of the text, then the shipped ones.
 struct FuzzNames : Engine::ContentNames {
+    const Engine::Content* content = nullptr;
     const Engine::PrefabLibrary* library = nullptr;
-    bool HasSprite(std::string_view name) const override { return name == "dot" || name == "ChipRed"; }
-    bool HasClip(std::string_view name) const override { return name == "Pop"; }
-    bool HasPrefab(std::string_view name) const override { return library && library->Find(name); }
+    bool HasSprite(std::string_view name) const override { return content->HasSprite(name); }
+    bool HasClip(std::string_view name) const override { return content->HasClip(name); }
+    bool HasPrefab(std::string_view name) const override {
+        return library->Find(name) || content->HasPrefab(name);
+    }
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Engine::RegisterEngineComponents();
+    static const Engine::Content& content = [&]() -> const Engine::Content& {
+        Zelk::GameStart::RegisterAll();
+        Zelk::GameData::Load(ZELK_DATA_DIR);
+        return Engine::Content::Load(ZELK_DATA_DIR);
+    }();
+
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Engine::PrefabLibrary library;
     Engine::ContentProblems problems;
     library.Parse("fuzz/prefabs.json", text, problems);
     FuzzNames names;
+    names.content = &content;
     names.library = &library;
     library.Check(names, problems);
     if (problems.empty() && library.all().size() <= 64) {
         Engine::World world;
+        world.SetContent(&content);
         for (const auto& prefab : library.all())
             prefab->Instantiate(world);
         world.Step();

@@ -741,19 +741,25 @@ LevelFile::Result LevelFile::Load(const std::filesystem::path& path) {
 }
 
 LevelFile::IndexResult LevelFile::LoadLevelIndex(const std::filesystem::path& dataDir) {
+    // Through the data folder's resources, as every content file: no entry and no link leads outside it.
+    std::string why;
+    if (const auto text = Engine::Resources(dataDir).ReadContent("levels/index.json", why, maxFileSize))
+        return ParseLevelIndex(*text, dataDir);
+    IndexResult out;
+    out.errors.push_back(
+        fmt::format("{}: file: {}", (dataDir / "levels" / "index.json").generic_string(), why));
+    return out;
+}
+
+LevelFile::IndexResult LevelFile::ParseLevelIndex(std::string_view text,
+                                                  const std::filesystem::path& dataDir) {
     IndexResult out;
     const std::filesystem::path folder = dataDir / "levels";
     const std::string indexName = (folder / "index.json").generic_string();
-    // Through the data folder's resources, as every content file: no entry and no link leads outside it.
     const Engine::Resources data(dataDir);
     std::string why;
-    const auto text = data.ReadContent("levels/index.json", why, maxFileSize);
-    if (!text) {
-        out.errors.push_back(fmt::format("{}: file: {}", indexName, why));
-        return out;
-    }
     JsonChecker check(indexName);
-    const auto doc = check.ParseText(*text);
+    const auto doc = check.ParseText(text);
     if (doc && !doc->is_array())
         check.Error("(file)", fmt::format("expected a list of level file names, found {}",
                                           JsonChecker::Describe(*doc)));

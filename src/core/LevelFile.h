@@ -41,6 +41,8 @@ public:
     // All levels of a data folder: <dataDir>/levels/index.json lists the files, and a level's number is
     // its place in that list. A level that fails keeps its number, so the ones after it do not move.
     static IndexResult LoadLevelIndex(const std::filesystem::path& dataDir);
+    // The same for the text of an index; the files it lists are read from <dataDir>/levels.
+    static IndexResult ParseLevelIndex(std::string_view text, const std::filesystem::path& dataDir);
 
     static int NumberFromFileName(const std::filesystem::path& path);
 
