@@ -2,12 +2,16 @@
 # the edges of the readers it drives, not only its own file.
 #
 # clang 14 cannot emit coverage tables for some coroutine bodies ("Cannot represent a difference across
-# sections"); the files below are compiled without coverage. None of them reads outside input. A new file
-# that fails the same way goes on this list.
+# sections", with the integrated assembler and the system one alike); the files below are compiled
+# without coverage. None of them reads outside input. A new file that fails the same way goes on this
+# list.
 set(ZELK_FUZZ_UNINSTRUMENTED
   engine/Routine.cpp
   core/Utils.cpp
-  session/GameStart.cpp)
+  session/GameStart.cpp
+  boosters/BoosterButton.cpp
+  boosters/BoosterShake.cpp
+  boosters/IBoosterLogic.cpp)
 
 function(zelk_fuzz_instrumentation)
   add_compile_options(-fsanitize=fuzzer-no-link)
