@@ -33,6 +33,8 @@ constexpr double kTapTime = 0.3;
 constexpr float kTapDistance = 0.05f;
 // How many points of the smoothed road lie between two slots.
 constexpr int kRoadSteps = 8;
+// How far (world units) a road runs on past its piece's connectors.
+constexpr float kRoadOverlap = 0.08f;
 
 Engine::GameObject* MapObject(const std::string& name, Engine::Transform* parent, Vector2 at) {
     Engine::GameObject* o = Engine::World::Current().CreateObject(name, parent);
@@ -68,6 +70,17 @@ std::vector<Vector3> Smooth(const std::vector<Vector2>& p) {
     }
     if (p.size() >= 3)
         out.push_back({p[p.size() - 2].x, p[p.size() - 2].y, 0});
+    // Both ends run on a little past the connectors, so where two pieces' roads meet, the fill of one
+    // covers the end of the other instead of leaving a hairline of the edge colour between them.
+    if (out.size() >= 2) {
+        const auto extend = [](Vector3 end, Vector3 inner) {
+            const Vector3 d = end - inner;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            return length > 0 ? end + d * (kRoadOverlap / length) : end;
+        };
+        out.front() = extend(out.front(), out[1]);
+        out.back() = extend(out.back(), out[out.size() - 2]);
+    }
     return out;
 }
 
