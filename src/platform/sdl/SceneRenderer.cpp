@@ -180,7 +180,15 @@ bool SceneRenderer::CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::
             return false;
     // The colour a patch shows: its corners' colours are all the same, so any point's is.
     const SDL_Color k = ToSdl(colour);
-    const SDL_FRect dst{std::min(a.x, d.x), std::min(b.y, a.y), std::abs(d.x - a.x), std::abs(a.y - b.y)};
+    // On whole pixels: pieces that meet (the nine of a sliced picture) then share their edge, where
+    // rounding each one's own position and size apart would leave a gap or an overlap a pixel wide.
+    const float left = std::round(std::min(a.x, d.x));
+    const float right = std::round(std::max(a.x, d.x));
+    const float top = std::round(std::min(b.y, a.y));
+    const float bottom = std::round(std::max(b.y, a.y));
+    if (right <= left || bottom <= top)
+        return true; // less than half a pixel: nothing to see
+    const SDL_FRect dst{left, top, right - left, bottom - top};
     if (!texture) {
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
         SDL_RenderFillRectF(renderer_, &dst);
