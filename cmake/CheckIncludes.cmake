@@ -27,6 +27,7 @@ set(service_headers
     progression/ProfileAssistant.h
     progression/UserProfile.h
     progression/UserProfileUtils.h
+    store/ItemCounter.h
     ui/CPanel.h
     ui/Page.h
     ui/UIAssistant.h)

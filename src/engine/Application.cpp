@@ -31,4 +31,8 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
+void Application::Quit() {
+    World::Current().app().quitRequested = true;
+}
+
 } // namespace Engine

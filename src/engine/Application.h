@@ -20,6 +20,7 @@ public:
 struct AppServices {
     UrlOpener* urlOpener = nullptr;      // not owned
     std::vector<std::string> openedUrls; // every address handed on, in order
+    bool quitRequested = false;          // the game asked to end; the program's loop ends the run
 };
 
 class Application {
@@ -30,6 +31,8 @@ public:
     // Opens the address in the system browser of the current world's platform. A refused address, or one
     // the system could not take, gives false and a log line.
     static bool OpenURL(const std::string& url);
+    // Asks the program running the current world to end after this frame.
+    static void Quit();
 };
 
 } // namespace Engine

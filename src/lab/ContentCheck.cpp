@@ -8,6 +8,7 @@
 #include "core/SlotSettings.h"
 #include "lab/PhraseCheck.h"
 #include "lab/PowerupCheck.h"
+#include "lab/StoreCheck.h"
 #include "progression/MapFile.h"
 #include "session/GameStart.h"
 #include "session/MatchingConfig.h"
@@ -158,6 +159,7 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
         for (const auto& panel : ui.panels)
             panels.push_back(panel.get());
         CheckPhrases(content, dataDir, report, panels);
+        CheckStoreContent(content, data ? &*data : nullptr, panels, dataDir, report);
         if (data && matching)
             CheckPowerupContent(content, *data, *matching, dataDir, report);
         // The map names sprites, so it is checked against the content that just loaded.

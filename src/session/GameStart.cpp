@@ -24,6 +24,7 @@
 #include "progression/ProgressionComponents.h"
 #include "session/MatchingConfig.h"
 #include "session/SessionComponents.h"
+#include "store/StoreComponents.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 #include "ui/UiComponents.h"
@@ -81,6 +82,7 @@ void GameStart::RegisterAll() {
     RegisterUiComponents();
     RegisterMapComponents();
     RegisterAdsComponents();
+    RegisterStoreComponents();
 }
 
 const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataDir) {

@@ -21,6 +21,7 @@
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
 #include "session/SessionAssistant.h"
+#include "store/ItemCounter.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
@@ -72,9 +73,10 @@ void RemoveBoard() {
         FieldAssistant::main->RemoveField();
 }
 
-// Buying extras changes the inventory the pages' item counters show. The counters (ItemCounter::RefreshAll)
-// come with the store; until then there is nothing to refresh.
-void RefreshAllItemCounters() {}
+// Buying extras changes the inventory the pages' item counters show.
+void RefreshAllItemCounters() {
+    ItemCounter::RefreshAll();
+}
 
 // The level map's first level number per location; without a map every level lies in location 0.
 std::vector<int> LocationLevelNumbers() {

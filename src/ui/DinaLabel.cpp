@@ -16,6 +16,8 @@
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "store/ItemCounter.h"
+#include "store/SpinWheel.h"
+#include "store/ZelkStoreAssistant.h"
 #include "ui/LocalizationAssistant.h"
 
 #include <algorithm>
@@ -25,6 +27,11 @@
 namespace Zelk {
 
 namespace {
+
+const ItemInfo* SelectedItem() {
+    return ZelkStoreAssistant::main ? ZelkStoreAssistant::main->GetItemByID(BoosterButton::boosterSelectedId)
+                                    : nullptr;
+}
 
 std::string Number(long long n) {
     return fmt::format("{}", n);
@@ -111,13 +118,17 @@ DinaLabel::WordTable MakeWords() {
                          "targetmodename_" + std::string(FieldTargets::ToString(CurrentLevel()->target)))
                    : std::string();
     };
-    // The store's catalogue names the booster once it exists; until then the booster's own identifier.
-    w["BoosterSelectedName"] = [] { return BoosterButton::boosterSelectedId; };
-    // The store's catalogue and the spin wheel come with their own features; until then nothing is
-    // priced or won, and these words are empty.
-    w["BoosterSelectedPackDescription"] = [] { return std::string(); };
-    w["SpinCost"] = [] { return std::string(); };
-    w["LastReward"] = [] { return std::string(); };
+    // The booster the player went to the store for: its catalogue name and its description.
+    w["BoosterSelectedName"] = [] {
+        const ItemInfo* item = SelectedItem();
+        return item ? item->name : BoosterButton::boosterSelectedId;
+    };
+    w["BoosterSelectedPackDescription"] = [] {
+        const ItemInfo* item = SelectedItem();
+        return item ? LocalizationAssistant::Phrase(item->localization_description()) : std::string();
+    };
+    w["SpinCost"] = [] { return Number(SpinWheel::_spinCost); };
+    w["LastReward"] = [] { return SpinWheel::lastReward; };
     w["LifesCount"] = [] { return Number(Profile() ? Profile()->GetItemCount("life") : 0); };
     w["ColorCollections"] = ColorCollections;
     w["NextLifeTimer"] = NextLifeTimer;

@@ -27,6 +27,7 @@
 #include "ui/ScoreCounter.h"
 #include "ui/ScoreStar.h"
 #include "ui/ScreenOrientationMask.h"
+#include "ui/ServiceAssistant.h"
 #include "ui/TargetDescriptionDisplay.h"
 #include "ui/UIAssistant.h"
 #include "ui/UiOperations.h"
@@ -89,6 +90,24 @@ void ReadLabel(DinaLabel& c, Engine::FieldReader& f) {
 void ReadStarType(Engine::FieldReader& f, std::string_view field, StarType& value) {
     f.ReadEnum(field, value,
                {{"First", StarType::First}, {"Second", StarType::Second}, {"Third", StarType::Third}});
+}
+
+// The rate prompt's answers, the new-version panel's download and quitting the game.
+void RegisterServiceOperations() {
+    using P = UiOperations::Parameter;
+    const auto run = [](void (ServiceAssistant::*action)()) {
+        return [action](const std::string&) {
+            if (ServiceAssistant* service = ServiceAssistant::main)
+                (service->*action)();
+        };
+    };
+    UiOperations::Add({"RateIt", P::None, "opens the game's store page and never asks again",
+                       run(&ServiceAssistant::RateIt)});
+    UiOperations::Add({"RateLater", P::None, "asks again in a later run", run(&ServiceAssistant::Later)});
+    UiOperations::Add({"RateNoThanks", P::None, "never asks again", run(&ServiceAssistant::NoThanks)});
+    UiOperations::Add({"DownloadUpdate", P::None, "opens the game's store page for the new version",
+                       run(&ServiceAssistant::DownloadUpdate)});
+    UiOperations::Add({"QuitGame", P::None, "ends the application", run(&ServiceAssistant::Quit)});
 }
 
 void RegisterDisplays(Engine::ComponentRegistry& registry) {
@@ -164,6 +183,12 @@ void RegisterUiComponents() {
                 f.Problem("operation", fmt::format("unknown operation '{}' (operations: {})", c.operation,
                                                    fmt::join(UiOperations::Names(), ", ")));
         });
+        registry.Add<ServiceAssistant>("ServiceAssistant", [](ServiceAssistant& c, Engine::FieldReader& f) {
+            f.Read("switchedOn", c.switchedOn);
+            f.Read("androidPackage", c.androidPackage);
+            f.Read("webLink", c.webLink);
+        });
+        RegisterServiceOperations();
         registry.Add<LocalizationAssistant>("LocalizationAssistant", ReadLocalization);
         registry.Add<DinaLabel>("DinaLabel", ReadLabel);
         registry.Add<LanguagesDropdownMenu>(

@@ -428,6 +428,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 sessionStarted = true;
                 started.Phase("level started");
             }
+            if (world.app().quitRequested)
+                break;
 
             // An unchanged picture is not drawn again: a game at rest costs one world step a frame.
             list.Rebuild(world);

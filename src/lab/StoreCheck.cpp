@@ -1,0 +1,86 @@
+#include "lab/StoreCheck.h"
+
+#include "core/GameData.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Content.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "store/StoreConfig.h"
+
+#include <fmt/format.h>
+#include <functional>
+#include <optional>
+
+namespace Zelk::Lab {
+
+namespace {
+
+void EachComponent(const Engine::PrefabNode& node,
+                   const std::function<void(const Engine::PrefabComponent&)>& visit) {
+    for (const Engine::PrefabComponent& c : node.components)
+        visit(c);
+    for (const Engine::PrefabNode& child : node.children)
+        EachComponent(child, visit);
+}
+
+std::string TextField(const Engine::PrefabComponent& c, const char* field) {
+    if (c.fields.is_object() && c.fields.contains(field) && c.fields[field].is_string())
+        return c.fields[field].get<std::string>();
+    return {};
+}
+
+} // namespace
+
+void CheckStoreContent(const Engine::Content& content, const GameData* data,
+                       const std::vector<const Engine::Prefab*>& panels, const std::filesystem::path& dataDir,
+                       CheckReport& report) {
+    const std::string file = (dataDir / "config" / "store.json").generic_string();
+    std::string why;
+    const std::optional<std::string> text = Engine::Resources(dataDir).ReadContent("config/store.json", why);
+    if (!text) {
+        report.errors.push_back(file + ": " + why + "; the store's catalogue and products live there");
+        return;
+    }
+    StoreConfigResult read = StoreConfig::Parse(*text, file);
+    report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
+    if (!read.value)
+        return;
+    const StoreConfig& store = *read.value;
+
+    for (const Engine::Prefab* panel : panels)
+        EachComponent(panel->root(), [&](const Engine::PrefabComponent& c) {
+            if (!c.type || (c.type->name != "ZelkStorePurchaser" && c.type->name != "ZelkStorePurchaserIAP"))
+                return;
+            const std::string good = TextField(c, "goodId");
+            if (!store.FindItem(good))
+                report.errors.push_back(
+                    fmt::format("{}: field goodId: \"{}\" is not an item of {}", c.context, good, file));
+            if (c.type->name != "ZelkStorePurchaserIAP")
+                return;
+            const std::string sku = TextField(c, "sku");
+            if (std::none_of(store.iaps.begin(), store.iaps.end(), [&](const IAP& i) { return i.id == sku; }))
+                report.errors.push_back(fmt::format(
+                    "{}: field sku: \"{}\" is not a product of {} (iaps); the button would do nothing",
+                    c.context, sku, file));
+        });
+
+    if (!data)
+        return;
+    const std::string parameters = (dataDir / "config" / "parameters.json").generic_string();
+    const auto& rewards = data->parameters.spinWheelRewards;
+    for (std::size_t i = 0; i < rewards.size() && i < GameParameters::wheelSectors; ++i) {
+        const std::string at = fmt::format("{}: spinWheelRewards[{}]", parameters, i);
+        if (!rewards[i].icon.empty() && !content.HasSprite(rewards[i].icon))
+            report.errors.push_back(
+                fmt::format("{}: icon: \"{}\" is not a sprite (sprites.json)", at, rewards[i].icon));
+        for (std::size_t k = 0; k < rewards[i].items.size(); ++k) {
+            const std::string& piece = rewards[i].items[k];
+            const std::string id = piece.substr(0, piece.find(':'));
+            if (!store.FindItem(id))
+                report.errors.push_back(
+                    fmt::format("{}: items[{}]: \"{}\" is not an item of {}", at, k, id, file));
+        }
+    }
+}
+
+} // namespace Zelk::Lab

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "lab/ContentCheck.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace Engine {
+class Content;
+class Prefab;
+} // namespace Engine
+
+namespace Zelk {
+class GameData;
+}
+
+namespace Zelk::Lab {
+
+// The store's content: config/store.json as the game reads it, and what the game would take without a
+// word — an offer on a page or a wheel sector naming an item the catalogue does not have, an offer for
+// money naming a product that is not sold, a wheel icon that is no sprite. `data` is null when the tuning
+// did not load (its own problems are reported already).
+void CheckStoreContent(const Engine::Content& content, const GameData* data,
+                       const std::vector<const Engine::Prefab*>& panels, const std::filesystem::path& dataDir,
+                       CheckReport& report);
+
+} // namespace Zelk::Lab

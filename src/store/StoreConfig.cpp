@@ -1,0 +1,121 @@
+#include "store/StoreConfig.h"
+
+#include "core/JsonChecker.h"
+#include "core/LoadOnce.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Zelk {
+
+using nlohmann::json;
+
+namespace {
+
+// A text field every entry needs; empty when it is missing or not a text.
+std::string Required(JsonChecker& check, const json& entry, const std::string& at, const char* field) {
+    const std::string name = JsonChecker::Join(at, field);
+    if (!entry.contains(field)) {
+        check.Error(name, "missing");
+        return {};
+    }
+    std::string value = check.String(entry[field], name).value_or("");
+    if (entry[field].is_string() && value.empty())
+        check.Error(name, "expected a text that is not empty");
+    return value;
+}
+
+// Reads a list of objects with `read(entry, at)` for each.
+template <class Read> void EachEntry(JsonChecker& check, const json& root, const char* field, Read read) {
+    if (!root.contains(field)) {
+        check.Error(field, "missing; the store needs the list");
+        return;
+    }
+    const json& list = root[field];
+    if (!check.IsArray(list, field))
+        return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string at = JsonChecker::Index(field, i);
+        if (check.IsObject(list[i], at))
+            read(list[i], at);
+    }
+}
+
+template <class T, class Id> bool Repeats(const std::vector<T>& list, const std::string& id, Id idOf) {
+    return std::count_if(list.begin(), list.end(), [&](const T& e) { return idOf(e) == id; }) > 1;
+}
+
+} // namespace
+
+bool IsItemIdentifier(std::string_view id) {
+    return !id.empty() && id.find(';') == std::string_view::npos && id.find(':') == std::string_view::npos;
+}
+
+const ItemInfo* StoreConfig::FindItem(std::string_view id) const {
+    const auto it = std::find_if(items.begin(), items.end(), [id](const ItemInfo& i) { return i.id == id; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+StoreConfigResult StoreConfig::Parse(std::string_view text, const std::string& file) {
+    JsonChecker check(file);
+    StoreConfigResult result;
+    const std::optional<json> root = check.ParseText(text);
+    if (root && check.IsObject(*root, "(file)")) {
+        check.OnlyFields(*root, "", {"comment", "items", "iaps", "testStore"});
+        StoreConfig c;
+        EachEntry(check, *root, "items", [&](const json& e, const std::string& at) {
+            check.OnlyFields(e, at, {"id", "name"});
+            ItemInfo item{Required(check, e, at, "name"), Required(check, e, at, "id")};
+            if (!item.id.empty() && !IsItemIdentifier(item.id))
+                check.Error(
+                    JsonChecker::Join(at, "id"),
+                    fmt::format("\"{}\" holds ';' or ':', which the stored inventory cannot", item.id));
+            c.items.push_back(std::move(item));
+            if (!c.items.back().id.empty() &&
+                Repeats(c.items, c.items.back().id, [](const ItemInfo& i) { return i.id; }))
+                check.Error(JsonChecker::Join(at, "id"),
+                            fmt::format("the item \"{}\" is listed before", c.items.back().id));
+        });
+        EachEntry(check, *root, "iaps", [&](const json& e, const std::string& at) {
+            check.OnlyFields(e, at, {"id", "sku"});
+            c.iaps.push_back({Required(check, e, at, "id"), Required(check, e, at, "sku")});
+            if (!c.iaps.back().id.empty() &&
+                Repeats(c.iaps, c.iaps.back().id, [](const IAP& i) { return i.id; }))
+                check.Error(JsonChecker::Join(at, "id"),
+                            fmt::format("the product \"{}\" is listed before", c.iaps.back().id));
+        });
+        if (root->contains("testStore")) {
+            const json& test = (*root)["testStore"];
+            if (check.IsObject(test, "testStore")) {
+                check.OnlyFields(test, "testStore", {"products"});
+                EachEntry(check, test, "products", [&](const json& e, const std::string& where) {
+                    const std::string at = "testStore." + where;
+                    check.OnlyFields(e, at, {"id", "title", "price", "available"});
+                    TestStoreProduct p;
+                    p.id = Required(check, e, at, "id");
+                    p.price = Required(check, e, at, "price");
+                    if (e.contains("title"))
+                        p.title = check.String(e["title"], JsonChecker::Join(at, "title")).value_or("");
+                    if (e.contains("available"))
+                        p.available =
+                            check.Bool(e["available"], JsonChecker::Join(at, "available")).value_or(true);
+                    if (!p.id.empty() && std::none_of(c.iaps.begin(), c.iaps.end(),
+                                                      [&](const IAP& i) { return i.id == p.id; }))
+                        check.Error(JsonChecker::Join(at, "id"),
+                                    fmt::format("\"{}\" is not a product of iaps", p.id));
+                    c.testStore.push_back(std::move(p));
+                });
+            }
+        }
+        if (!check.HasErrors())
+            result.value = std::move(c);
+    }
+    result.errors = check.TakeErrors();
+    return result;
+}
+
+const StoreConfig& StoreConfig::Load(const std::filesystem::path& dataDir) {
+    return LoadOnce<StoreConfig>(dataDir / "config" / "store.json", &StoreConfig::Parse);
+}
+
+} // namespace Zelk

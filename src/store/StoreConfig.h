@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zelk {
+
+// One entry of the item catalogue.
+struct ItemInfo {
+    std::string name; // display name, plain text
+    std::string id;   // the inventory's identifier
+
+    std::string localization_name() const { return "item_" + id + "_name"; }
+    std::string localization_description() const { return "item_" + id + "_description"; }
+};
+
+// One product sold for money.
+struct IAP {
+    std::string id;  // the game's name of the product, also with the purchase service
+    std::string sku; // the product's name in the phone stores
+};
+
+// What the local test store sells: a product of the catalogue with the price text it shows.
+struct TestStoreProduct {
+    std::string id;
+    std::string title;
+    std::string price; // the localized price text, as a phone store would give it
+    bool available = true;
+};
+
+struct StoreConfigResult;
+
+// The store's content (data/config/store.json, see docs/content-format.md): the item catalogue, the
+// products sold for money and what the local test store offers of them.
+struct StoreConfig {
+    std::vector<ItemInfo> items;
+    std::vector<IAP> iaps;
+    std::vector<TestStoreProduct> testStore;
+
+    const ItemInfo* FindItem(std::string_view id) const;
+
+    // Every problem is a line "FILE: FIELD: what was expected".
+    static StoreConfigResult Parse(std::string_view text, const std::string& file);
+    // Read once per process from <dataDir>/config/store.json; throws std::runtime_error listing every
+    // problem (a later call tries again).
+    static const StoreConfig& Load(const std::filesystem::path& dataDir);
+};
+
+struct StoreConfigResult {
+    std::optional<StoreConfig> value;
+    std::vector<std::string> errors;
+};
+
+// An item identifier as the stored inventory can hold it: not empty, without ';' or ':'.
+bool IsItemIdentifier(std::string_view id);
+
+} // namespace Zelk

@@ -1,0 +1,234 @@
+// The store on the shipped content: offers for seeds on the store page, seed packs bought for money in the
+// local test store's dialog, the grant committed with the profile, and the item counters and masks.
+#include "engine/SqliteStore.h"
+#include "engine/Text.h"
+#include "progression/ProfileAssistant.h"
+#include "progression/UserProfileUtils.h"
+#include "store/ItemCounter.h"
+#include "store/ItemMask.h"
+#include "store/LocalPurchasing.h"
+#include "store/ZelkStoreAssistant.h"
+#include "support/GameWorld.h"
+#include "support/TempFolder.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace Zelk;
+using Testing::GameWorld;
+using Testing::GameWorldOptions;
+
+namespace {
+
+UserProfile& profile() {
+    return *ProfileAssistant::main->local_profile;
+}
+
+LocalPurchasing& testStore() {
+    return dynamic_cast<LocalPurchasing&>(*ZelkStoreAssistant::main->purchasing);
+}
+
+void ShowStore(GameWorld& w) {
+    UIAssistant::main->ShowPage("Store");
+    ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
+}
+
+// The text of a label on the store page ("Offers/Pack_seeds_small/Buy/Label").
+std::string StoreText(const std::string& path) {
+    Engine::Transform* t = UIAssistant::main->FindPanel("Store")->gameObject().transform().Find(path);
+    Engine::Text* text = t ? t->gameObject().GetComponent<Engine::Text>() : nullptr;
+    return text ? text->text : "(no label " + path + ")";
+}
+
+bool StoreObjectShown(const std::string& path) {
+    Engine::Transform* t = UIAssistant::main->FindPanel("Store")->gameObject().transform().Find(path);
+    return t && t->gameObject().activeInHierarchy();
+}
+
+void Press(GameWorld& w, const std::string& name) {
+    std::string error;
+    ASSERT_TRUE(w.Press(name, error)) << error;
+}
+
+} // namespace
+
+TEST(Store, SeedsBuyTheOfferOnTheStorePageAndTheCountersShowIt) {
+    GameWorld w;
+    profile().SetItemCount("seed", 120);
+    profile().SetItemCount("move", 0);
+    ShowStore(w);
+    EXPECT_EQ(StoreText("Seeds/Count"), "120");
+    EXPECT_EQ(StoreText("Offers/Offer_move/Buy/Label"), "100");
+    const int sounds = w.audioLog().Count("Buy");
+    Press(w, "Offer_move/Buy");
+    EXPECT_EQ(profile().GetItemCount("seed"), 20);
+    EXPECT_EQ(profile().GetItemCount("move"), 3);
+    EXPECT_EQ(StoreText("Seeds/Count"), "20") << "every counter shows the new count at once";
+    EXPECT_EQ(w.audioLog().Count("Buy"), sounds + 1);
+    // 20 seeds afford no offer of the page: their buttons go, and nothing more can be bought.
+    EXPECT_FALSE(StoreObjectShown("Offers/Offer_move/Buy"));
+    EXPECT_FALSE(StoreObjectShown("Offers/Offer_spin/Buy"));
+    EXPECT_TRUE(StoreObjectShown("Offers/Pack_seeds_small/Buy")) << "packs for money stay";
+}
+
+TEST(Store, WithoutEnoughSeedsTheStoreOpensAndNothingChanges) {
+    GameWorld w;
+    profile().SetItemCount("seed", 80);
+    profile().SetItemCount("move", 1);
+    EXPECT_FALSE(ZelkStoreAssistant::main->Purchase(100, "move", 3));
+    EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "Store");
+    EXPECT_EQ(profile().GetItemCount("seed"), 80);
+    EXPECT_EQ(profile().GetItemCount("move"), 1);
+    ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
+    EXPECT_FALSE(StoreObjectShown("Offers/Offer_move/Buy")) << "the store hides what 80 seeds cannot buy";
+    EXPECT_TRUE(StoreObjectShown("Offers/Offer_spin/Buy")) << "60 seeds are affordable";
+}
+
+// The seeds go and the goods come in the one write of the device store: a second reader of the file sees
+// both at once, before the game has stepped another frame.
+TEST(Store, APurchaseIsCommittedWithTheProfileAtOnce) {
+    Testing::TempFolder folder;
+    GameWorldOptions options;
+    options.storeFile = folder.path() / "store.db";
+    GameWorld w(options);
+    profile().SetItemCount("seed", 120);
+    profile().SetItemCount("move", 0);
+    ASSERT_TRUE(ZelkStoreAssistant::main->Purchase(100, "move", 3));
+    Engine::SqliteStore other(options.storeFile);
+    const UserProfile stored = UserProfileUtils::Read(other, w.world.clock(), 10).profile;
+    EXPECT_EQ(stored.GetItemCount("seed"), 20);
+    EXPECT_EQ(stored.GetItemCount("move"), 3);
+}
+
+TEST(Store, ASeedPackAddsItsSeedsOnceAlsoWhenTheServiceReportsThePurchaseTwice) {
+    Testing::TempFolder folder;
+    GameWorldOptions options;
+    options.storeFile = folder.path() / "store.db";
+    Product bought;
+    {
+        GameWorld w(options);
+        w.world.store().SetInt("FirstPass", 1); // the next run is not a first start
+        profile().SetItemCount("seed", 5);
+        ShowStore(w);
+        EXPECT_EQ(StoreText("Offers/Pack_seeds_small/Buy/Label"), "$0.99");
+        Press(w, "Pack_seeds_small/Buy");
+        ASSERT_TRUE(testStore().asking()) << "the test store's dialog asks";
+        EXPECT_EQ(profile().GetItemCount("seed"), 5) << "nothing before the purchase completes";
+        Press(w, "LocalPurchase/Shade/Box/Confirm");
+        EXPECT_EQ(profile().GetItemCount("seed"), 205);
+        EXPECT_TRUE(testStore().pending().empty()) << "the game finished the transaction";
+        testStore().ReportAgain();
+        EXPECT_EQ(profile().GetItemCount("seed"), 205) << "a repeated report grants nothing";
+        // A new request for the same product does not let the old purchase through either.
+        ZelkStoreAssistant::main->PurchaseIAP("seeds_small", "seed", 200);
+        testStore().ReportAgain();
+        EXPECT_EQ(profile().GetItemCount("seed"), 205);
+        testStore().Cancel();
+        ASSERT_EQ(ZelkStoreAssistant::main->Ledger().size(), 1u);
+        bought = *testStore().FindProduct("seeds_small");
+        bought.transactionID = ZelkStoreAssistant::main->Ledger().front();
+    }
+    // The next run: the service hands the same purchase in again; the device store remembers it.
+    GameWorld w(options);
+    EXPECT_EQ(profile().GetItemCount("seed"), 205);
+    ZelkStoreAssistant::main->PurchaseIAP("seeds_small", "seed", 200);
+    testStore().Cancel();
+    EXPECT_EQ(ZelkStoreAssistant::main->ProcessPurchase(bought), PurchaseProcessingResult::Complete);
+    EXPECT_EQ(profile().GetItemCount("seed"), 205);
+}
+
+TEST(Store, OnlyACompletedPurchaseOfTheProductAskedForGrants) {
+    struct Case {
+        const char* name;
+        void (*act)(LocalPurchasing&);
+        int seeds;
+    };
+    for (const Case& c : {
+             Case{"cancelled in the dialog", [](LocalPurchasing& s) { s.Cancel(); }, 5},
+             Case{"the payment failed", [](LocalPurchasing& s) { s.Decline(); }, 5},
+             Case{"confirmed", [](LocalPurchasing& s) { s.Confirm(); }, 1205},
+         }) {
+        SCOPED_TRACE(c.name);
+        GameWorld w;
+        profile().SetItemCount("seed", 5);
+        ZelkStoreAssistant::main->PurchaseIAP("seeds_large", "seed", 1200);
+        ASSERT_TRUE(testStore().asking());
+        c.act(testStore());
+        EXPECT_FALSE(testStore().asking());
+        EXPECT_EQ(profile().GetItemCount("seed"), c.seeds);
+    }
+    GameWorld w;
+    profile().SetItemCount("seed", 5);
+    // Asked for the large pack, the service completes a purchase of the small one: that is not what the
+    // player was promised goods for.
+    ZelkStoreAssistant::main->PurchaseIAP("seeds_large", "seed", 1200);
+    testStore().Cancel();
+    Product other = *testStore().FindProduct("seeds_small");
+    other.transactionID = "elsewhere-1";
+    ZelkStoreAssistant::main->ProcessPurchase(other);
+    EXPECT_EQ(profile().GetItemCount("seed"), 5);
+    // Nothing asked for at all.
+    ZelkStoreAssistant::main->iap_reward.reset();
+    other.transactionID = "elsewhere-2";
+    ZelkStoreAssistant::main->ProcessPurchase(other);
+    EXPECT_EQ(profile().GetItemCount("seed"), 5);
+    // A product id the store does not sell does nothing, and the pending request stays.
+    ZelkStoreAssistant::main->PurchaseIAP("seeds_large", "seed", 1200);
+    testStore().Cancel();
+    ZelkStoreAssistant::main->PurchaseIAP("no_such_pack", "seed", 1);
+    ASSERT_TRUE(ZelkStoreAssistant::main->iap_reward);
+    EXPECT_EQ(ZelkStoreAssistant::main->iap_reward->productId, "seeds_large");
+}
+
+TEST(Store, WithoutAReadyServiceMoneyOffersShowNAAndBuyNothing) {
+    GameWorld w;
+    ZelkStoreAssistant& store = *ZelkStoreAssistant::main;
+    ASSERT_TRUE(store.IsInitialized());
+    // A service that knows none of the products fails to start, as a phone's store does.
+    auto refusing = std::make_unique<LocalPurchasing>(std::vector<TestStoreProduct>{});
+    ZelkStoreAssistant::store_controller = nullptr;
+    store.marketItemPrices.clear();
+    ConfigurationBuilder builder;
+    builder.AddProduct("seeds_small", ProductType::Consumable, {});
+    refusing->Initialize(store, builder);
+    store.purchasing = std::move(refusing);
+    EXPECT_FALSE(store.IsInitialized());
+    ShowStore(w);
+    EXPECT_EQ(StoreText("Offers/Pack_seeds_small/Buy/Label"), "N/A");
+    profile().SetItemCount("seed", 5);
+    Press(w, "Pack_seeds_small/Buy");
+    EXPECT_FALSE(testStore().asking());
+    EXPECT_EQ(profile().GetItemCount("seed"), 5);
+}
+
+TEST(ItemMask, ShowsItsChildrenWhileTheCountComparesAsAsked) {
+    using C = ItemMask::Comparison;
+    struct Case {
+        C mustBe;
+        int count, value;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{C::EqualLess, 0, 0, true}, Case{C::EqualLess, -1, 0, true}, Case{C::EqualLess, 1, 0, false},
+          Case{C::Less, 1, 1, false}, Case{C::Greater, 2, 1, true}, Case{C::Equal, 1, 1, true},
+          Case{C::EqualGreater, 0, 1, false}, Case{static_cast<C>(7), 1, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mustBe) << " " << c.count << " " << c.value);
+        EXPECT_EQ(ItemMask::Holds(c.mustBe, c.count, c.value), c.shown);
+    }
+    // On a live object: the children follow the lives as they change.
+    GameWorld w;
+    Engine::GameObject* root = w.world.CreateObject("LivesGone");
+    Engine::GameObject* child = w.world.CreateObject("Hint", &root->transform());
+    auto* mask = root->AddComponent<ItemMask>();
+    mask->itemID = "life";
+    mask->mustBe = C::EqualLess;
+    mask->value = 0;
+    profile().SetItemCount("life", 2);
+    ItemCounter::RefreshAll();
+    EXPECT_FALSE(child->activeSelf());
+    profile().SetItemCount("life", 0);
+    ItemCounter::RefreshAll();
+    EXPECT_TRUE(child->activeSelf());
+}
