@@ -8,6 +8,7 @@
 #include "boosters/BoosterShake.h"
 #include "boosters/IBoosterLogic.h"
 #include "core/LevelProfile.h"
+#include "engine/Animation.h"
 #include "engine/World.h"
 #include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
@@ -167,6 +168,13 @@ TEST_F(Boosters, AHandSwapWithoutAMatchStandsAndCostsNoMove) {
 
     // The 1 and the 2 at the top left exchanged make no line.
     w.Drag({0, 3}, Side::Right);
+    w.RunFrames(5);
+    const Engine::Animation* hand = nullptr;
+    for (const Engine::Animation* part : w.world.FindObjectsOfType<Engine::Animation>())
+        if (part->gameObject().name == "Hand" && part->gameObject().activeInHierarchy())
+            hand = part;
+    ASSERT_TRUE(hand);
+    EXPECT_EQ(hand->transform().localRotation, 90) << "turned the way of the swap";
     ASSERT_TRUE(w.RunUntil([] { return Page() == "Field"; }, 600));
     ASSERT_TRUE(w.RunUntilStill());
     EXPECT_EQ(GameWorld::ChipAt({1, 3}), a);
