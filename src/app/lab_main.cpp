@@ -22,6 +22,7 @@
 #include "lab/Preview.h"
 #include "lab/ProfileReport.h"
 #include "lab/Replay.h"
+#include "lab/Soak.h"
 #include "progression/UserProfileUtils.h"
 #include "session/GameStart.h"
 #include "ui/UIAssistant.h"
@@ -150,6 +151,21 @@ std::optional<LabLevel> Resolve(const std::string& spec) {
         fmt::print(stderr, "zelk-lab: {}\n", e.what());
         return std::nullopt;
     }
+}
+
+// The levels named, or every shipped level when none is.
+std::optional<std::vector<LabLevel>> ResolveAll(std::vector<std::string> specs) {
+    if (specs.empty())
+        for (const auto& [number, profile] : Zelk::Level::all())
+            specs.push_back(std::to_string(number));
+    std::vector<LabLevel> levels;
+    for (const std::string& spec : specs) {
+        std::optional<LabLevel> level = Resolve(spec);
+        if (!level)
+            return std::nullopt;
+        levels.push_back(std::move(*level));
+    }
+    return levels;
 }
 
 // Indented JSON with every board row on one line, so a board reads as a board.
@@ -517,18 +533,11 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
         progress.WriteInto(*setup.store);
         return setup;
     };
-    if (specs.empty())
-        for (const auto& [number, profile] : Zelk::Level::all())
-            specs.push_back(std::to_string(number));
-    std::vector<LabLevel> levels;
-    for (const std::string& spec : specs) {
-        const std::optional<LabLevel> level = Resolve(spec);
-        if (!level)
-            return 1;
-        levels.push_back(*level);
-    }
+    const std::optional<std::vector<LabLevel>> levels = ResolveAll(std::move(specs));
+    if (!levels)
+        return 1;
     Progress progressLine;
-    const auto results = Zelk::Lab::Playtest::Run(content, levels, options, std::ref(progressLine));
+    const auto results = Zelk::Lab::Playtest::Run(content, *levels, options, std::ref(progressLine));
     // The profile every play started from.
     Engine::TimeState time;
     Engine::Clock clock(time);
@@ -583,6 +592,48 @@ int RunRecord(const Engine::Content& content, const std::filesystem::path& data,
     fmt::print(stderr, "level {}, seed {}: {} frames, {} inputs, score {} — written to {}\n", level->name,
                seed, replay.frames, replay.inputs.size(), replay.finalState["score"].dump(),
                out.generic_string());
+    return 0;
+}
+
+std::string Kilobytes(std::int64_t bytes) {
+    return fmt::format("{:.1f}", static_cast<double>(bytes) / 1024);
+}
+
+int RunSoak(const Engine::Content& content, const std::filesystem::path& data, std::vector<std::string> specs,
+            const Zelk::Lab::SoakOptions& options, const std::filesystem::path& replayOut) {
+    const std::optional<std::vector<LabLevel>> levels = ResolveAll(std::move(specs));
+    if (!levels)
+        return 1;
+    Progress progressLine;
+    const Zelk::Lab::SoakReport report =
+        Zelk::Lab::Soak::Run(content, *levels, options, std::ref(progressLine));
+    if (const auto& b = report.breach) {
+        fmt::print(stderr, "zelk-lab: soak: level {}, seed {}, frame {}: the board breaks its rules:\n  {}\n",
+                   b->level, b->seed, b->frame, fmt::join(b->breaches, "\n  "));
+        // The play again, recorded whole with the checks off, so its replay shows the breach.
+        if (RunRecord(content, data, (*levels)[b->levelIndex].name, b->seed, options.temperature,
+                      replayOut) == 0)
+            fmt::print(stderr, "`zelk-lab replay {}` plays it again\n", replayOut.generic_string());
+        return 4;
+    }
+    const auto perLevel = levels->empty() ? 0 : report.plays / static_cast<int>(levels->size());
+    fmt::print("{} plays over {} levels ({} each, seeds {} to {}, temperature {}): {} won, {} frames, every "
+               "check held\n\n",
+               report.plays, levels->size(), perLevel, options.seed,
+               options.seed + static_cast<std::uint64_t>(std::max(0, perLevel - 1)), options.temperature,
+               report.wins, report.frames);
+    fmt::print("heap of one world (KB), playing each level alone before the soak and after it:\n");
+    fmt::print("{:<10} {:>10} {:>10} {:>10}   {:>10} {:>10} {:>10}\n", "level", "at start", "at end", "left",
+               "at start", "at end", "left");
+    for (std::size_t i = 0; i < report.first.size() && i < report.last.size(); ++i) {
+        const auto& f = report.first[i];
+        const auto& l = report.last[i];
+        fmt::print("{:<10} {:>10} {:>10} {:>10}   {:>10} {:>10} {:>10}\n", f.level, Kilobytes(f.atStart),
+                   Kilobytes(f.atEnd), Kilobytes(f.leftOver), Kilobytes(l.atStart), Kilobytes(l.atEnd),
+                   Kilobytes(l.leftOver));
+    }
+    fmt::print("\nheap in use: {} KB before the first world, {} KB after the last\n",
+               Kilobytes(report.heapBefore), Kilobytes(report.heapAfter));
     return 0;
 }
 
@@ -796,6 +847,27 @@ int main(int argc, char** argv) {
     merge->add_flag("!--no-timing", playOutput.timing,
                     "Leave the wall-clock figures out, as play --no-timing does");
 
+    CLI::App* soak = app.add_subcommand(
+        "soak", "Let the bot play every shipped level many times with the board's checks at every frame, and "
+                "stop at the first breach with its level, seed and frame and a replay of it (exit 4)");
+    std::vector<std::string> soakLevels;
+    soak->add_option("LEVEL", soakLevels,
+                     levelHelp + "; several may be given (default: every shipped level)");
+    Zelk::Lab::SoakOptions soakOptions;
+    soak->add_option("--plays", soakOptions.plays,
+                     "Plays in all, spread evenly over the levels; play i of a level uses seed S + i")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100'000'000));
+    soak->add_option("--jobs", soakOptions.jobs, "Threads (default: all cores)")->check(CLI::Range(1, 1024));
+    soak->add_option("--seed", soakOptions.seed, "Seed of the first play")->capture_default_str();
+    soak->add_option("--temperature", soakOptions.temperature,
+                     "The bot's temperature, as for play; above 0 the plays of a level go different ways")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 1e6));
+    std::filesystem::path soakReplay = "soak-breach.replay";
+    soak->add_option("--replay", soakReplay, "Where the replay of a breach is written")
+        ->capture_default_str();
+
     CLI::App* profileCmd = app.add_subcommand(
         "profile", "Print the player's profile stored in an SQLite store as JSON, or edit fields of it");
     std::filesystem::path profileFile;
@@ -921,6 +993,8 @@ int main(int argc, char** argv) {
             }
             return RunPlay(*content, data, levels, options, playOutput, start);
         }
+        if (*soak)
+            return RunSoak(*content, data, soakLevels, soakOptions, soakReplay);
         if (*profileCmd)
             return RunProfile(profileFile, profileSets, start);
         if (!start.now.empty()) {

@@ -11,6 +11,7 @@
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
 #include "core/LevelProfile.h"
+#include "core/ProjectParameters.h"
 #include "engine/World.h"
 #include "session/SessionAssistant.h"
 
@@ -93,9 +94,27 @@ std::vector<std::string> BoardState::CheckFrame() {
                                           c->slot ? "belongs to " + Cell(*c->slot) : "has no cell"));
         }
     }
+    // The board's extent: its cells' centres, widened by three cells on every side for the chips that
+    // slide in over a generator above the top row and the power-ups that fly to their targets.
+    const float cell =
+        ProjectParameters::main ? ProjectParameters::main->slot_offset : GameParameters{}.slot_offset;
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    for (const auto& [coord, ref] : Slot::all)
+        if (const Slot* s = ref.get()) {
+            const Engine::Vector3 p = s->transform().position();
+            left = std::min(left, p.x - 3 * cell);
+            right = std::max(right, p.x + 3 * cell);
+            bottom = std::min(bottom, p.y - 3 * cell);
+            top = std::max(top, p.y + 3 * cell);
+        }
     const std::vector<Chip*> chips = world->FindObjectsOfType<Chip>(true);
     for (const Chip* c : chips) {
         const Slot* s = c->slot.get();
+        const Engine::Vector3 p = c->transform().position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            out.push_back(fmt::format("{} is at no finite place", Where(*c)));
+        else if (!c->destroying && (p.x < left || p.x > right || p.y < bottom || p.y > top))
+            out.push_back(fmt::format("{} is outside the board", Where(*c)));
         if (c->destroying)
             continue;
         // A busy chip may be between cells or on its way out (a power-up finishing its blast); the session

@@ -20,8 +20,9 @@ public:
 
     // What must hold after every frame of a built board: every chip that is not being destroyed and its
     // cell point at each other (so no cell holds two), a chip without a cell is busy or being destroyed,
-    // every cell's chip points back at it, and every busy or gravity-holding chip is a live chip. One line
-    // per breach; empty when it holds.
+    // every cell's chip points back at it, every busy or gravity-holding chip is a live chip, every chip
+    // is at a finite place and one that is not being destroyed is on the board (within three cells of its
+    // edge). One line per breach; empty when it holds.
     static std::vector<std::string> CheckFrame();
     // What must hold once the board is still, on top of CheckFrame: no chip busy, holding gravity or
     // being destroyed in its cell, no swap under way, no routine left of a removed object, and the session's

@@ -8,11 +8,13 @@
 #include "lab/PlaytestShards.h"
 #include "lab/Preview.h"
 #include "lab/Replay.h"
+#include "lab/Soak.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +78,14 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
         {"a swap under way", [] { SessionAssistant::main->swaping = true; }},
         {"movesCount is -1", [] { SessionAssistant::main->movesCount = -1; }},
         {"stars are 4", [] { SessionAssistant::main->stars = 4; }},
+        {"is outside the board",
+         [] {
+             Slot::GetSlot({2, 2})->chip()->transform().SetPosition({0, 40, 0});
+         }},
+        {"is at no finite place",
+         [] {
+             Slot::GetSlot({2, 2})->chip()->transform().SetPosition({NAN, 0, 0});
+         }},
     };
     const LabLevel level = SmallLevel();
     for (const Case& c : cases) {
@@ -98,6 +108,26 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
             EXPECT_EQ(e.frame, w.frame());
         }
     }
+}
+
+// A short soak of two levels: every play ends with every check held, and a world's heap is measured on
+// each level before and after.
+TEST(Soak, PlaysEveryLevelWithTheChecksAndMeasuresAWorld) {
+    const std::vector<LabLevel> levels{SmallLevel(), LabLevel::Resolve("1")};
+    SoakOptions options;
+    options.plays = 3; // rounded up to two per level
+    options.jobs = 2;
+    const SoakReport report = Soak::Run(Content(), levels, options);
+    ASSERT_FALSE(report.breach.has_value()) << ::testing::PrintToString(report.breach->breaches);
+    EXPECT_EQ(report.plays, 4);
+    EXPECT_GT(report.frames, 0);
+    ASSERT_EQ(report.first.size(), 2u);
+    ASSERT_EQ(report.last.size(), 2u);
+    for (const auto* measured : {&report.first, &report.last})
+        for (const WorldMemory& m : *measured) {
+            EXPECT_GT(m.atStart, 0) << m.level;
+            EXPECT_LT(m.leftOver, m.atEnd) << m.level << ": the world's heap stays behind it";
+        }
 }
 
 TEST(Run, OneSeedGivesTheSameStateAndAnotherSeedAnotherBoard) {
