@@ -7,6 +7,7 @@
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "store/ItemCounter.h"
+#include "store/ItemMask.h"
 #include "ui/UIAssistant.h"
 
 #include <spdlog/spdlog.h>
@@ -49,6 +50,19 @@ bool BoosterButton::SpendItem(std::string_view id) {
     return true;
 }
 
+void BoosterButton::CountItem(Engine::GameObject& object, const std::string& id) {
+    for (ItemCounter* counter : object.GetComponentsInChildren<ItemCounter>(true)) {
+        counter->itemID = id;
+        counter->Refresh();
+    }
+    // Inactive masks too: the bars and pop-ups are made hidden, and a mask left without its item would
+    // show the "none left" side for ever.
+    for (ItemMask* mask : object.GetComponentsInChildren<ItemMask>(true)) {
+        mask->itemID = id;
+        mask->Refresh();
+    }
+}
+
 Engine::Routine BoosterButton::WaitForIdleBoard(float delay) {
     // Named, not built in the awaited call (see the routine rules in docs/engine.md).
     const std::function<bool()> idle = [] {
@@ -69,6 +83,7 @@ bool BoosterButton::SendMessage(Engine::GameObject& object, std::string_view ope
 void BoosterButton::Awake() {
     if (!button)
         button = GetComponent<Engine::Button>();
+    CountItem(gameObject(), boosterItemId);
     if (button) {
         const Engine::Ref<BoosterButton> self = this;
         button->AddListener([self] {

@@ -45,6 +45,10 @@ public:
     // Returns false when nothing on the object answers.
     static bool SendMessage(Engine::GameObject& object, std::string_view operation);
 
+    // Every item counter and item mask among the object's children (inactive ones too) counts `id`
+    // from now on, and shows it at once.
+    static void CountItem(Engine::GameObject& object, const std::string& id);
+
     // Ends once a level is playing and its board has been still for longer than `delay` seconds.
     static Engine::Routine WaitForIdleBoard(float delay);
 

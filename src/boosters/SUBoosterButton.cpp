@@ -66,6 +66,7 @@ void SUBoosterButton::OnClick() {
 void SUBoosterButton::Awake() {
     if (!button)
         button = GetComponent<Engine::Button>();
+    BoosterButton::CountItem(gameObject(), boosterItemId);
     if (button) {
         const Engine::Ref<SUBoosterButton> self = this;
         button->AddListener([self] {

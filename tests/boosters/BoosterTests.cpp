@@ -9,10 +9,13 @@
 #include "boosters/IBoosterLogic.h"
 #include "core/LevelProfile.h"
 #include "engine/Animation.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
+#include "store/ItemCounter.h"
 #include "support/GameWorld.h"
 #include "ui/UIAssistant.h"
 
@@ -47,6 +50,16 @@ LevelProfile SmallLevel(nlohmann::json record = nlohmann::json::object()) {
     return GameWorld::Level({"....", "....", "....", "...."}, record);
 }
 
+// What the badge on a button reads: the count, or "+" with none left.
+std::string Badge(const GameWorld& w, const std::string& button) {
+    std::string shown;
+    for (const Engine::Text* text : w.world.FindObjectsOfType<Engine::Text>())
+        if (text->gameObject().activeInHierarchy() &&
+            Lab::ButtonPress::PathOf(text->gameObject()).find(button + "/") != std::string::npos)
+            shown += text->text;
+    return shown;
+}
+
 class Boosters : public ::testing::Test {
 protected:
     void Start(const LevelProfile& level) {
@@ -64,6 +77,8 @@ protected:
 TEST_F(Boosters, WithoutTheItemTheButtonOpensTheStoreAndNamesTheBooster) {
     Start(SmallLevel());
     Profile().SetItemCount("finger", 0);
+    ItemCounter::RefreshAll();
+    EXPECT_EQ(Badge(w, "BoosterList/Finger"), "+");
     Press("BoosterList/Finger");
     EXPECT_EQ(Page(), "Store");
     EXPECT_EQ(BoosterButton::boosterSelectedId, "finger");
@@ -73,6 +88,8 @@ TEST_F(Boosters, WithoutTheItemTheButtonOpensTheStoreAndNamesTheBooster) {
 TEST_F(Boosters, TheFingerTurnsOnlyAPlainChipIntoAPowerupOfItsColourAfterTwoSeconds) {
     Start(SmallLevel());
     Profile().SetItemCount("finger", 2);
+    ItemCounter::RefreshAll();
+    EXPECT_EQ(Badge(w, "BoosterList/Finger"), "2");
     Press("BoosterList/Finger");
     ASSERT_EQ(Page(), "Booster");
     w.RunSeconds(0.3);
@@ -103,6 +120,7 @@ TEST_F(Boosters, TheFingerTurnsOnlyAPlainChipIntoAPowerupOfItsColourAfterTwoSeco
     EXPECT_EQ(Profile().GetItemCount("finger"), 1);
 
     ASSERT_TRUE(w.RunUntil([] { return Page() == "Field"; }, 600));
+    EXPECT_EQ(Badge(w, "BoosterList/Finger"), "1");
     w.RunFrames(2);
     EXPECT_TRUE(w.world.FindObjectsOfType<IBoosterLogic>().empty());
     EXPECT_TRUE(ControlAssistant::main->enabled()) << "touch control is back";
@@ -114,6 +132,13 @@ TEST_F(Boosters, LeavingTheBoosterPageBeforeTheTapSpendsNothingAndGivesTouchCont
     Press("BoosterList/Spoon");
     ASSERT_EQ(Page(), "Booster");
     EXPECT_FALSE(ControlAssistant::main->enabled());
+    // The page shows the booster chosen, found by the name the store gives it.
+    const Engine::Image* icon = nullptr;
+    for (const Engine::Image* image : w.world.FindObjectsOfType<Engine::Image>())
+        if (image->gameObject().name == "SelectedBooster" && image->gameObject().activeInHierarchy())
+            icon = image;
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->sprite, "BoosterSpoon");
     Press("BoosterAim/Cancel");
     EXPECT_EQ(Page(), "Field");
     w.RunFrames(2);

@@ -7,6 +7,7 @@
 #include "core/Level.h"
 #include "core/LevelProfile.h"
 #include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "lab/ButtonPress.h"
 #include "powerups/Ladybird.h"
@@ -137,6 +138,12 @@ TEST_F(Toggles, AnOwnedBoosterIsEquippedAndUnequippedAndAMissingOneOpensTheStore
     Profile().SetItemCount("bombs", 1);
     Profile().SetItemCount("rainbow", 0);
     Choose(5);
+    std::string shown;
+    for (const Engine::Text* text : w.world.FindObjectsOfType<Engine::Text>())
+        if (text->gameObject().activeInHierarchy() &&
+            Lab::ButtonPress::PathOf(text->gameObject()).find("StartRainbow/") != std::string::npos)
+            shown += text->text;
+    EXPECT_EQ(shown, "+") << "none owned";
     ASSERT_TRUE(Press("StartBombs"));
     EXPECT_EQ(SUBoosterButton::bag, (std::vector<std::string>{"bombs"}));
     ASSERT_TRUE(Press("StartBombs"));
