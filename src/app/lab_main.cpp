@@ -18,6 +18,7 @@
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
+#include "lab/PlaytestReport.h"
 #include "lab/PlaytestShards.h"
 #include "lab/Preview.h"
 #include "lab/ProfileReport.h"
@@ -470,6 +471,7 @@ struct PlayOutput {
     bool json = false;
     bool timing = true;             // the wall-clock figures
     std::filesystem::path shardOut; // play: the shard file (--out)
+    std::filesystem::path report;   // the designers' page (--report)
 };
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -501,6 +503,11 @@ int Unfinished(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::La
 
 int Report(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::Lab::PlaytestOptions& options,
            const nlohmann::ordered_json& profile, const PlayOutput& output) {
+    if (!output.report.empty()) {
+        if (!WriteFile(output.report, Zelk::Lab::PlaytestReport::Html(results, options)))
+            return 1;
+        fmt::print(stderr, "the report is in {}\n", output.report.generic_string());
+    }
     if (output.json) {
         nlohmann::ordered_json report = Zelk::Lab::Playtest::Json(results, options, output.timing);
         report["profile"] = profile;
@@ -832,6 +839,9 @@ int main(int argc, char** argv) {
         "K/N: play only shard K of N (plays i with i % N = K - 1) and write its results as a shard "
         "file for merge, instead of the report");
     play->add_option("--out", playOutput.shardOut, "The shard file to write (default: standard output)");
+    const std::string reportHelp = "FILE.html: also write the designers' report, one page that needs nothing "
+                                   "else: win rate against the designed curve, stars, what was left, a table";
+    auto* reportOpt = play->add_option("--report", playOutput.report, reportHelp);
     play->add_option("--now", start.now, nowHelp);
     play->add_option("--store", start.store,
                      "An SQLite store every play starts from (read only: the plays run side by side)");
@@ -842,6 +852,7 @@ int main(int argc, char** argv) {
     std::vector<std::filesystem::path> shardFiles;
     merge->add_option("FILE", shardFiles, "The shard files, one per shard, in any order")->required();
     merge->add_flag("--json", playOutput.json, "Print the report as JSON");
+    merge->add_option("--report", playOutput.report, reportHelp);
     bool mergeEach = false;
     merge->add_flag("--each", mergeEach, "With --json: every play's result too, as play --each");
     merge->add_flag("!--no-timing", playOutput.timing,
@@ -982,6 +993,11 @@ int main(int argc, char** argv) {
         }
         if (*play) {
             if (!shardSpec.empty()) {
+                if (reportOpt->count() > 0) {
+                    fmt::print(stderr,
+                               "zelk-lab: --report is for a whole run: merge the shards with --report\n");
+                    return 1;
+                }
                 std::string why;
                 const auto spec = Zelk::Lab::PlaytestShard::ParseSpec(shardSpec, why);
                 if (!spec) {

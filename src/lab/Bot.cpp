@@ -54,6 +54,7 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
             reached = true;
             result.movesAtWin = session->movesCount;
             result.timeAtWin = session->timeLeft;
+            result.scoreAtWin = session->score;
         }
         if (w.OfferOpen()) {
             w.Continue();

@@ -30,6 +30,8 @@ struct PlayResult {
     // (0 when it never was).
     int movesAtWin = 0;
     float timeAtWin = 0;
+    int scoreAtWin = 0; // the score then
+
     int play = 0; // the play's index: it used seed `seed + play`
 };
 

@@ -168,6 +168,18 @@ CheckReport CheckContent(const std::filesystem::path& dataDir) {
         if (const auto text = resources.ReadContent("map.json", why)) {
             const MapFile::Result read = MapFile::Parse(*text, map.generic_string(), &content);
             report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
+            // The levels run through the pieces' slots in order; one past the last slot has no button, so
+            // no player can open it.
+            if (read.value && data) {
+                std::size_t slots = 0;
+                for (const MapPiece& piece : read.value->pieces)
+                    slots += piece.slots.size();
+                if (data->levels.size() > slots)
+                    report.warnings.push_back(fmt::format(
+                        "{}: pieces: {} slots in all, but the index lists {} levels; levels {} to {} have no "
+                        "button on the map",
+                        map.generic_string(), slots, data->levels.size(), slots + 1, data->levels.size()));
+            }
         } else {
             report.errors.push_back(map.generic_string() + ": " + why + "; the game needs its level map");
         }

@@ -13,26 +13,8 @@
 
 namespace Zelk::Lab {
 
-namespace {
-
-struct Summary {
-    int plays = 0;
-    int wins = 0;
-    int unfinished = 0;
-    double scoreMean = 0;
-    double scoreSpread = 0; // standard deviation
-    int scoreMin = 0;
-    int scoreMax = 0;
-    std::array<int, 4> stars{};
-    double leftMean = 0;
-    double leftAtWinMean = 0; // over the won plays
-    double swapsMean = 0;
-    double msPerPlay = 0;
-    bool time = false; // what is left is seconds rather than moves
-};
-
-Summary Summarise(const LevelPlays& level) {
-    Summary s;
+LevelSummary Playtest::Summarise(const LevelPlays& level) {
+    LevelSummary s;
     s.plays = static_cast<int>(level.plays.size());
     s.time = level.level.profile && level.level.profile->limitation == Limitation::Time;
     if (s.plays == 0)
@@ -65,6 +47,8 @@ Summary Summarise(const LevelPlays& level) {
     s.msPerPlay = seconds * 1000 / n;
     return s;
 }
+
+namespace {
 
 // Figures printed with a fixed number of decimals, so the report reads the same on every machine.
 double Round(double v, int decimals) {
@@ -151,7 +135,7 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
     out["temperature"] = options.temperature;
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const LevelPlays& level : results) {
-        const Summary s = Summarise(level);
+        const LevelSummary s = Summarise(level);
         nlohmann::ordered_json j;
         if (level.level.number > 0)
             j["level"] = level.level.number;
@@ -201,7 +185,7 @@ std::string Playtest::Table(const std::vector<LevelPlays>& results, const Playte
                        "win rate", "score", "spread", "stars 0/1/2/3", "left", "at win", "swaps",
                        timing ? fmt::format(" {:>9}", "ms/play") : "");
     for (const LevelPlays& level : results) {
-        const Summary s = Summarise(level);
+        const LevelSummary s = Summarise(level);
         std::string name = level.level.number > 0 ? std::to_string(level.level.number) : level.level.name;
         if (name.size() > 10)
             name = "…" + name.substr(name.size() - 9);

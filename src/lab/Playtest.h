@@ -4,6 +4,7 @@
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,23 @@ struct LevelPlays {
     std::vector<PlayResult> plays;
 };
 
+// What the plays of one level came to.
+struct LevelSummary {
+    int plays = 0;
+    int wins = 0;
+    int unfinished = 0;
+    double scoreMean = 0;
+    double scoreSpread = 0; // standard deviation
+    int scoreMin = 0;
+    int scoreMax = 0;
+    std::array<int, 4> stars{}; // plays with 0, 1, 2, 3 stars
+    double leftMean = 0;
+    double leftAtWinMean = 0; // over the won plays
+    double swapsMean = 0;
+    double msPerPlay = 0;
+    bool time = false; // what is left is seconds rather than moves
+};
+
 // The bot plays each level many times, on threads, one world per thread at a time. Results are kept by
 // play index, so they do not depend on how many threads ran them.
 class Playtest {
@@ -45,6 +63,8 @@ public:
     static std::vector<LevelPlays> Run(const Engine::Content& content, const std::vector<LabLevel>& levels,
                                        const PlaytestOptions& options,
                                        const std::function<void(int done, int total)>& progress = {});
+
+    static LevelSummary Summarise(const LevelPlays& level);
 
     // Which plays of a level of `plays` plays a shard plays, in order.
     static std::vector<int> ShardPlays(const PlaytestOptions& options);

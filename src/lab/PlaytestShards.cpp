@@ -105,6 +105,7 @@ PlayResult ReadPlay(const json& value, const std::string& file, const std::strin
     p.seconds = f.Finite("seconds", 0, 1e9);
     p.movesAtWin = f.Whole("movesAtWin", std::numeric_limits<int>::min(), kMax);
     p.timeAtWin = static_cast<float>(f.Finite("timeAtWin", -1e9, 1e9));
+    p.scoreAtWin = f.Whole("scoreAtWin", std::numeric_limits<int>::min(), kMax);
     f.Done();
     return p;
 }
@@ -152,7 +153,8 @@ nlohmann::ordered_json PlaytestShard::ToJson() const {
                                {"swaps", p.swaps},
                                {"seconds", p.seconds},
                                {"movesAtWin", p.movesAtWin},
-                               {"timeAtWin", p.timeAtWin}});
+                               {"timeAtWin", p.timeAtWin},
+                               {"scoreAtWin", p.scoreAtWin}});
         j["results"] = std::move(results);
         list.push_back(std::move(j));
     }

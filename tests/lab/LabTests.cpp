@@ -1,10 +1,12 @@
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "core/Limitation.h"
 #include "core/Side.h"
 #include "lab/BoardState.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
+#include "lab/PlaytestReport.h"
 #include "lab/PlaytestShards.h"
 #include "lab/Preview.h"
 #include "lab/Replay.h"
@@ -402,6 +404,51 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
             PlaytestShard::Merge({one, other}, files);
         },
         testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("b.json: contentHash: differs")));
+}
+
+// The designers' page stands alone (nothing fetched, no script) and shows each level in every chart and in
+// the table, its name escaped: a level file's name is the user's own text.
+TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
+    const auto level = [](int number, const std::string& name, Limitation limitation, float designed,
+                          std::vector<PlayResult> plays) {
+        auto profile = std::make_shared<LevelProfile>();
+        profile->limitation = limitation;
+        profile->ai_difficult = designed;
+        LevelPlays l;
+        l.level.profile = profile;
+        l.level.number = number;
+        l.level.name = name;
+        l.plays = std::move(plays);
+        return l;
+    };
+    const PlayResult won{
+        .finished = true, .won = true, .score = 900, .stars = 3, .movesAtWin = 4, .timeAtWin = 12};
+    const PlayResult lost{.finished = true, .score = 100, .stars = 0};
+    const std::vector<LevelPlays> results{
+        level(1, "1", Limitation::Moves, 0.95f, {won, won, won, won}),
+        level(0, "<b>new</b>.json", Limitation::Time, 0.5f, {won, lost, lost, lost})};
+    PlaytestOptions options;
+    options.plays = 4;
+    const std::string html = PlaytestReport::Html(results, options);
+
+    for (const char* outside : {"http:", "https:", "<script", " src=", "<link", "@import", "url("})
+        EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<svg "), 3u) << "win rate, stars, what was left";
+    EXPECT_EQ(count("<tr>") + count("<tr class"), 3u) << "a header and a row per level";
+    EXPECT_EQ(html.find("<b>new</b>"), std::string::npos);
+    EXPECT_NE(html.find("&lt;b&gt;new&lt;/b&gt;.json"), std::string::npos);
+    EXPECT_NE(html.find("level 1: 100.0% won, designed 95%"), std::string::npos);
+    // The second level is 25 points below its curve and marked so; it shows seconds, the first moves.
+    EXPECT_EQ(count("class=\"win off\""), 1u);
+    EXPECT_NE(html.find("12.0 seconds left at a win"), std::string::npos);
+    EXPECT_NE(html.find("4.0 moves left at a win"), std::string::npos);
+    EXPECT_NE(html.find("1 level is more than 10 points off the designed curve"), std::string::npos);
 }
 
 #ifdef ZELK_HAVE_SDL

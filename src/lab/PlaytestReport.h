@@ -1,0 +1,19 @@
+#pragma once
+
+#include "lab/Playtest.h"
+
+#include <string>
+#include <vector>
+
+namespace Zelk::Lab {
+
+// The designers' report of a play test as one HTML page that needs nothing else: no network, no script,
+// the charts drawn as inline SVG. It shows the win rate per level against the designed curve (each level's
+// `ai_difficult`, the win rate its designer aimed the bot at), the stars per level, what was left of the
+// limit when the target was reached, and a table of every figure.
+class PlaytestReport {
+public:
+    static std::string Html(const std::vector<LevelPlays>& results, const PlaytestOptions& options);
+};
+
+} // namespace Zelk::Lab
