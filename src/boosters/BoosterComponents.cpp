@@ -45,6 +45,12 @@ void RegisterBoosterComponents() {
             f.Read("button", c.button);
             if (!f.checking())
                 return;
+            // The logic objects and the shaker spend these very items.
+            if (c.boosterItemId != "finger" && c.boosterItemId != "spoon" && c.boosterItemId != "hand" &&
+                c.boosterItemId != "shaker")
+                f.Problem("boosterItemId",
+                          "expected an in-game booster: finger, spoon, hand or shaker, got '" +
+                              c.boosterItemId + "'");
             if (c.type == T::Page && c.logic_content.empty())
                 f.Problem("logic_content", "a Page booster needs the content item of its logic object");
             if (c.type == T::Message && c.value != "BoosterActivate")

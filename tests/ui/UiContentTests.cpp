@@ -134,6 +134,13 @@ TEST(UiContent, BrokenFilesAreNamedByFileEntryAndField) {
                             R"("value": "BoosterActivate", "limitationMask": ["Moves", "Lives"]}})") +
              "]}",
          "component BoosterButton: field limitationMask[1]: expected a limitation name"},
+        {"a booster button for what no booster spends", R"(["A.json"])",
+         R"({"panels": [)" +
+             Panel("A", cpanel + R"(, {"type": "BoosterButton", "fields": {"boosterItemId": "bombs", )" +
+                            R"("type": "Message", "value": "BoosterActivate"}})") +
+             "]}",
+         "component BoosterButton: field boosterItemId: expected an in-game booster: finger, spoon, hand or "
+         "shaker, got 'bombs'"},
         {"a start-up toggle for no start-up booster", R"(["A.json"])",
          R"({"panels": [)" +
              Panel("A", cpanel + R"(, {"type": "SUBoosterButton", "fields": {"boosterItemId": "finger"}})") +
