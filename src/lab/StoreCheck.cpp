@@ -6,6 +6,7 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "store/StoreConfig.h"
+#include "ui/PhraseDocument.h"
 
 #include <fmt/format.h>
 #include <functional>
@@ -63,6 +64,23 @@ void CheckStoreContent(const Engine::Content& content, const GameData* data,
                     "{}: field sku: \"{}\" is not a product of {} (iaps); the button would do nothing",
                     c.context, sku, file));
         });
+
+    // Every phrase file names each item and describes it (the store page and the wheel's reward show them).
+    const Engine::Resources resources(dataDir);
+    for (const std::string& name : resources.ListFiles("languages", ".xml")) {
+        const std::optional<std::string> phrases = resources.LoadText(name);
+        if (!phrases)
+            continue;
+        const std::string shown = (dataDir / name).generic_string();
+        const PhraseDocument document = PhraseDocument::Parse(*phrases, shown);
+        if (document.phrases.empty())
+            continue; // the phrase check names a broken file
+        for (const ItemInfo& item : store.items)
+            for (const std::string& key : {item.localization_name(), item.localization_description()})
+                if (!document.phrases.contains(key))
+                    report.errors.push_back(fmt::format("{}: no phrase for key '{}' (the item \"{}\" of {})",
+                                                        shown, key, item.id, file));
+    }
 
     if (!data)
         return;

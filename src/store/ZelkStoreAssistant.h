@@ -3,6 +3,7 @@
 #include "engine/Service.h"
 #include "store/IPurchasing.h"
 #include "store/StoreConfig.h"
+#include "ui/INeedLocalization.h"
 
 #include <cstdint>
 #include <map>
@@ -20,7 +21,9 @@ namespace Zelk {
 // with its goods or not at all. A purchase for money grants only what was asked for that very product,
 // once per transaction: the transactions granted are kept in the device store under kLedgerKey, so a
 // purchase the service reports again (also after a restart) grants nothing.
-class ZelkStoreAssistant : public Engine::Service<ZelkStoreAssistant>, public IStoreListener {
+class ZelkStoreAssistant : public Engine::Service<ZelkStoreAssistant>,
+                           public IStoreListener,
+                           public INeedLocalization {
 public:
     // The goods of the purchase for money that was asked for last.
     struct IAPReward {
@@ -54,7 +57,9 @@ public:
     bool Purchase(std::int32_t seedsCount, const std::string& goodId, std::int32_t goodCount);
     void PurchaseIAP(const std::string& id, const std::string& goodId, std::int32_t goodCount);
     bool IsInitialized() const;
-    std::vector<std::string> RequriedLocalizationKeys() const;
+    // The name and description phrases of every catalogue item (zelk-lab check reads the catalogue's file
+    // for the same keys, see StoreCheck).
+    std::vector<std::string> RequriedLocalizationKeys() const override;
 
     void OnInitialized(IStoreController& controller, IExtensionProvider& extensions) override;
     void OnInitializeFailed(InitializationFailureReason reason) override;

@@ -102,6 +102,18 @@ TEST(StoreCheck, NamesEachBrokenPieceOfTheStoresContent) {
         {"a catalogue that is not JSON",
          [](const fs::path& d) { std::ofstream(d / "config" / "store.json") << "{\"items\": [}"; },
          "store.json"},
+        {"an item without its name phrase",
+         [](const fs::path& d) {
+             std::ifstream in(d / "languages" / "English.xml");
+             std::stringstream text;
+             text << in.rdbuf();
+             std::string xml = text.str();
+             const std::string line = "<phrase key=\"item_move_name\" text=\"Extra moves\"/>";
+             ASSERT_NE(xml.find(line), std::string::npos);
+             xml.erase(xml.find(line), line.size());
+             std::ofstream(d / "languages" / "English.xml") << xml;
+         },
+         "no phrase for key 'item_move_name' (the item \"move\" of"},
         {"no catalogue", [](const fs::path& d) { fs::remove(d / "config" / "store.json"); },
          "the store's catalogue and products live there"},
     };
