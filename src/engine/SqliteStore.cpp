@@ -51,22 +51,25 @@ bool NonEmpty(const fs::path& path) {
 }
 
 // A rollback journal begins with its magic, the record count, a nonce and the database's size in pages
-// before the transaction (big-endian, at byte 16). A journal of a database that had no pages restores an
-// empty file; one that is all zeros (never finished, or reset) restores nothing.
+// before the transaction (big-endian, at byte 16). SQLite writes the magic last, once the records are on
+// disk; before that the header's first eight bytes are zeros and nothing would be rolled back. A journal of
+// a database that had no pages, finished or not, restores the empty file there is; so does one of zeros
+// only (never written).
 bool JournalOfEmptyDatabase(const fs::path& journal) {
     std::ifstream in(journal, std::ios::binary);
-    std::array<unsigned char, 512> head{};
+    std::array<unsigned char, 20> head{};
     in.read(reinterpret_cast<char*>(head.data()), head.size());
     const auto read = static_cast<std::size_t>(in.gcount());
-    std::error_code ec;
-    const auto size = fs::file_size(journal, ec);
-    if (ec)
-        return false;
-    if (read == size && std::all_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(read),
-                                    [](unsigned char b) { return b == 0; }))
-        return true;
+    const auto zeros = [](auto from, auto to) {
+        return std::all_of(from, to, [](unsigned char b) { return b == 0; });
+    };
+    if (read < head.size()) {
+        std::error_code ec;
+        return fs::file_size(journal, ec) == read && !ec &&
+               zeros(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(read));
+    }
     static constexpr std::array<unsigned char, 8> magic{0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    if (read < 20 || !std::equal(magic.begin(), magic.end(), head.begin()))
+    if (!std::equal(magic.begin(), magic.end(), head.begin()) && !zeros(head.begin(), head.begin() + 8))
         return false;
     const std::uint32_t pagesBefore = (std::uint32_t{head[16]} << 24) | (std::uint32_t{head[17]} << 16) |
                                       (std::uint32_t{head[18]} << 8) | std::uint32_t{head[19]};

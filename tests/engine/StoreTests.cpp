@@ -533,7 +533,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreUnusableFile, ::testing::ValuesIn(unu
 // journal's header says how many pages the database had before: none, so it holds nothing to lose and the
 // store starts as new; a journal of pages (or of anything else) is kept, moved aside with its file.
 TEST_F(SqliteStoreFile, AStoreKilledWhileFirstCreatedStartsAsNewButAJournalOfPagesIsKept) {
-    const auto journal = [](std::uint8_t pagesBefore) {
+    // SQLite writes the magic last, once the records are on disk: an unfinished header starts with zeros.
+    const auto journal = [](std::uint8_t pagesBefore, bool finished = true) {
         std::string head(512, '\0');
         const unsigned char fields[] = {0xd9, 0xd5, 0x05, 0xf9,
                                         0x20, 0xa1, 0x63, 0xd7,        // magic
@@ -543,6 +544,8 @@ TEST_F(SqliteStoreFile, AStoreKilledWhileFirstCreatedStartsAsNewButAJournalOfPag
                                         0,    0,    2,    0,           // sector 512
                                         0,    0,    0x10, 0};          // page 4096
         std::copy(std::begin(fields), std::end(fields), head.begin());
+        if (!finished)
+            std::fill(head.begin(), head.begin() + 8, '\0');
         return head;
     };
     struct Case {
@@ -552,8 +555,10 @@ TEST_F(SqliteStoreFile, AStoreKilledWhileFirstCreatedStartsAsNewButAJournalOfPag
     };
     const Case cases[] = {
         {"journal of an empty database", journal(0), false},
+        {"unfinished journal of an empty database", journal(0, false), false},
         {"journal never written", std::string(512, '\0'), false},
         {"journal of three pages", journal(3), true},
+        {"unfinished journal of three pages", journal(3, false), true},
         {"something else", "not a journal", true},
     };
     for (const Case& c : cases) {
