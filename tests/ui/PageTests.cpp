@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Slider.h"
+#include "engine/Text.h"
 #include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
@@ -183,6 +184,42 @@ TEST(Pages, TheBackKeyFromTheInLevelPageOpensPauseAndFromPauseResumes) {
     ASSERT_TRUE(AtRest(w));
     PressKey(w, Engine::KeyCode::Back);
     EXPECT_EQ(ui().GetCurrentPage(), "Field");
+}
+
+// Out of moves or time: the offer shows the one extra that fits the level, with how many the player owns,
+// and taking it plays on.
+TEST(Pages, TheOfferOfExtrasFitsTheLevelAndCountsWhatThePlayerOwns) {
+    struct Case {
+        Limitation limitation;
+        const char* item;
+        const char* offered; // the button's path in the panel
+        const char* other;
+    };
+    for (const Case& c : {Case{Limitation::Moves, "move", "MovesOffer/AddMoves", "AddTime"},
+                          Case{Limitation::Time, "time", "TimeOffer/AddTime", "AddMoves"}}) {
+        SCOPED_TRACE(c.item);
+        GameWorld w;
+        LevelProfile level = TimeLevel();
+        level.limitation = c.limitation;
+        ASSERT_TRUE(w.PlayLevel(level));
+        ProfileAssistant::main->local_profile->SetItemCount(c.item, 2);
+        SessionAssistant& s = *SessionAssistant::main;
+        s.movesCount = 0;
+        s.timeLeft = 0;
+        ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "NoMoreMoves"; }, 600));
+        ASSERT_TRUE(AtRest(w));
+        std::string error;
+        EXPECT_FALSE(Lab::ButtonPress::Find(w.world, c.other, error)) << "the other extra is not offered";
+        const Engine::Transform* count =
+            ui().FindPanel("NoMoreMoves")->transform().Find(std::string(c.offered) + "/Count/Number");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count->gameObject().GetComponent<Engine::Text>()->text, "2");
+
+        Press(w, c.offered);
+        EXPECT_EQ(ui().GetCurrentPage(), "Field");
+        EXPECT_EQ(ProfileAssistant::main->local_profile->GetItemCount(c.item), 1);
+        EXPECT_TRUE(s.movesCount == 5 || s.timeLeft > 14) << "five moves or fifteen seconds more";
+    }
 }
 
 TEST(Pages, EveryPageShownSavesTheProfile) {
