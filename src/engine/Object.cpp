@@ -2,6 +2,10 @@
 
 namespace Engine {
 
+void detail::RefBlock::Free() {
+    delete this;
+}
+
 Object::Object() : block_(new detail::RefBlock{this, 1}) {}
 
 Object::~Object() {

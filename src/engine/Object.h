@@ -17,8 +17,11 @@ struct RefBlock {
     void Retain() { ++count; }
     void Release() {
         if (--count == 0)
-            delete this;
+            Free();
     }
+    // Out of line: g++ 12, seeing the delete inlined into a Ref's destructor, warns of a use after free
+    // that cannot happen (-Wuse-after-free) and the optimised build stops.
+    void Free();
 };
 } // namespace detail
 
