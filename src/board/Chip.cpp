@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace Zelk {
@@ -32,6 +33,32 @@ thread_local std::vector<Chip*> Chip::gravityBlockers;
 
 namespace {
 
+// Lists for the chips a destruction takes with it, kept per thread and lent out one per asker: the scans
+// ask a chip's worth for every chip of every match they find, and a fresh list each time was a good part of
+// their cost. A deque, so a list lent out stays where it is while a nested asker borrows another.
+class ChipListLoan {
+public:
+    ChipListLoan() {
+        if (used_ == lists_.size())
+            lists_.emplace_back();
+        list_ = &lists_[used_++];
+        list_->clear();
+    }
+    ~ChipListLoan() { --used_; }
+    ChipListLoan(const ChipListLoan&) = delete;
+    ChipListLoan& operator=(const ChipListLoan&) = delete;
+
+    ChipList& list() const { return *list_; }
+
+private:
+    static thread_local std::deque<ChipList> lists_;
+    static thread_local std::size_t used_;
+    ChipList* list_;
+};
+
+thread_local std::deque<ChipList> ChipListLoan::lists_;
+thread_local std::size_t ChipListLoan::used_ = 0;
+
 void AddTo(std::vector<Chip*>& list, Chip* c) {
     if (std::find(list.begin(), list.end(), c) == list.end())
         list.push_back(c);
@@ -46,9 +73,13 @@ Slot* Beside(const Slot* s, Side side) {
 }
 
 int BlockedNeighbours(const Slot* s) {
+    // The straight neighbours by coordinate; the cell table is reached once, as it is thread-local and
+    // each reach costs a call. The move search asks this for every chip of every match it rates.
+    constexpr std::array<int2, 4> steps{int2{0, 1}, int2{0, -1}, int2{1, 0}, int2{-1, 0}};
+    const CellTable<Engine::Ref<Slot>>& cells = Slot::all;
     int n = 0;
-    for (Side side : Utils::straightSides)
-        if (const Slot* b = Beside(s, side); b && b->block)
+    for (const int2 step : steps)
+        if (const Engine::Ref<Slot>* b = cells.Find(s->coord + step); b && *b && (*b)->block)
             ++n;
     return n;
 }
@@ -142,7 +173,8 @@ ChipList& Chip::GetDangeredChips(ChipList& stack) {
 }
 
 std::int32_t Chip::GetPotencial() {
-    ChipList dangered;
+    const ChipListLoan loan;
+    ChipList& dangered = loan.list();
     GetDangeredChips(dangered);
     std::int32_t p = 1;
     const LevelProfile* level = LevelProfile::main.get();

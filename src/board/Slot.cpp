@@ -8,6 +8,8 @@
 #include "engine/World.h"
 #include "session/SessionAssistant.h"
 
+#include <utility>
+
 namespace Zelk {
 
 thread_local CellTable<Engine::Ref<Slot>> Slot::all;
@@ -50,6 +52,14 @@ void Slot::SetChip(Chip* c) {
     if (Slot* old = c->slot.get(); old && old != this && old->chip_.get() == c)
         old->chip_ = nullptr;
     c->slot = this;
+}
+
+void Slot::TradeChips(Slot& a, Slot& b) {
+    std::swap(a.chip_, b.chip_);
+    if (Chip* c = a.chip_.get())
+        c->slot = &a;
+    if (Chip* c = b.chip_.get())
+        c->slot = &b;
 }
 
 void Slot::SetScore(float s) {

@@ -55,6 +55,10 @@ public:
     // Hands `c` to this cell: the previous chip (kept alive) loses its cell, `c` leaves its old cell and is
     // re-parented here keeping its world position, so the falling routine brings it home from there.
     void SetChip(Chip* c);
+    // Exchanges the chips of two cells in the tables alone: each chip's object stays where it is, under its
+    // old cell, and nothing moves. For a look at the board as if swapped while nothing is moving (the move
+    // search); a second call undoes it.
+    static void TradeChips(Slot& a, Slot& b);
 
     // Credits round(scoreC × s) to the session and floats the amount over the cell.
     void SetScore(float s);

@@ -6,6 +6,7 @@
 #include "board/Slot.h"
 #include "core/LevelProfile.h"
 #include "core/Utils.h"
+#include "session/ColourGrid.h"
 #include "session/SessionAssistant.h"
 
 #include <algorithm>
@@ -223,14 +224,18 @@ std::vector<Solution> SessionAssistant::FindSolutions() {
 
 void SessionAssistant::FindSolutions(std::vector<Solution>& solutions) {
     solutions.clear();
+    // The analyses, with their worth and chip lists, only where the colours show a match.
+    const ColourGrid grid(false, squareCombination);
     for (const auto& [coord, ref] : Slot::all) {
         Slot* slot = ref.get();
         if (!slot)
             continue;
-        if (auto line = MatchAnaliz(slot))
-            solutions.push_back(std::move(*line));
-        if (auto square = MatchSquareAnaliz(slot))
-            solutions.push_back(std::move(*square));
+        if (grid.MayLine(slot->coord))
+            if (auto line = MatchAnaliz(slot))
+                solutions.push_back(std::move(*line));
+        if (grid.MaySquare(slot->coord))
+            if (auto square = MatchSquareAnaliz(slot))
+                solutions.push_back(std::move(*square));
     }
 }
 

@@ -10,8 +10,10 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "session/ColourGrid.h"
 #include "session/SessionAssistant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -50,69 +52,39 @@ std::optional<Solution> Best(std::optional<Solution> line, std::optional<Solutio
     return line;
 }
 
-// A look at the board as if two chips had traded cells, by colour alone. It answers whether the chip
-// arriving in a cell would be part of any line or square there, so that the real exchange and the four
-// analyses, which cost most of a search, are made only for the few swaps that do make something. It reads
-// a snapshot of the colours taken once per search: every exchange is undone before the next. Where colour
-// cannot tell (a universal chip arriving; chips still moving, which makes matchability depend on where
-// chips stand) it says yes and leaves it to the analyses.
-class Preview {
+// Whether each cell's chip is of a kind the mix table names. A swap can only be a mix when both kinds are
+// named, so the table is searched for the few swaps of two such chips, and each kind on the board is
+// looked up once rather than once per swap.
+class MixKinds {
 public:
-    explicit Preview(bool squares) : squares_(squares) {
+    MixKinds() {
+        const SessionAssistant* session = SessionAssistant::main;
+        if (!session)
+            return;
         for (const auto& [coord, ref] : Slot::all) {
             const Slot* slot = ref.get();
             const Chip* chip = slot ? slot->chip() : nullptr;
-            if (chip && CellTable<int>::InRange(coord) && chip->IsMatcheble())
-                colours_[CellIndex(coord)] = chip->id;
+            if (chip && CellTable<int>::InRange(slot->coord))
+                named_[CellIndex(slot->coord)] = Named(session->mixes, chip->chipType);
         }
     }
 
-    bool MayMatch(int2 at, const Chip& arriving, int2 from, const Chip& leaving) const {
-        if (arriving.IsUniversalColor() || !Chip::busyList.empty())
-            return true;
-        if (!arriving.IsMatcheble())
-            return false;
-        const std::int32_t id = arriving.id;
-        const std::int32_t left = leaving.IsMatcheble() ? leaving.id : kNone;
-        auto joins = [&](int2 c) {
-            const std::int32_t colour = c == from ? left : ColourAt(c);
-            return colour != kNone && (colour == id || colour == Chip::universalColorId);
-        };
-        // Lines: two partners along one axis.
-        constexpr std::array<int2, 4> steps{int2{0, 1}, int2{0, -1}, int2{1, 0}, int2{-1, 0}};
-        std::array<int, 4> run{};
-        for (std::size_t i = 0; i < steps.size(); ++i)
-            for (int2 c = at + steps[i]; run[i] < 2 && joins(c); c = c + steps[i])
-                ++run[i];
-        if (run[0] + run[1] >= 2 || run[2] + run[3] >= 2)
-            return true;
-        if (!squares_)
-            return false;
-        // Squares: a block whose two straight cells and its corner all join (Top with Right, Bottom with
-        // Left, Right with Bottom, Left with Top).
-        constexpr std::array<int2, 4> corners{int2{1, 1}, int2{-1, -1}, int2{1, -1}, int2{-1, 1}};
-        constexpr std::array<std::size_t, 4> partner{2, 3, 1, 0};
-        for (std::size_t i = 0; i < corners.size(); ++i)
-            if (run[i] > 0 && run[partner[i]] > 0 && joins(at + corners[i]))
-                return true;
-        return false;
-    }
+    bool Named(int2 c) const { return CellTable<int>::InRange(c) && named_[CellIndex(c)]; }
 
 private:
-    static constexpr std::int32_t kNone = -1000; // no cell, no chip, or a chip that cannot match
-
-    std::int32_t ColourAt(int2 c) const {
-        return CellTable<int>::InRange(c) ? colours_[CellIndex(c)] : kNone;
+    bool Named(const std::vector<Mix>& table, std::string_view kind) {
+        for (const auto& [known, named] : kinds_)
+            if (known == kind)
+                return named;
+        const bool named = std::any_of(table.begin(), table.end(), [kind](const Mix& mix) {
+            return mix.pair.a == kind || mix.pair.b == kind;
+        });
+        kinds_.emplace_back(kind, named);
+        return named;
     }
 
-    std::array<std::int32_t, kCellCount> colours_ = Filled();
-    bool squares_;
-
-    static constexpr std::array<std::int32_t, kCellCount> Filled() {
-        std::array<std::int32_t, kCellCount> a{};
-        a.fill(kNone);
-        return a;
-    }
+    std::array<bool, kCellCount> named_{};
+    std::vector<std::pair<std::string_view, bool>> kinds_;
 };
 
 bool IsSugar(const Chip* chip) {
@@ -153,7 +125,15 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
     const FieldAssistant* field = FieldAssistant::main;
     if (!field || !field->gameObject().activeInHierarchy() || !LevelProfile::main)
         return;
-    const Preview preview(squareCombination);
+    // Most swaps make nothing. A look at the colours tells which cell of a swap may make a match, and only
+    // those cells are analysed, with the two chips traded in the cells' tables alone. While anything moves,
+    // whether a chip may match depends on where it stands, which the colours cannot tell: then every swap
+    // is made for real, poses and all, and both cells are analysed.
+    const bool still = Chip::busyList.empty();
+    ColourGrid grid(false, squareCombination);
+    if (still)
+        grid.PrepareSwaps();
+    const MixKinds mixKinds;
     // Rows first, then columns, each in the board's order.
     for (Side side : {Side::Right, Side::Top})
         for (const auto& [coord, ref] : Slot::all) {
@@ -166,17 +146,31 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
             if (!a || !b || a->id == b->id)
                 continue;
 
+            const bool trySlot = !still || grid.MayMatchAfterSwap(slot->coord, near->coord);
+            const bool tryNear = !still || grid.MayMatchAfterSwap(near->coord, slot->coord);
+            const bool mix = mixKinds.Named(slot->coord) && mixKinds.Named(near->coord) &&
+                             Mix::ContainsThisMix(a->chipType, b->chipType);
+            if (!trySlot && !tryNear && !mix)
+                continue; // rated 0: not a move
+
             Move move;
             move.from = slot->coord;
             move.to = near->coord;
             std::optional<Solution> atSlot;
             std::optional<Solution> atNear;
-            if (preview.MayMatch(slot->coord, *b, near->coord, *a) ||
-                preview.MayMatch(near->coord, *a, slot->coord, *b)) {
-                AnalizSwap(move);
-                atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
-                atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
-                AnalizSwap(move);
+            if (trySlot || tryNear) {
+                if (still)
+                    Slot::TradeChips(*slot, *near);
+                else
+                    AnalizSwap(move);
+                if (trySlot)
+                    atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
+                if (tryNear)
+                    atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
+                if (still)
+                    Slot::TradeChips(*slot, *near);
+                else
+                    AnalizSwap(move);
             }
 
             if (atSlot)
@@ -187,7 +181,7 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
                 move.solution = std::move(atSlot);
             else
                 move.solution = std::move(atNear);
-            if (Mix::ContainsThisMix(a->chipType, b->chipType))
+            if (mix)
                 move.potencial += 100;
             if (move.potencial > 0)
                 moves.push_back(std::move(move));

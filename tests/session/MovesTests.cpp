@@ -1,5 +1,6 @@
 // Move search, hints and the shuffle of a board without moves, on the real game.
 #include "board/Chip.h"
+#include "board/FieldAssistant.h"
 #include "board/Slot.h"
 #include "engine/AudioLog.h"
 #include "engine/GameObject.h"
@@ -233,45 +234,130 @@ TEST_F(Shuffles, AChipTakenWhileTheShuffleWaitsIsNeitherMovedNorLeftAsAHole) {
     EXPECT_GT(taken, 0) << "the case needs a shuffle that waits with matches left";
 }
 
-TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
-    // A random board with a few universal chips, searched with squares on and off, against the plain
-    // definition: exchange the two chips, take each cell's better match, exchange back.
-    std::vector<std::string> cells(8, "GGGGGGGG");
-    for (std::size_t y = 1; y < cells.size(); ++y)
-        cells[y] = "........";
-    Play({"--------", "........", "........", "........", "........", "........", "........", "........"},
-         {{"colorCount", 4}, {"board", {{"cells", cells}}}});
-    int n = 0;
-    for (const auto& [coord, slot] : Slot::all)
-        if (Chip* chip = slot->chip(); chip && ++n % 9 == 0)
-            chip->id = Chip::universalColorId;
+namespace {
 
-    auto better = [](std::optional<Solution> line, std::optional<Solution> square) {
-        return square && (!line || square->potential > line->potential) ? square : line;
+using Found = std::vector<std::tuple<int2, int2, int, int>>;
+
+std::optional<Solution> Better(std::optional<Solution> line, std::optional<Solution> square) {
+    return square && (!line || square->potential > line->potential) ? square : line;
+}
+
+// The plain definition of the move search: exchange the two chips for real, take each cell's better match,
+// exchange back; a mix of two power-ups adds 100.
+Found EverySwap(SessionAssistant& session) {
+    Found expected;
+    for (Side side : {Side::Right, Side::Top})
+        for (const auto& [coord, slot] : Slot::all) {
+            Slot* near = (*slot)[side];
+            if (!near || slot->block || near->block || !slot->chip() || !near->chip() ||
+                slot->chip()->id == near->chip()->id)
+                continue;
+            const bool mix = Mix::ContainsThisMix(slot->chip()->chipType, near->chip()->chipType);
+            Move m{coord, near->coord, std::nullopt, 0};
+            session.AnalizSwap(m);
+            auto a = Better(session.MatchAnaliz(slot.get()), session.MatchSquareAnaliz(slot.get()));
+            auto b = Better(session.MatchAnaliz(near), session.MatchSquareAnaliz(near));
+            session.AnalizSwap(m);
+            const int rating = (a ? a->potential : 0) + (b ? b->potential : 0) + (mix ? 100 : 0);
+            const auto& best = a && (!b || a->potential > b->potential) ? a : b;
+            if (rating > 0)
+                expected.emplace_back(coord, near->coord, rating, best ? best->count : 0);
+        }
+    return expected;
+}
+
+Found Search(SessionAssistant& session) {
+    Found found;
+    for (const Move& m : session.FindMoves())
+        found.emplace_back(m.from, m.to, m.potencial, m.solution ? m.solution->count : 0);
+    return found;
+}
+
+} // namespace
+
+TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
+    // Random boards, searched with squares on and off, against the plain definition: universal chips,
+    // power-ups that mix, blocks, and a board whose chips are still falling (where whether a chip may match
+    // depends on where it stands).
+    struct Case {
+        const char* name;
+        int colours;
+        bool powerups;
+        bool falling;
     };
-    for (const bool squares : {true, false}) {
-        SCOPED_TRACE(squares ? "squares" : "no squares");
-        session().squareCombination = squares;
-        std::vector<std::tuple<int2, int2, int, int>> expected;
-        for (Side side : {Side::Right, Side::Top})
-            for (const auto& [coord, slot] : Slot::all) {
-                Slot* near = (*slot)[side];
-                if (!near || !slot->chip() || !near->chip() || slot->chip()->id == near->chip()->id)
-                    continue;
-                Move m{coord, near->coord, std::nullopt, 0};
-                session().AnalizSwap(m);
-                auto a = better(session().MatchAnaliz(slot.get()), session().MatchSquareAnaliz(slot.get()));
-                auto b = better(session().MatchAnaliz(near), session().MatchSquareAnaliz(near));
-                session().AnalizSwap(m);
-                const int rating = (a ? a->potential : 0) + (b ? b->potential : 0);
-                const auto& best = a && (!b || a->potential > b->potential) ? a : b;
-                if (rating > 0)
-                    expected.emplace_back(coord, near->coord, rating, best->count);
-            }
-        std::vector<std::tuple<int2, int2, int, int>> found;
-        for (const Move& m : session().FindMoves())
-            found.emplace_back(m.from, m.to, m.potencial, m.solution ? m.solution->count : 0);
-        EXPECT_FALSE(expected.empty());
-        EXPECT_TRUE(found == expected);
+    const Case cases[] = {
+        {"universal chips", 4, false, false},
+        {"power-ups and universal chips", 3, true, false},
+        {"chips still falling", 4, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> cells(8, "GGGGGGGG");
+        for (std::size_t y = 1; y < cells.size(); ++y)
+            cells[y] = "........";
+        Play({"--------", "........", "........", "........", "........", "........", "........", "........"},
+             {{"colorCount", c.colours}, {"board", {{"cells", cells}}}});
+        if (c.powerups) {
+            for (const char* kind :
+                 {"CrossBomb", "CrossBomb", "SimpleBomb", "ColorBomb", "Ladybird", "Ladybird"})
+                FieldAssistant::main->AddPowerup(kind);
+            Settle();
+        }
+        int n = 0;
+        for (const auto& [coord, slot] : Slot::all)
+            if (Chip* chip = slot->chip(); chip && chip->chipType == "SimpleChip" && ++n % 9 == 0)
+                chip->id = Chip::universalColorId;
+        if (c.falling) {
+            // One column on the move; the far side of the board stays matchable.
+            for (const auto& [coord, slot] : Slot::all)
+                if (slot->x() == 0 && slot->y() < 2 && slot->chip())
+                    slot->chip()->DestroyChip();
+            w.RunFrames(8);
+            ASSERT_FALSE(Chip::busyList.empty()) << "the case needs chips on the move";
+        }
+        for (const bool squares : {true, false}) {
+            SCOPED_TRACE(squares ? "squares" : "no squares");
+            session().squareCombination = squares;
+            const Found expected = EverySwap(session());
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(Search(session()), expected);
+        }
+        session().squareCombination = true;
     }
+}
+
+TEST_F(Moves, TheScanFindsWhatAnalysingEveryCellFinds) {
+    // Boards of two colours hold many ready matches; some chips are made universal and some unmatchable
+    // (destroying), and the scan must list exactly the matches of every cell's analyses, in order.
+    std::vector<std::string> cells(7, "GGGGGGG");
+    for (std::size_t y = 1; y < cells.size(); ++y)
+        cells[y] = ".......";
+    Play({"-------", ".......", ".......", ".......", ".......", ".......", "......."},
+         {{"colorCount", 3}, {"board", {{"cells", cells}}}});
+    std::uint32_t draw = 7;
+    auto next = [&draw] { return (draw = draw * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 20; ++round) {
+        for (const auto& [coord, slot] : Slot::all)
+            if (Chip* chip = slot->chip(); chip && chip->chipType == "SimpleChip") {
+                const std::uint32_t r = next() % 16;
+                chip->id = r == 0 ? Chip::universalColorId : static_cast<std::int32_t>(r % 2);
+                chip->destroying = r == 1;
+            }
+        for (const bool squares : {true, false}) {
+            session().squareCombination = squares;
+            std::vector<std::tuple<int, int, int, int, bool>> expected, found;
+            for (const auto& [coord, slot] : Slot::all)
+                for (const auto& s :
+                     {session().MatchAnaliz(slot.get()), session().MatchSquareAnaliz(slot.get())})
+                    if (s)
+                        expected.emplace_back(s->x, s->y, s->count, s->potential, s->q);
+            for (const Solution& s : session().FindSolutions())
+                found.emplace_back(s.x, s.y, s.count, s.potential, s.q);
+            EXPECT_EQ(found, expected) << "round " << round;
+            EXPECT_FALSE(expected.empty());
+        }
+    }
+    for (const auto& [coord, slot] : Slot::all)
+        if (Chip* chip = slot->chip())
+            chip->destroying = false;
 }
