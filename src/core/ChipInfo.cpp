@@ -24,14 +24,17 @@ std::vector<ChipInfo> ChipInfo::ParseList(std::string_view text, const std::stri
             }
             check.OnlyFields(entry, "", {"name", "contentName", "color"});
             ChipInfo info;
-            if (!entry.contains("name"))
-                check.Error("name", "a chip kind needs its chip-type name");
-            else
-                info.name = check.String(entry["name"], "name").value_or("");
-            if (!entry.contains("contentName"))
-                check.Error("contentName", "a chip kind needs the name of its template");
-            else
-                info.contentName = check.String(entry["contentName"], "contentName").value_or("");
+            // A name that is there but empty is as missing: no level, table or template could name it.
+            const auto required = [&](const char* field, const char* what) {
+                std::string value;
+                if (entry.contains(field))
+                    value = check.String(entry[field], field).value_or("");
+                if (!entry.contains(field) || (entry[field].is_string() && value.empty()))
+                    check.Error(field, fmt::format("a chip kind needs {}", what));
+                return value;
+            };
+            info.name = required("name", "its chip-type name");
+            info.contentName = required("contentName", "the name of its template");
             if (entry.contains("color"))
                 info.color = check.Bool(entry["color"], "color").value_or(true);
             if (!info.name.empty() && !names.insert(info.name).second)

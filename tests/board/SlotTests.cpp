@@ -105,7 +105,9 @@ TEST(ChipCatalogue, ABrokenCatalogueNamesTheFileTheEntryAndTheField) {
             {"name": "Stone", "contentName": "Pebble"},
             {"contentName": "X", "colour": true},
             {"name": "Sugar", "contentName": 3},
-            "Ladybird"])",
+            "Ladybird",
+            {"name": "", "contentName": "RainbowHeart", "color": false},
+            {"name": "Jam", "contentName": ""}])",
         "chipInfos.json", errors);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_FALSE(read[0].color);
@@ -113,7 +115,9 @@ TEST(ChipCatalogue, ABrokenCatalogueNamesTheFileTheEntryAndTheField) {
                                     HasSubstr("chipInfos.json: entry 3: colour: unknown field"),
                                     HasSubstr("chipInfos.json: entry 3: name: a chip kind needs"),
                                     HasSubstr("chipInfos.json: entry 4: contentName: "),
-                                    HasSubstr("chipInfos.json: entry 5: entry: ")));
+                                    HasSubstr("chipInfos.json: entry 5: entry: "),
+                                    HasSubstr("chipInfos.json: entry 6: name: a chip kind needs"),
+                                    HasSubstr("chipInfos.json: entry 7: contentName: a chip kind needs")));
     errors.clear();
     ChipInfo::ParseList("{", "chipInfos.json", errors);
     ASSERT_EQ(errors.size(), 1u);

@@ -221,6 +221,9 @@ std::vector<Case> Cases() {
               R"([{"name": "SimpleChip", "contentName": "SimpleChip", "color": 1e309}])"),
          {"DATA/config/chipInfos.json: JSON: not valid JSON: the number 1e309 at line 1, column 63 is out of "
           "range"}},
+        {"chip infos: an empty name",
+         Edit("config/chipInfos.json", "{\"name\": \"Sugar\"", "{\"name\": \"\""),
+         {"DATA/config/chipInfos.json: entry 3: name: a chip kind needs its chip-type name"}},
         {"match shapes: an unknown kind",
          Edit("config/combinations.json", "\"SimpleBomb\"", "\"SimpelBomb\""),
          {"DATA/config/combinations.json: entry 1: chip: \"SimpelBomb\" is not in the chip catalogue "
