@@ -1,5 +1,6 @@
 #include "progression/LevelButton.h"
 
+#include "audio/AudioAssistant.h"
 #include "core/Level.h"
 #include "engine/Animation.h"
 #include "engine/SpriteRenderer.h"
@@ -65,6 +66,8 @@ void LevelButton::Unlock() {
 }
 
 void LevelButton::OnClick() {
+    // A tap on the map clicks as every button of the interface does, a locked level's too.
+    AudioAssistant::Shot("UIButton");
     for (Engine::Transform* t = transform().parent(); t; t = t->parent())
         if (MapLocation* piece = t->gameObject().GetComponent<MapLocation>()) {
             piece->ApplyBackground();

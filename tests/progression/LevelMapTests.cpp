@@ -240,6 +240,7 @@ TEST(LevelMap, AShortQuickPressOpensALevelAndASlowOrLongOneDoesNot) {
         const bool opened = LevelProfile::main && LevelProfile::main->level == 2;
         EXPECT_EQ(opened, c.opens);
         EXPECT_EQ(!t.shownPages().empty() && t.shownPages().back() == "LevelSelectedPopup", c.opens);
+        EXPECT_EQ(t.audioLog().Count("UIButton"), c.opens ? 1 : 0) << "a tap clicks; a drag is no tap";
     }
 }
 
