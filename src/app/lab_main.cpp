@@ -14,7 +14,6 @@
 #include "engine/TextFile.h"
 #include "engine/Time.h"
 #include "lab/ContentCheck.h"
-#include "lab/Finger.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
@@ -270,21 +269,6 @@ struct StartingPoint {
     }
 };
 
-// An aimed booster takes its tap or drag once the board has been still for a tenth of a second, and a
-// player aims at a cell where it stands on the screen: wait a fifth of a second and until the camera no
-// longer moves the cell (the board glides in as the level starts).
-void AwaitAim(LabWorld& w, Zelk::int2 cell) {
-    w.Wait(0.2);
-    Engine::Vector2 at = Zelk::Lab::Finger::ScreenPointOf(cell);
-    for (int i = 0; i < 600; ++i) {
-        w.Step();
-        const Engine::Vector2 now = Zelk::Lab::Finger::ScreenPointOf(cell);
-        if (now == at)
-            return;
-        at = now;
-    }
-}
-
 // One step of `run`, in command-line order.
 struct Step {
     enum class Kind { Swap, Tap, Press, Wait, Shot } kind;
@@ -373,7 +357,7 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
             }
             // The hand takes the drag only once it is ready for it; before that a drag is an ordinary swap.
             if (Zelk::UIAssistant::main && Zelk::UIAssistant::main->GetCurrentPage() == "Booster")
-                AwaitAim(w, s.cell);
+                w.AwaitAim(s.cell);
             w.Drag(s.cell, s.side);
             break;
         }
@@ -381,7 +365,7 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
             const Zelk::int2 cell = taps[tapAt++];
             if (w.everBuilt())
                 w.RunUntilIdle();
-            AwaitAim(w, cell);
+            w.AwaitAim(cell);
             if (!Zelk::Slot::GetSlot(cell)) {
                 fmt::print(stderr, "zelk-lab: --tap {},{} skipped: no cell of a board being played there\n",
                            cell.x, cell.y);

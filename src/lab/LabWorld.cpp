@@ -144,6 +144,18 @@ void LabWorld::Tap(int2 cell) {
         Step(FrameInput{std::move(events), false});
 }
 
+void LabWorld::AwaitAim(int2 cell) {
+    Wait(0.2);
+    Engine::Vector2 at = Finger::ScreenPointOf(cell);
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        const Engine::Vector2 now = Finger::ScreenPointOf(cell);
+        if (now == at)
+            return;
+        at = now;
+    }
+}
+
 void LabWorld::Continue() {
     Step(FrameInput{{}, true});
 }

@@ -100,6 +100,10 @@ public:
     void Drag(int2 cell, Side side);
     // A finger down on the cell and up in the next frame: how an aimed booster is pointed at a cell.
     void Tap(int2 cell);
+    // An aimed booster takes its tap or drag once the board has been still for a tenth of a second, and a
+    // player aims at a cell where it stands on the screen: steps a fifth of a second and then until the
+    // camera no longer moves the cell (the board glides in as the level starts).
+    void AwaitAim(int2 cell);
     // Closes the out-of-limit offer without buying (one frame).
     void Continue();
     // Steps until the interface is at rest, then taps the pressable button whose object path ends with

@@ -11,6 +11,7 @@
 #include "lab/Preview.h"
 #include "lab/Replay.h"
 #include "lab/Soak.h"
+#include "progression/ProfileAssistant.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
 #include "support/TempFolder.h"
@@ -178,6 +179,25 @@ TEST(Run, StartedOnTheMenuButtonsArePressedByNameAndTheLabelsAreRead) {
     EXPECT_EQ(state["labels"]["UIAssistant/Canvas/LevelSelectedPopup/Title"], "Level 1");
     ASSERT_TRUE(w.Press("Play", error)) << error;
     EXPECT_TRUE(w.RunUntilBuilt());
+    EXPECT_EQ(w.shownPages().back(), "Field");
+}
+
+// `run --press BoosterList/Finger --tap X,Y`: an aimed booster driven headless, as a player's finger would.
+TEST(Run, AFingerPressedOnItsButtonAndTappedOnAChipMakesAPowerup) {
+    Content();
+    const LabLevel level = LabLevel::Resolve("1");
+    LabWorld w(Content(), level, 1);
+    ASSERT_TRUE(w.RunUntilBuilt());
+    ASSERT_TRUE(w.RunUntilIdle());
+    std::string error;
+    ASSERT_TRUE(w.Press("BoosterList/Finger", error)) << error;
+    w.AwaitAim({2, 5});
+    w.Tap({2, 5});
+    w.Wait(3);
+    const Chip* chip = Slot::GetSlot({2, 5})->chip();
+    ASSERT_TRUE(chip);
+    EXPECT_NE(chip->chipType, "SimpleChip");
+    EXPECT_EQ(ProfileAssistant::main->local_profile->GetItemCount("finger"), 0) << "the first-start finger";
     EXPECT_EQ(w.shownPages().back(), "Field");
 }
 
