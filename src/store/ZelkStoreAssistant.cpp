@@ -193,9 +193,10 @@ PurchaseProcessingResult ZelkStoreAssistant::ProcessPurchase(const Product& prod
         spdlog::warn("a purchase of '{}' completed that was not asked for; nothing is granted", id);
         return PurchaseProcessingResult::Complete;
     }
-    const IAPReward reward = *iap_reward;
+    // Without a profile to put the goods in, the transaction stays open for the service to hand in again.
+    if (!Grant(0, iap_reward->goodId, iap_reward->goodCount, transaction))
+        return PurchaseProcessingResult::Pending;
     iap_reward.reset();
-    Grant(0, reward.goodId, reward.goodCount, transaction);
     return PurchaseProcessingResult::Complete;
 }
 
