@@ -2,8 +2,10 @@
 // local test store's dialog, the grant committed with the profile, and the item counters and masks.
 #include "engine/SqliteStore.h"
 #include "engine/Text.h"
+#include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
+#include "session/SessionAssistant.h"
 #include "store/ItemCounter.h"
 #include "store/ItemMask.h"
 #include "store/LocalPurchasing.h"
@@ -231,4 +233,37 @@ TEST(ItemMask, ShowsItsChildrenWhileTheCountComparesAsAsked) {
     profile().SetItemCount("life", 0);
     ItemCounter::RefreshAll();
     EXPECT_TRUE(child->activeSelf());
+}
+
+// Out of moves with no "move" left: the offer page sells three for seeds. Its button stays there without
+// enough seeds, and pressing it opens the store; with enough it buys, and the moves play on.
+TEST(Store, TheOutOfMovesOfferSellsMovesForSeedsOrOpensTheStore) {
+    GameWorld w;
+    ASSERT_TRUE(w.PlayLevel(GameWorld::Level({"...."}, {{"board", {{"chips", {"1121"}}}},
+                                                        {"colorCount", 3},
+                                                        {"limitation", "Moves"},
+                                                        {"limit", 5},
+                                                        {"firstStarScore", 1000},
+                                                        {"secondStarScore", 1000},
+                                                        {"thirdStarScore", 2000}})));
+    profile().SetItemCount("move", 0);
+    profile().SetItemCount("seed", 80);
+    SessionAssistant::main->movesCount = 0;
+    ASSERT_TRUE(w.RunUntil([] { return UIAssistant::main->GetCurrentPage() == "NoMoreMoves"; }, 1500));
+    Press(w, "Buy_move/Offer/Buy");
+    EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "Store");
+    EXPECT_EQ(profile().GetItemCount("seed"), 80);
+    EXPECT_EQ(profile().GetItemCount("move"), 0);
+
+    profile().SetItemCount("seed", 120);
+    Press(w, "Store/Close");
+    EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "NoMoreMoves");
+    Press(w, "Buy_move/Offer/Buy");
+    EXPECT_EQ(profile().GetItemCount("seed"), 20);
+    EXPECT_EQ(profile().GetItemCount("move"), 3);
+    std::string error;
+    EXPECT_FALSE(Lab::ButtonPress::Find(w.world, "Buy_move/Offer/Buy", error)) << "moves in hand: no offer";
+    Press(w, "AddMoves");
+    EXPECT_EQ(SessionAssistant::main->movesCount, 5);
+    EXPECT_EQ(profile().GetItemCount("move"), 2);
 }
