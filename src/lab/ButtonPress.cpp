@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Dropdown.h"
 #include "engine/EventSystem.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
@@ -22,20 +23,35 @@ std::string ButtonPress::PathOf(const Engine::GameObject& object) {
 
 std::vector<ButtonPress::Target> ButtonPress::Pressable(const Engine::World& world) {
     std::vector<Target> out;
-    for (Engine::Button* button : world.FindObjectsOfType<Engine::Button>()) {
-        if (!button->IsInteractable())
-            continue;
-        const auto* rect = button->GetComponent<Engine::RectTransform>();
-        if (!rect)
-            continue;
-        const Engine::Vector2 at = rect->ScreenPosition();
-        // What a finger there would press: the nearest button at or above the topmost graphic.
+    // What a finger at the control's centre would press: the nearest control at or above the topmost
+    // graphic there.
+    const auto reachable = [&world](const Engine::Selectable& control, Engine::Vector2 at) {
         const Engine::Graphic* top = Engine::EventSystem::RaycastAt(world, at);
-        const Engine::Button* pressed = nullptr;
+        const Engine::Selectable* pressed = nullptr;
         for (const Engine::Transform* t = top ? &top->transform() : nullptr; t && !pressed; t = t->parent())
-            pressed = t->gameObject().GetComponent<Engine::Button>();
-        if (pressed == button)
-            out.push_back({PathOf(button->gameObject()), at});
+            pressed = t->gameObject().GetComponent<Engine::Selectable>();
+        return pressed == &control;
+    };
+    for (Engine::Button* button : world.FindObjectsOfType<Engine::Button>()) {
+        const auto* rect = button->GetComponent<Engine::RectTransform>();
+        if (button->IsInteractable() && rect && reachable(*button, rect->ScreenPosition()))
+            out.push_back({PathOf(button->gameObject()), rect->ScreenPosition()});
+    }
+    // A drop-down opens with a tap; while it is open each of its rows is pressed as its path and option.
+    for (Engine::Dropdown* menu : world.FindObjectsOfType<Engine::Dropdown>()) {
+        const auto* rect = menu->GetComponent<Engine::RectTransform>();
+        if (!menu->IsInteractable() || !rect)
+            continue;
+        const std::string path = PathOf(menu->gameObject());
+        if (menu->isExpanded()) {
+            for (int row = 0; row < static_cast<int>(menu->options.size()); ++row) {
+                const std::array<Engine::Vector2, 4> c = menu->RowScreenCorners(row);
+                out.push_back(
+                    {path + "/" + menu->options[static_cast<std::size_t>(row)], (c[0] + c[2]) * 0.5f});
+            }
+        } else if (reachable(*menu, rect->ScreenPosition())) {
+            out.push_back({path, rect->ScreenPosition()});
+        }
     }
     const LevelMap* map = LevelMap::main;
     const Engine::Camera* camera = map && map->isActiveAndEnabled() ? map->mapCamera.get() : nullptr;

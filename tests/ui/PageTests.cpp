@@ -294,6 +294,11 @@ TEST(Pages, TheSettingsFromTheMapChooseTheLanguageAndTheSound) {
     ASSERT_FALSE(menu->options.empty());
     EXPECT_EQ(menu->options[static_cast<std::size_t>(menu->value())], "English");
     EXPECT_EQ(menu->captionText->text, "English");
+    Press(w, "Settings/Language");
+    EXPECT_TRUE(menu->isExpanded()) << "a tap opens the list";
+    Press(w, "Language/English");
+    EXPECT_FALSE(menu->isExpanded()) << "a tap on a row picks it";
+    EXPECT_EQ(menu->captionText->text, "English");
 
     auto* music = panel.Find("Music")->gameObject().GetComponent<Engine::Image>();
     EXPECT_EQ(music->sprite, "ButtonGreen");
