@@ -20,6 +20,27 @@ bool EventSystem::IsPointerOverGameObject() {
     return es && es->pointerOverGameObject();
 }
 
+bool EventSystem::pointerOverGameObject() const {
+    Look();
+    return over_;
+}
+
+Graphic* EventSystem::hovered() const {
+    Look();
+    return hovered_.get();
+}
+
+void EventSystem::Look() const {
+    if (looked_ || !world_)
+        return;
+    looked_ = true;
+    hovered_ = RaycastAt(*world_, pointer_);
+    bool overRow = false;
+    for (const Dropdown* d : world_->FindObjectsOfType<Dropdown>())
+        overRow = overRow || (d->isExpanded() && d->RowAt(pointer_) >= 0);
+    over_ = hovered_ || overRow;
+}
+
 Graphic* EventSystem::RaycastAt(const World& world, Vector2 screen) {
     // Canvases in drawing order; the last graphic hit is the one on top.
     std::vector<Canvas*> canvases;
@@ -64,7 +85,19 @@ void EventSystem::Process(World& world) {
                           : in.GetMouseButtonUp(0);
     const bool held = touch ? !up : in.GetMouseButton(0);
 
-    Graphic* top = RaycastAt(world, p);
+    world_ = &world;
+    pointer_ = p;
+    looked_ = false;
+    // What lies under the pointer is looked up at once when a press or a release needs it; otherwise only
+    // when someone asks, as most frames nobody does and the look walks every canvas's tree.
+    if (!down && !up) {
+        if (held)
+            if (Selectable* s = pressed_.get(); s && s->IsInteractable())
+                s->OnDrag(p);
+        return;
+    }
+    Look();
+    Graphic* top = hovered_.get();
     std::vector<Dropdown*> open;
     Dropdown* rowOwner = nullptr;
     int row = -1;
@@ -77,9 +110,6 @@ void EventSystem::Process(World& world) {
             row = r;
         }
     }
-    pointer_ = p;
-    hovered_ = top;
-    over_ = top != nullptr || rowOwner != nullptr;
 
     if (down) {
         pressed_ = nullptr;

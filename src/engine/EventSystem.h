@@ -28,9 +28,9 @@ public:
     // True when the pointer is over an active raycast-target interface graphic this frame.
     static bool IsPointerOverGameObject();
 
-    bool pointerOverGameObject() const { return over_; }
+    bool pointerOverGameObject() const;
     // The graphic under the pointer this frame, or null.
-    Graphic* hovered() const { return hovered_.get(); }
+    Graphic* hovered() const;
     Vector2 pointerPosition() const { return pointer_; }
     // The topmost raycast-target graphic at a screen point, now.
     static Graphic* RaycastAt(const World& world, Vector2 screen);
@@ -40,13 +40,18 @@ public:
 
 private:
     static Selectable* SelectableOf(Graphic* graphic);
+    // Finds what lies under the pointer, once per frame: at the start of a frame with a press or a release,
+    // else at the frame's first question.
+    void Look() const;
 
-    Ref<Graphic> hovered_;
+    const World* world_ = nullptr;
+    mutable bool looked_ = false;
+    mutable Ref<Graphic> hovered_;
     Ref<Selectable> pressed_;
     Ref<Dropdown> rowDropdown_; // the open list a press began on, and its row
     int pressedRow_ = -1;
     Vector2 pointer_;
-    bool over_ = false;
+    mutable bool over_ = false;
 };
 
 } // namespace Engine
