@@ -17,11 +17,11 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 49> kShapes{
+constexpr std::array<std::string_view, 50> kShapes{
     "cell", "wall", "chip", "stone", "sugar", "block", "branch", "weed", "jelly", "jam", "generator",
     "teleport", "arrow", "bomb", "crossbomb", "arm", "colorbomb", "rainbowheart", "ultracolorbomb",
-    "ladybird", "wing", "bubble", "lightning", "dot", "spark", "ring", "panel", "button", "gradient", "heart",
-    "coin", "silhouette", "cross", "shard", "twig", "meadow", "fallback", "blade", "star",
+    "ladybird", "wing", "bubble", "lightning", "dot", "spark", "ring", "wheel", "panel", "button", "gradient",
+    "heart", "coin", "silhouette", "cross", "shard", "twig", "meadow", "fallback", "blade", "star",
     // the level map
     "mapland", "tree", "pond", "levelbutton", "mapstars",
     // boosters

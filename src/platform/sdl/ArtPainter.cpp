@@ -708,6 +708,24 @@ void PaintCoin(Painter& p, const SpriteArt& art, float r) {
     p.Fill(seed, Dark(art.color, 0.45f));
 }
 
+// The spin wheel: eight sectors in two alternating colours, each centred on one of the eight directions
+// the wheel page puts its icons on (the first straight up), inside a darker rim with a pin at each seam.
+void PaintWheel(Painter& p, const SpriteArt& art, float r) {
+    const Color a = art.color;
+    const Color b = art.accent.value_or(Light(art.color, 0.45f));
+    const Shape face = Shape::Circle({0, 0}, r * 0.9f);
+    p.Fill(face, [a, b](Vector2 q) {
+        const float degrees = std::atan2(q.y, q.x) * 180 / kPi - 90 + 22.5f + 720;
+        return static_cast<int>(degrees / 45) % 2 == 0 ? a : b;
+    });
+    p.Fill(face.Outline(r * 0.07f), Dark(a, 0.35f));
+    for (int i = 0; i < 8; ++i) {
+        const float angle = (90 + 22.5f + 45.0f * static_cast<float>(i)) * kPi / 180;
+        p.Fill(Shape::Circle({std::cos(angle) * r * 0.9f, std::sin(angle) * r * 0.9f}, r * 0.035f),
+               Light(a, 0.6f));
+    }
+}
+
 void PaintCross(Painter& p, const SpriteArt& art) {
     const Vector2 h = p.halfSize();
     const float m = std::min(h.x, h.y);
@@ -870,6 +888,8 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
         PaintDot(p, art);
     else if (s == "spark")
         Sparkle(p, {0, 0}, r, art.color);
+    else if (s == "wheel")
+        PaintWheel(p, art, r);
     else if (s == "ring")
         p.Fill(Shape::Circle({0, 0}, r * 0.9f).Outline(r * 0.1f), art.color);
     else if (s == "panel" || s == "button")
