@@ -173,6 +173,8 @@ Engine::Routine ProfileAssistant::FirstStart() {
     for (const std::string& line : problems)
         spdlog::warn("ProfileAssistant: {}", line);
     local_profile->SetItemCount("life", Parameters().lifes_limit);
+    // The counters on show were drawn from the profile before these items came.
+    ItemCounter::RefreshAll();
 
     if (firstStartMenuSkiping) {
         const auto first = Level::all().find(1);

@@ -167,6 +167,12 @@ TEST(Run, StartedOnTheMenuButtonsArePressedByNameAndTheLabelsAreRead) {
     setup.startMenu = true;
     LabWorld w(Content(), LabLevel{}, 1, LabWorld::kFrameTime, 540, 960, std::move(setup));
     w.Step();
+    w.Wait(0.5);
+    // The first start's seeds are on the map's store button, not the empty profile's count it was drawn with.
+    const nlohmann::ordered_json map = w.State(LabLevel{}, 1);
+    EXPECT_EQ(map["labels"]["UIAssistant/Canvas/MapBar/OpenStore/Count"].get<std::string>(),
+              std::to_string(map["profile"]["inventory"]["seed"].get<int>()));
+    EXPECT_GT(map["profile"]["inventory"]["seed"].get<int>(), 0);
     std::string error;
     EXPECT_FALSE(w.Press("Level3", error)) << "not open yet";
     EXPECT_NE(error.find("no button matches 'Level3'"), std::string::npos) << error;
