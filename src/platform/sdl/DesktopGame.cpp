@@ -20,6 +20,7 @@
 #include "platform/sdl/SpriteAtlas.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
+#include "ui/UIAssistant.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <memory>
@@ -177,6 +179,19 @@ private:
     int x_ = 0, y_ = 0, w_ = 0, h_ = 0; // the window to come back to
 };
 
+// Whether this machine has a graphics device OpenGL could run on: a render node of the kernel's direct
+// rendering. Without one, OpenGL would be drawn on the CPU, and probing it would load the whole driver
+// stack (the GL libraries, the CPU rasterizer and its compiler, many megabytes) only to be thrown away.
+bool HasRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
 void SayNoDisplay(const char* why) {
     fmt::print(stderr,
                "zelk: there is no display to open the game's window on ({}).\n"
@@ -286,9 +301,15 @@ int DesktopGame::Run(const LaunchOptions& options) {
         return 2;
     }
     started.Phase("window opened");
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    SDL_Renderer* renderer = nullptr;
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!chosen && !HasRenderNode()) {
+        spdlog::info("no graphics device here (no render node in /dev/dri): SDL's software renderer draws");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (renderer && !chosen) {
         if (const std::string cpu = CpuDrawnGl(renderer); !cpu.empty()) {
             spdlog::info("OpenGL here is drawn on the CPU ({}); SDL's software renderer does it cheaper",
                          cpu);
@@ -314,9 +335,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
     spdlog::info("seed {} (zelk --seed {} repeats this run)", seed, seed);
     {
         FontCache fonts;
+        // Sprites are painted as they are first drawn, not all at start: the first frame comes sooner, and
+        // a level keeps only what it shows (the map's, the menu's and the other places' backgrounds are
+        // most of the art, at several megabytes each).
         SpriteAtlas atlas(renderer, std::move(assets->art), assets->data.get(), &fonts);
-        atlas.Prepare(SpriteNames(*assets->content));
-        started.Phase("sprites painted");
         SceneRenderer scene(renderer, atlas, fonts);
         DebugOverlay overlay;
         std::unique_ptr<MixerBackend> sound = MixerBackend::Open(assets->sounds, assets->data.get());
@@ -459,7 +481,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
             // Pace to 60 frames a second (30 when calm) whether or not the driver waits for the display;
             // an event ends the wait early.
             const Uint64 end = SDL_GetPerformanceCounter();
-            const bool calm = static_cast<double>(end - lastInput) / ticks > kCalmAfter;
+            // Not while a level is being built: the build takes a frame per cell, so at half the frame rate
+            // the player would wait twice as long for the board.
+            const bool loading = UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Loading";
+            const bool calm = !loading && static_cast<double>(end - lastInput) / ticks > kCalmAfter;
             const double spent = static_cast<double>(end - frameStart) / ticks;
             const int wait = static_cast<int>(((calm ? kCalmFrameTime : kFrameTime) - spent) * 1000.0);
             if (wait > 0)
