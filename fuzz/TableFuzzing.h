@@ -2,6 +2,7 @@
 // matching tables are checked against, and the check that every problem line names the file.
 #pragma once
 
+#include "FuzzData.h"
 #include "core/ChipInfo.h"
 #include "engine/TextFile.h"
 
@@ -15,7 +16,7 @@ namespace ZelkFuzz {
 inline const std::vector<std::string>& ShippedChipNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> errors, out;
-        const auto file = std::filesystem::path(ZELK_DATA_DIR) / "config" / "chipInfos.json";
+        const auto file = ZelkFuzz::DataDir() / "config" / "chipInfos.json";
         for (const Zelk::ChipInfo& info :
              Zelk::ChipInfo::ParseList(Engine::ReadTextFile(file).value_or(""), "chipInfos", errors))
             out.push_back(info.name);

@@ -3,6 +3,7 @@
 // density, so an input stays quick).
 //
 //   scripts/fuzz builds and runs it over the shipped file.
+#include "FuzzData.h"
 #include "engine/Content.h"
 #include "engine/ContentProblems.h"
 #include "platform/sdl/ArtBook.h"
@@ -22,7 +23,7 @@ namespace {
 const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = [] {
         Zelk::GameStart::RegisterAll();
-        const Engine::Content& content = Engine::Content::Load(ZELK_DATA_DIR);
+        const Engine::Content& content = Engine::Content::Load(ZelkFuzz::DataDir());
         std::vector<std::string> out{"", "NoSuchSprite", "Block99999999999", "ChipMauve"};
         for (const Engine::SpriteInfo& sprite : content.sprites())
             out.push_back(sprite.name);

@@ -3,6 +3,7 @@
 // against a copy of the shipped levels, so names that exist lead on into the level reader.
 //
 //   scripts/fuzz builds and runs it over the shipped index.
+#include "FuzzData.h"
 #include "core/LevelFile.h"
 #include "engine/World.h"
 
@@ -20,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const fs::path f = fs::temp_directory_path() / "zelk-index-fuzz" / "data";
         fs::remove_all(f.parent_path());
         fs::create_directories(f / "levels");
-        for (const auto& entry : fs::directory_iterator(fs::path(ZELK_DATA_DIR) / "levels"))
+        for (const auto& entry : fs::directory_iterator(ZelkFuzz::DataDir() / "levels"))
             if (entry.path().filename() != "index.json")
                 fs::copy_file(entry.path(), f / "levels" / entry.path().filename());
         // Something beside the data folder that an index must never reach.
-        fs::copy_file(fs::path(ZELK_DATA_DIR) / "levels" / "001.json", f.parent_path() / "outside.json");
+        fs::copy_file(ZelkFuzz::DataDir() / "levels" / "001.json", f.parent_path() / "outside.json");
         return f;
     }();
 

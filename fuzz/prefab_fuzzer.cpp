@@ -4,6 +4,7 @@
 // Instantiate with the game's own components.
 //
 //   scripts/fuzz builds and runs it over data/prefabs.
+#include "FuzzData.h"
 #include "core/GameData.h"
 #include "engine/Content.h"
 #include "engine/ContentProblems.h"
@@ -34,8 +35,8 @@ struct FuzzNames : Engine::ContentNames {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Engine::Content& content = [&]() -> const Engine::Content& {
         Zelk::GameStart::RegisterAll();
-        Zelk::GameData::Load(ZELK_DATA_DIR);
-        return Engine::Content::Load(ZELK_DATA_DIR);
+        Zelk::GameData::Load(ZelkFuzz::DataDir());
+        return Engine::Content::Load(ZelkFuzz::DataDir());
     }();
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);

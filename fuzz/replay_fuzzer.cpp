@@ -2,6 +2,7 @@
 // never a crash; a short replay that reads is played back against the shipped content.
 //
 //   scripts/fuzz builds and runs it over replays recorded from the shipped levels.
+#include "FuzzData.h"
 #include "core/GameData.h"
 #include "engine/Content.h"
 #include "lab/Replay.h"
@@ -14,7 +15,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const Engine::Content& content = Zelk::GameStart::LoadContent(ZELK_DATA_DIR);
+    static const Engine::Content& content = Zelk::GameStart::LoadContent(ZelkFuzz::DataDir());
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     Zelk::Lab::Replay replay;

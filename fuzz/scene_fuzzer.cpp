@@ -3,6 +3,7 @@
 // that then runs a frame.
 //
 //   scripts/fuzz builds and runs it over data/scenes.
+#include "FuzzData.h"
 #include "core/GameData.h"
 #include "engine/Content.h"
 #include "engine/ContentProblems.h"
@@ -18,8 +19,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Engine::Content& content = [&]() -> const Engine::Content& {
         Zelk::GameStart::RegisterAll();
-        Zelk::GameData::Load(ZELK_DATA_DIR);
-        return Engine::Content::Load(ZELK_DATA_DIR);
+        Zelk::GameData::Load(ZelkFuzz::DataDir());
+        return Engine::Content::Load(ZelkFuzz::DataDir());
     }();
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
