@@ -59,9 +59,11 @@ private:
 thread_local std::deque<ChipList> ChipListLoan::lists_;
 thread_local std::size_t ChipListLoan::used_ = 0;
 
+// A chip is in the busy list exactly while its busy flag is set (and in the gravity list while its
+// gravity is off), and the setters only act on a change: an addition needs no search of the list, which
+// holds every chip of the board while it cascades.
 void AddTo(std::vector<Chip*>& list, Chip* c) {
-    if (std::find(list.begin(), list.end(), c) == list.end())
-        list.push_back(c);
+    list.push_back(c);
 }
 void RemoveFrom(std::vector<Chip*>& list, Chip* c) {
     std::erase(list, c);

@@ -302,10 +302,14 @@ void Animation::Sample() {
         t.localRotation = rotation / rotationWeight;
     if (colorWeight > 0) {
         const Color c = color * (1.0f / colorWeight);
-        for (SpriteRenderer* r : gameObject().GetComponents<SpriteRenderer>())
-            r->color = c;
-        for (Graphic* g : gameObject().GetComponents<Graphic>())
-            g->color = c;
+        // Walked in place, not gathered into lists: this runs every frame for every clip that colours.
+        for (const auto& component : gameObject().components())
+            if (component->IsDestroyed())
+                continue;
+            else if (auto* r = dynamic_cast<SpriteRenderer*>(component.get()))
+                r->color = c;
+            else if (auto* g = dynamic_cast<Graphic*>(component.get()))
+                g->color = c;
     }
 }
 
