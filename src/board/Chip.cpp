@@ -59,9 +59,8 @@ private:
 thread_local std::deque<ChipList> ChipListLoan::lists_;
 thread_local std::size_t ChipListLoan::used_ = 0;
 
-// A chip is in the busy list exactly while its busy flag is set (and in the gravity list while its
-// gravity is off), and the setters only act on a change: an addition needs no search of the list, which
-// holds every chip of the board while it cascades.
+// A chip is in the gravity list exactly while its gravity is off, and the setter only acts on a change:
+// an addition needs no search of the list.
 void AddTo(std::vector<Chip*>& list, Chip* c) {
     list.push_back(c);
 }
@@ -127,10 +126,21 @@ void Chip::SetBusy(bool value) {
     if (busy_ == value)
         return;
     busy_ = value;
-    if (value)
-        AddTo(busyList, this);
-    else
-        RemoveFrom(busyList, this);
+    if (value) {
+        busyAt_ = busyList.size();
+        busyList.push_back(this);
+        return;
+    }
+    // The list's order means nothing (it is asked whether it is empty, and what it holds): the last chip
+    // takes the leaving one's place, so a cascade of a whole board does not search the list per chip.
+    if (busyAt_ < busyList.size() && busyList[busyAt_] == this) {
+        Chip* last = busyList.back();
+        busyList[busyAt_] = last;
+        last->busyAt_ = busyAt_;
+        busyList.pop_back();
+    } else {
+        RemoveFrom(busyList, this); // the list was emptied under it (a world reset)
+    }
 }
 
 void Chip::SetGravity(bool value) {

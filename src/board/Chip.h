@@ -120,6 +120,7 @@ private:
     Engine::Routine CompleteRoutine(std::string name);
 
     bool busy_ = false;
+    std::size_t busyAt_ = 0; // where the chip stands in busyList while busy
     bool gravity_ = true;
     Engine::Ref<Engine::Animation> animation_;
 };
