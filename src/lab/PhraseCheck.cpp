@@ -7,6 +7,8 @@
 #include "ui/LocalizationAssistant.h"
 #include "ui/PhraseDocument.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fmt/format.h>
 #include <map>
 #include <set>
@@ -48,6 +50,77 @@ void Walk(const Engine::PrefabNode& node, Usage& usage) {
         Walk(child, usage);
 }
 
+// The placeholders of a text ({n}, {0}, {total}), in order of first appearance.
+std::vector<std::string> Placeholders(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open + 1);
+        if (close == std::string::npos)
+            break;
+        const std::string name = text.substr(open, close - open + 1);
+        const bool word = close > open + 1 &&
+                          std::all_of(text.begin() + static_cast<std::ptrdiff_t>(open) + 1,
+                                      text.begin() + static_cast<std::ptrdiff_t>(close), [](char c) {
+                                          return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                                      });
+        if (word && std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
+    }
+    return out;
+}
+
+struct Language {
+    std::string file;
+    const PhraseDocument* document;
+};
+
+// Every offered language says the same things: a key one file has and another lacks, and a placeholder a
+// translation drops (the label's value would not show) or adds (nothing would fill it), each against the
+// first offered language, the one the menu lists first.
+void CompareLanguages(const std::vector<Language>& languages, const Usage& usage, CheckReport& report) {
+    std::set<std::string> keys;
+    for (const Language& l : languages)
+        for (const auto& [key, text] : l.document->phrases)
+            keys.insert(key);
+    for (const std::string& key : keys) {
+        const Language* has = nullptr;
+        for (const Language& l : languages)
+            if (l.document->phrases.contains(key)) {
+                has = &l;
+                break;
+            }
+        for (const Language& l : languages)
+            if (!l.document->phrases.contains(key) && !usage.keys.contains(key))
+                report.errors.push_back(
+                    fmt::format("{}: no phrase for key '{}' ({} has it)", l.file, key, has->file));
+    }
+    if (languages.size() < 2)
+        return;
+    const Language& first = languages.front();
+    for (const std::string& key : keys) {
+        const auto original = first.document->phrases.find(key);
+        if (original == first.document->phrases.end())
+            continue;
+        const std::vector<std::string> wanted = Placeholders(original->second);
+        for (std::size_t i = 1; i < languages.size(); ++i) {
+            const auto translated = languages[i].document->phrases.find(key);
+            if (translated == languages[i].document->phrases.end())
+                continue;
+            const std::vector<std::string> got = Placeholders(translated->second);
+            for (const std::string& p : wanted)
+                if (std::find(got.begin(), got.end(), p) == got.end())
+                    report.errors.push_back(
+                        fmt::format("{}: key '{}': the text \"{}\" drops the placeholder {} of {}",
+                                    languages[i].file, key, translated->second, p, first.file));
+            for (const std::string& p : got)
+                if (std::find(wanted.begin(), wanted.end(), p) == wanted.end())
+                    report.errors.push_back(fmt::format(
+                        "{}: key '{}': the placeholder {} is not in the text of {}, so nothing fills it",
+                        languages[i].file, key, p, first.file));
+        }
+    }
+}
+
 } // namespace
 
 void CheckPhrases(const Engine::Content& content, const std::filesystem::path& dataDir, CheckReport& report,
@@ -63,6 +136,9 @@ void CheckPhrases(const Engine::Content& content, const std::filesystem::path& d
                 Walk(entry.inlineObject->root(), usage);
 
     const Engine::Resources resources(dataDir);
+    std::vector<PhraseDocument> documents;
+    documents.reserve(usage.offered.size());
+    std::vector<Language> languages;
     for (const Engine::SystemLanguage language : usage.offered) {
         const std::string name = LocalizationAssistant::ResourceName(language);
         const std::string file = (dataDir / name).generic_string();
@@ -73,7 +149,7 @@ void CheckPhrases(const Engine::Content& content, const std::filesystem::path& d
                                                 file));
             continue;
         }
-        const PhraseDocument document = PhraseDocument::Parse(*text, file);
+        const PhraseDocument& document = documents.emplace_back(PhraseDocument::Parse(*text, file));
         report.errors.insert(report.errors.end(), document.problems.begin(), document.problems.end());
         if (!document.problems.empty() && document.phrases.empty())
             continue; // one line about the broken file says it all
@@ -81,7 +157,9 @@ void CheckPhrases(const Engine::Content& content, const std::filesystem::path& d
             if (!document.phrases.contains(key))
                 report.errors.push_back(
                     fmt::format("{}: no phrase for key '{}' (used by {})", file, key, user));
+        languages.push_back({file, &document});
     }
+    CompareLanguages(languages, usage, report);
 }
 
 } // namespace Zelk::Lab
