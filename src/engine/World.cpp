@@ -97,9 +97,18 @@ void World::RegisterComponent(Component* c) {
     components_.push_back(c);
     if (c->wantsUpdate_)
         updaters_.push_back(c);
-    for (auto& [type, index] : typeIndex_)
-        if (index.matches(c))
-            index.members.push_back(c);
+    // Which searched types a component belongs to depends on its class alone: worked out once per class
+    // (a cascade makes chips by the hundred, each matched against every searched type otherwise).
+    auto kinds = indexesOf_.find(std::type_index(typeid(*c)));
+    if (kinds == indexesOf_.end()) {
+        std::vector<TypeIndex*> belongs;
+        for (auto& [type, index] : typeIndex_)
+            if (index.matches(c))
+                belongs.push_back(&index);
+        kinds = indexesOf_.emplace(std::type_index(typeid(*c)), std::move(belongs)).first;
+    }
+    for (TypeIndex* index : kinds->second)
+        index->members.push_back(c);
 }
 
 void World::AwakeComponent(Component* c) {

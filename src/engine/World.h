@@ -147,6 +147,7 @@ private:
                 if (index.matches(c))
                     index.members.push_back(c);
             it = typeIndex_.emplace(std::type_index(typeid(T)), std::move(index)).first;
+            indexesOf_.clear(); // a class's list of searched types now lacks this one
         }
         return it->second.members;
     }
@@ -197,6 +198,8 @@ private:
     std::vector<Object*> destroyQueue_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
     mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_; // see Members
+    // By a component's own class: the searched types it belongs to (see RegisterComponent).
+    mutable std::unordered_map<std::type_index, std::vector<TypeIndex*>> indexesOf_;
     bool anyDestroyed_ = false;
 
     std::vector<std::unique_ptr<detail::Task>> tasks_; // start order
