@@ -317,9 +317,11 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
         for (const Combinations& row : combinations) {
             if (!row.Matches(*solution))
                 continue;
+            // Only a chip that is leaving its cell gives it up to the power-up: a chip that a blocker kept
+            // (the hit broke the branch instead) stays, and a power-up put over it would leave it cell-less.
             const auto place =
                 std::find_if(solution->chips.begin(), solution->chips.end(), [](const Chip* c) {
-                    return !c->IsDestroyed() && c->slot && c->chipType == "SimpleChip";
+                    return !c->IsDestroyed() && c->destroying && c->slot && c->chipType == "SimpleChip";
                 });
             if (place == solution->chips.end())
                 continue;

@@ -83,6 +83,38 @@ TEST(BoardBlockers, ABranchHoldsItsChipIgnoresNeighboursAndBreaksWhenItsChipIsHi
     EXPECT_TRUE(cell->slotGravity->enabled());
 }
 
+// A line of four through a branch's cell, the branch's chip the one that moved last: the match breaks the
+// branch and keeps its chip, so the line bomb goes on another chip of the line, and no chip is left
+// without its cell.
+TEST(BoardBlockers, APowerUpIsNotMadeOverTheChipABranchKept) {
+    GameWorld w{quiet};
+    ASSERT_TRUE(w.PlayLevel(GameWorld::Level(
+        {"....", "....", "...."},
+        {{"target", "None"},
+         {"board", {{"chips", {"1213", "3121", "2312"}}, {"blocks", {"....", ".B..", "...."}}}}})));
+    Slot* cell = GameWorld::SlotAt({1, 1});
+    const Engine::Ref<Chip> caged = cell->chip();
+    ASSERT_TRUE(caged);
+    ASSERT_NE(dynamic_cast<Branch*>(cell->block.get()), nullptr);
+    // The middle row becomes one colour, and the caged chip the last to have moved.
+    for (int x = 0; x < 4; ++x)
+        GameWorld::ChipAt({x, 1})->id = caged->id;
+    caged->movementID = SessionAssistant::main->GetMovementID();
+    std::vector<Solution> solutions = SessionAssistant::main->FindSolutions();
+    ASSERT_FALSE(solutions.empty());
+    SessionAssistant::main->MatchSolutions(solutions);
+
+    EXPECT_EQ(cell->chip(), caged.get()) << "the branch's chip keeps its cell";
+    EXPECT_EQ(cell->block.get(), nullptr) << "the match broke the branch";
+    int bombs = 0;
+    for (int x = 0; x < 4; ++x)
+        if (const Chip* c = GameWorld::SlotAt({x, 1})->chip(); c && c->chipType != "SimpleChip")
+            ++bombs;
+    EXPECT_EQ(bombs, 1) << "the line bomb stands on one of the other cells";
+    ASSERT_TRUE(w.RunUntilStill()); // and the board's checks find every chip in its cell
+    EXPECT_TRUE(caged);
+}
+
 TEST(BoardBlockers, JellyLosesALayerForEveryHitOfOneEvent) {
     GameWorld w{quiet};
     ASSERT_TRUE(w.PlayLevel(Board3x3({{"jelly", {"...", "...", "231"}}}, "Jelly")));
