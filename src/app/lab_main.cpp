@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "engine/SystemLanguage.h"
 #include "engine/TextFile.h"
 #include "engine/Time.h"
 #include "lab/ContentCheck.h"
@@ -253,6 +254,7 @@ void PrintState(nlohmann::ordered_json state, bool json) {
 struct StartingPoint {
     std::string now;
     std::filesystem::path store;
+    std::string language; // the device's language, by its English name
 
     std::optional<Engine::DateTime> Moment(bool& ok) const {
         ok = true;
@@ -329,6 +331,17 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
     if (!progress.store.empty())
         setup.store = std::make_unique<Engine::SqliteStore>(progress.store);
     setup.startMenu = startMenu;
+    if (!progress.language.empty()) {
+        const auto language = Engine::SystemLanguages::Parse(progress.language);
+        if (!language) {
+            fmt::print(
+                stderr,
+                "zelk-lab: --language {}: expected a language by its English name (English, German, ...)\n",
+                progress.language);
+            return 1;
+        }
+        setup.systemLanguage = *language;
+    }
     LabWorld w(content, level, seed, LabWorld::kFrameTime, width, height, std::move(setup));
     if (!startMenu) {
         if (!w.RunUntilBuilt()) {
@@ -791,6 +804,9 @@ int main(int argc, char** argv) {
         "The wall clock's local time at the start, such as 2026-12-24T09:30:00 (default 2026-01-05T12:00:00)";
     app.add_option("--now", start.now, nowHelp);
     run->add_option("--now", start.now, nowHelp);
+    run->add_option("--language", start.language,
+                    "The device's language by its English name (German, ...), which a first start takes "
+                    "(default English)");
     run->add_option("--store", start.store,
                     "An SQLite store the run reads and writes, to carry the player's progress between runs "
                     "(default: a fresh store in memory, so a first start)");

@@ -46,6 +46,7 @@ LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::u
     if (setup.now)
         world.clock().SetMoment(*setup.now);
     world.SetStore(std::move(setup.store));
+    world.SetSystemLanguage(setup.systemLanguage);
     const bool startMenu = setup.startMenu;
     if (startMenu)
         GameStart::Begin(world, content, 0);

@@ -4,6 +4,7 @@
 #include "engine/DateTime.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
+#include "engine/SystemLanguage.h"
 #include "engine/World.h"
 #include "lab/LabLevel.h"
 
@@ -54,6 +55,8 @@ struct LabSetup {
     std::unique_ptr<Engine::KeyValueStore> store = nullptr;
     // Start as `zelk` does, on the default page, instead of choosing and building the level at once.
     bool startMenu = false;
+    // The device's language, which a first start takes (default English).
+    Engine::SystemLanguage systemLanguage = Engine::SystemLanguage::English;
 };
 
 // One headless game at a fixed frame time: the game scene started as the game starts it, one level built

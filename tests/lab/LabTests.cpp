@@ -2,6 +2,8 @@
 #include "board/Slot.h"
 #include "core/Limitation.h"
 #include "core/Side.h"
+#include "engine/MemoryStore.h"
+#include "engine/SystemLanguage.h"
 #include "lab/BoardState.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
@@ -205,6 +207,36 @@ TEST(Run, AFingerPressedOnItsButtonAndTappedOnAChipMakesAPowerup) {
     EXPECT_NE(chip->chipType, "SimpleChip");
     EXPECT_EQ(ProfileAssistant::main->local_profile->GetItemCount("finger"), 0) << "the first-start finger";
     EXPECT_EQ(w.shownPages().back(), "Field");
+}
+
+// The shipped German phrases, reached both ways a player reaches a language: the device's language on a
+// first start, and the one stored by the language menu, which wins over the device's.
+TEST(Run, TheGameSpeaksGermanByTheDevicesLanguageOrTheStoredChoice) {
+    struct Case {
+        Engine::SystemLanguage device;
+        const char* stored;
+        const char* title;
+        const char* play;
+    };
+    for (const Case& c : {Case{Engine::SystemLanguage::German, nullptr, "Level 1", "Spielen"},
+                          Case{Engine::SystemLanguage::English, "German", "Level 1", "Spielen"},
+                          Case{Engine::SystemLanguage::German, "English", "Level 1", "Play"}}) {
+        LabSetup setup;
+        setup.startMenu = true;
+        setup.store = std::make_unique<Engine::MemoryStore>();
+        if (c.stored)
+            setup.store->SetString("Language", c.stored);
+        setup.systemLanguage = c.device;
+        LabWorld w(Content(), LabLevel{}, 1, LabWorld::kFrameTime, 540, 960, std::move(setup));
+        w.Step();
+        std::string error;
+        ASSERT_TRUE(w.Press("Level1", error)) << error;
+        w.Wait(0.5);
+        const nlohmann::ordered_json labels = w.State(LabLevel{}, 1)["labels"];
+        EXPECT_EQ(labels["UIAssistant/Canvas/LevelSelectedPopup/Title"], c.title) << c.play;
+        EXPECT_EQ(labels["UIAssistant/Canvas/LevelSelectedPopup/Play/Label"], c.play)
+            << (c.stored ? c.stored : "device");
+    }
 }
 
 TEST(Run, UnknownLevelsAndBrokenLevelFilesAreNamed) {
