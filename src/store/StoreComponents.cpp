@@ -31,6 +31,15 @@ void CheckGoods(Engine::FieldReader& f, const std::string& goodId, std::int32_t 
         f.Problem("goodCount", "expected 0 or more, got " + std::to_string(goodCount));
 }
 
+// The fields both kinds of offer have.
+void ReadOffer(Engine::FieldReader& f, StoreOffer& c) {
+    f.Read("price", c.price);
+    f.Read("purchaseButton", c.purchaseButton);
+    f.Read("goodId", c.goodId);
+    f.Read("goodCount", c.goodCount);
+    CheckGoods(f, c.goodId, c.goodCount);
+}
+
 } // namespace
 
 void RegisterStoreComponents() {
@@ -41,24 +50,16 @@ void RegisterStoreComponents() {
                                          [](ZelkStoreAssistant&, Engine::FieldReader&) {});
         registry.Add<ZelkStorePurchaser>(
             "ZelkStorePurchaser", [](ZelkStorePurchaser& c, Engine::FieldReader& f) {
-                f.Read("price", c.price);
-                f.Read("purchaseButton", c.purchaseButton);
                 f.Read("seedsCount", c.seedsCount);
-                f.Read("goodId", c.goodId);
-                f.Read("goodCount", c.goodCount);
                 if (f.checking() && c.seedsCount < 0)
                     f.Problem("seedsCount",
                               "a price in seeds cannot be below 0, got " + std::to_string(c.seedsCount));
-                CheckGoods(f, c.goodId, c.goodCount);
+                ReadOffer(f, c);
             });
         registry.Add<ZelkStorePurchaserIAP>("ZelkStorePurchaserIAP",
                                             [](ZelkStorePurchaserIAP& c, Engine::FieldReader& f) {
-                                                f.Read("price", c.price);
-                                                f.Read("purchaseButton", c.purchaseButton);
+                                                ReadOffer(f, c);
                                                 f.Read("sku", c.sku);
-                                                f.Read("goodId", c.goodId);
-                                                f.Read("goodCount", c.goodCount);
-                                                CheckGoods(f, c.goodId, c.goodCount);
                                             });
         registry.Add<ItemCounter>("ItemCounter", [](ItemCounter& c, Engine::FieldReader& f) {
             f.Read("label", c.label);

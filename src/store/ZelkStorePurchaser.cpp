@@ -18,33 +18,32 @@ std::int32_t Seeds() {
     return profile ? profile->GetItemCount("seed") : 0;
 }
 
-// Joins `refresh` for a component that redraws while its object is shown.
-template <class T> int Join(T* self) {
-    return ItemCounter::refresh.AddListener([ref = Engine::Ref<T>(self)] {
-        if (ref && ref->gameObject().activeInHierarchy())
-            ref->Refresh();
-    });
-}
-
 } // namespace
 
-void ZelkStorePurchaser::Start() {
+void StoreOffer::Start() {
     if (Engine::Button* button = purchaseButton.get())
-        button->AddListener([self = Engine::Ref<ZelkStorePurchaser>(this)] {
+        button->AddListener([self = Engine::Ref<StoreOffer>(this)] {
             if (self && ZelkStoreAssistant::main)
-                ZelkStoreAssistant::main->Purchase(self->seedsCount, self->goodId, self->goodCount);
+                self->Buy();
         });
-    refreshToken_ = Join(this);
+    refreshToken_ = ItemCounter::refresh.AddListener([self = Engine::Ref<StoreOffer>(this)] {
+        if (self && self->gameObject().activeInHierarchy())
+            self->Refresh();
+    });
     joined_ = true;
 }
 
-void ZelkStorePurchaser::OnEnable() {
+void StoreOffer::OnEnable() {
     Refresh();
 }
 
-void ZelkStorePurchaser::OnDestroy() {
+void StoreOffer::OnDestroy() {
     if (joined_)
         ItemCounter::refresh.RemoveListener(refreshToken_);
+}
+
+void ZelkStorePurchaser::Buy() {
+    ZelkStoreAssistant::main->Purchase(seedsCount, goodId, goodCount);
 }
 
 void ZelkStorePurchaser::Refresh() {
@@ -56,24 +55,8 @@ void ZelkStorePurchaser::Refresh() {
     }
 }
 
-void ZelkStorePurchaserIAP::Start() {
-    if (Engine::Button* button = purchaseButton.get())
-        button->AddListener([self = Engine::Ref<ZelkStorePurchaserIAP>(this)] {
-            if (self && ZelkStoreAssistant::main)
-                ZelkStoreAssistant::main->PurchaseIAP(self->sku, self->goodId, self->goodCount);
-        });
-    // Prices come when the service is ready, which may be while the offer is on the screen.
-    refreshToken_ = Join(this);
-    joined_ = true;
-}
-
-void ZelkStorePurchaserIAP::OnEnable() {
-    Refresh();
-}
-
-void ZelkStorePurchaserIAP::OnDestroy() {
-    if (joined_)
-        ItemCounter::refresh.RemoveListener(refreshToken_);
+void ZelkStorePurchaserIAP::Buy() {
+    ZelkStoreAssistant::main->PurchaseIAP(sku, goodId, goodCount);
 }
 
 void ZelkStorePurchaserIAP::Refresh() {

@@ -13,20 +13,20 @@ class Text;
 
 namespace Zelk {
 
-// An offer for seeds: its button buys `goodCount` of `goodId` for `seedsCount` seeds. On the page "Store"
-// an offer the player cannot afford hides its button; elsewhere the button stays, and pressing it without
-// enough seeds opens the store.
-class ZelkStorePurchaser : public Engine::Component {
+// What both kinds of offer share: the price label, the button that buys, the goods it brings, and a redraw
+// whenever the item counters refresh while the offer is shown.
+class StoreOffer : public Engine::Component {
 public:
     Engine::Ref<Engine::Text> price;
     Engine::Ref<Engine::Button> purchaseButton;
-    std::int32_t seedsCount = 0;
     std::string goodId;
     std::int32_t goodCount = 1;
 
-    void Refresh();
+    virtual void Refresh() = 0;
 
 protected:
+    // What the button does.
+    virtual void Buy() = 0;
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
@@ -36,26 +36,30 @@ private:
     bool joined_ = false;
 };
 
-// An offer for money: its button asks the store to buy the product `sku` (an `id` of the store's
-// products) for `goodCount` of `goodId`. The price label shows the service's price, "N/A" until known.
-class ZelkStorePurchaserIAP : public Engine::Component {
+// An offer for seeds: its button buys `goodCount` of `goodId` for `seedsCount` seeds. On the page "Store"
+// an offer the player cannot afford hides its button; elsewhere the button stays, and pressing it without
+// enough seeds opens the store.
+class ZelkStorePurchaser : public StoreOffer {
 public:
-    Engine::Ref<Engine::Text> price;
-    Engine::Ref<Engine::Button> purchaseButton;
-    std::string sku;
-    std::string goodId;
-    std::int32_t goodCount = 1;
+    std::int32_t seedsCount = 0;
 
-    void Refresh();
+    void Refresh() override;
 
 protected:
-    void Start() override;
-    void OnEnable() override;
-    void OnDestroy() override;
+    void Buy() override;
+};
 
-private:
-    int refreshToken_ = 0;
-    bool joined_ = false;
+// An offer for money: its button asks the store to buy the product `sku` (an `id` of the store's
+// products) for `goodCount` of `goodId`. The price label shows the service's price, "N/A" until known.
+// Prices come when the service is ready, which may be while the offer is on the screen.
+class ZelkStorePurchaserIAP : public StoreOffer {
+public:
+    std::string sku;
+
+    void Refresh() override;
+
+protected:
+    void Buy() override;
 };
 
 } // namespace Zelk
