@@ -22,16 +22,16 @@ void BM_BotPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_BotPlay)->Unit(benchmark::kMillisecond);
 
-// Plays per second with `jobs` threads: compare the rate on all cores with the rate on one.
+// The same plays, eight for every core, on `jobs` threads: the rate on all cores over the rate on one is
+// how well the play test scales.
 void BM_Playtest(benchmark::State& state) {
     const Lab::LabLevel level = OpenLevel(9, 30);
     Lab::PlaytestOptions options;
     options.jobs = static_cast<int>(state.range(0));
-    options.plays = 4 * options.jobs;
+    options.plays = 8 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (auto _ : state) {
         const auto results = Lab::Playtest::Run(Content(), {level}, options);
         benchmark::DoNotOptimize(results.data());
-        options.seed += static_cast<std::uint64_t>(options.plays);
     }
     state.SetItemsProcessed(state.iterations() * options.plays);
 }
@@ -39,6 +39,7 @@ BENCHMARK(BM_Playtest)
     ->Arg(1)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
     ->UseRealTime();
 
 } // namespace
