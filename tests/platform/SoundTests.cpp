@@ -136,20 +136,34 @@ TEST(Sound, TheMixerKeepsEachChannelsVoicesApart) {
     longTone.length = 5;
     book.clips["Drone"] = longTone;
     book.clips["Blip"] = longTone;
+    book.clips["Unplayed"] = longTone;
     std::unique_ptr<MixerBackend> mixer = MixerBackend::Open(book, nullptr);
     if (!mixer)
         GTEST_SKIP() << "no audio device, not even SDL's dummy driver (SDL_AUDIODRIVER=dummy)";
     EXPECT_TRUE(mixer->HasClip("Drone"));
+    EXPECT_EQ(mixer->clipsMade(), 0u) << "clips are made when first played";
     mixer->Play(1, "Drone", 0.5f, 1, true);
     mixer->PlayOneShot(2, "Blip", 1, 1);
+    EXPECT_EQ(mixer->playingVoices(), 0) << "a first play waits for its clip";
+    mixer->Update();
+    EXPECT_EQ(mixer->playingVoices(), 2);
     mixer->PlayOneShot(2, "Blip", 0.5f, 1);
-    EXPECT_EQ(mixer->playingVoices(), 3);
+    EXPECT_EQ(mixer->playingVoices(), 3) << "a clip made before plays at once";
+    EXPECT_EQ(mixer->clipsMade(), 2u);
+    // 5 s of 16-bit samples per channel the device plays, and not a byte more.
+    EXPECT_GE(mixer->clipBytes(), 2u * 5 * 44100 * 2);
+    EXPECT_LE(mixer->clipBytes(), 2u * 5 * 44100 * 2 * 2 + 64);
     mixer->Play(1, "Drone", 0.5f, 1, true);
     EXPECT_EQ(mixer->playingVoices(), 3) << "a channel's clip replaces its clip before";
     mixer->PlayOneShot(1, "Nothing", 1, 1);
+    mixer->Update();
     EXPECT_EQ(mixer->playingVoices(), 3) << "an unknown clip plays nothing";
     mixer->Stop(2);
     EXPECT_EQ(mixer->playingVoices(), 1) << "stopping the effects leaves the music";
+    mixer->PlayOneShot(2, "Unplayed", 1, 1);
+    mixer->Stop(2);
+    mixer->Update();
+    EXPECT_EQ(mixer->playingVoices(), 1) << "a sound stopped before its clip was made never starts";
     mixer->Stop(1);
     EXPECT_EQ(mixer->playingVoices(), 0);
 }

@@ -471,6 +471,9 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 redraw = false;
                 ++framesDrawn;
             }
+            // The sounds first asked for in this frame are made now that its picture is on screen.
+            if (sound)
+                sound->Update();
             ++framesStepped;
             if (static_cast<double>(now - statsSince) / ticks >= 5) {
                 spdlog::debug("{} frames in the last 5 s, {} of them drawn", framesStepped, framesDrawn);

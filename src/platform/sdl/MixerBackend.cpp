@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <spdlog/spdlog.h>
 
 namespace Zelk::Sdl {
@@ -34,49 +36,94 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const SoundBook& book, const En
         return nullptr;
     }
     std::unique_ptr<MixerBackend> backend(new MixerBackend());
+    backend->sampleRate_ = book.sampleRate;
     Mix_AllocateChannels(kVoices);
     backend->voices_.resize(kVoices);
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0)
+        spdlog::debug("sound: the device plays {} Hz, {}-bit {}, {} channel(s)", rate,
+                      SDL_AUDIO_BITSIZE(format), SDL_AUDIO_ISFLOAT(format) ? "float" : "integer", channels);
 
-    for (const auto& [name, recipe] : book.clips) {
-        const std::vector<std::uint8_t> wav =
-            Synth::Wav(Synth::Render(recipe, book.sampleRate, name), book.sampleRate);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk)
-            spdlog::warn("sound: clip {} cannot be made: {}", name, Mix_GetError());
-        else
-            backend->chunks_[name] = chunk;
-    }
+    for (const auto& [name, recipe] : book.clips)
+        backend->clips_[name].recipe = recipe;
     // A WAV of a clip's name replaces its recipe, and may stand for a clip that has none.
     if (data)
-        for (const std::string& file : data->ListFiles("audio", ".wav")) {
-            const std::string name = std::filesystem::path(file).stem().string();
-            Mix_Chunk* chunk = Mix_LoadWAV(data->Resolve(file).c_str());
-            if (!chunk) {
-                spdlog::warn("sound: {} cannot be read ({}); keeping its recipe", file, Mix_GetError());
-                continue;
-            }
-            if (auto old = backend->chunks_.find(name); old != backend->chunks_.end())
-                Mix_FreeChunk(old->second);
-            backend->chunks_[name] = chunk;
-        }
-    spdlog::info("sound: {} clips ready", backend->chunks_.size());
+        for (const std::string& file : data->ListFiles("audio", ".wav"))
+            backend->clips_[std::filesystem::path(file).stem().string()].wav = data->Resolve(file).string();
+    spdlog::info("sound: {} clips, each made when it is first played", backend->clips_.size());
     return backend;
 }
 
 MixerBackend::~MixerBackend() {
     Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks_)
-        Mix_FreeChunk(chunk);
+    for (auto& [name, clip] : clips_)
+        if (clip.chunk)
+            Mix_FreeChunk(clip.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerBackend::Chunk(const std::string& clip) {
-    if (const auto found = chunks_.find(clip); found != chunks_.end())
-        return found->second;
+MixerBackend::Clip* MixerBackend::Find(const std::string& clip) {
+    if (const auto found = clips_.find(clip); found != clips_.end())
+        return &found->second;
     if (unknown_.insert(clip).second)
         spdlog::debug("sound: no clip called '{}' (no recipe, no WAV)", clip);
     return nullptr;
+}
+
+void MixerBackend::Make(const std::string& name, Clip& clip) {
+    clip.made = true;
+    const auto began = std::chrono::steady_clock::now();
+    // The mixer reads the file and converts it to the device's format; what it keeps for that is sized
+    // for the conversion's widest step, so the samples move into a buffer of their own size.
+    Mix_Chunk* loaded = nullptr;
+    if (!clip.wav.empty()) {
+        loaded = Mix_LoadWAV(clip.wav.c_str());
+        if (!loaded)
+            spdlog::warn("sound: {} cannot be read ({}){}", clip.wav, Mix_GetError(),
+                         clip.recipe ? "; keeping its recipe" : "");
+    }
+    if (!loaded && clip.recipe) {
+        const std::vector<std::uint8_t> wav =
+            Synth::Wav(Synth::Render(*clip.recipe, sampleRate_, name), sampleRate_);
+        loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!loaded)
+            spdlog::warn("sound: clip {} cannot be made: {}", name, Mix_GetError());
+    }
+    if (!loaded)
+        return;
+    clip.bytes.assign(loaded->abuf, loaded->abuf + loaded->alen);
+    Mix_FreeChunk(loaded);
+    clip.chunk = Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size()));
+    spdlog::debug("sound: clip {} made in {:.1f} ms ({} KB)", name,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
+                  clip.bytes.size() / 1024);
+}
+
+void MixerBackend::Update() {
+    if (waiting_.empty())
+        return;
+    const std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const Waiting& w : waiting) {
+        if (Clip* clip = Find(w.clip); clip && !clip->made)
+            Make(w.clip, *clip);
+        Start(w.channel, w.clip, w.scale, w.main, w.loop);
+    }
+}
+
+std::size_t MixerBackend::clipsMade() const {
+    return static_cast<std::size_t>(
+        std::count_if(clips_.begin(), clips_.end(), [](const auto& c) { return c.second.chunk != nullptr; }));
+}
+
+std::size_t MixerBackend::clipBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, clip] : clips_)
+        bytes += clip.bytes.size();
+    return bytes;
 }
 
 int MixerBackend::FreeVoice() {
@@ -91,17 +138,23 @@ int MixerBackend::FreeVoice() {
     return first;
 }
 
-void MixerBackend::Start(int channel, const std::string& clip, float scale, bool main, bool loop) {
-    Mix_Chunk* chunk = Chunk(clip);
-    if (!chunk)
+void MixerBackend::Start(int channel, const std::string& name, float scale, bool main, bool loop) {
+    Clip* clip = Find(name);
+    if (!clip)
         return;
+    if (!clip->made) {
+        waiting_.push_back({channel, name, scale, main, loop});
+        return;
+    }
+    if (!clip->chunk)
+        return; // it could not be made: said once, when it was tried
     const int voice = FreeVoice();
     if (voice < 0)
         return; // a burst beyond every voice: the newest sound is the one to drop
     voices_[static_cast<std::size_t>(voice)] = {channel, scale, main};
     const float volume = volumes_.contains(channel) ? volumes_[channel] : 1;
     Mix_Volume(voice, MixVolume(volume * scale));
-    Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
+    Mix_PlayChannel(voice, clip->chunk, loop ? -1 : 0);
 }
 
 void MixerBackend::Play(int channel, const std::string& clip, float volume, float, bool loop) {
@@ -113,6 +166,7 @@ void MixerBackend::Play(int channel, const std::string& clip, float volume, floa
             v = {};
         }
     }
+    std::erase_if(waiting_, [channel](const Waiting& w) { return w.channel == channel && w.main; });
     volumes_[channel] = volume;
     Start(channel, clip, 1, true, loop);
 }
@@ -122,6 +176,7 @@ void MixerBackend::PlayOneShot(int channel, const std::string& clip, float volum
 }
 
 void MixerBackend::Stop(int channel) {
+    std::erase_if(waiting_, [channel](const Waiting& w) { return w.channel == channel; });
     for (int i = 0; i < static_cast<int>(voices_.size()); ++i) {
         Voice& v = voices_[static_cast<std::size_t>(i)];
         if (v.owner == channel) {
