@@ -249,3 +249,94 @@ TEST(Art, AWeedIsAnOpenGreenTuftNotABlock) {
     EXPECT_GT(g, 1.2 * r);
     EXPECT_GT(g, 1.2 * b);
 }
+
+namespace {
+
+// The bytes of a picture as the atlas made them when it kept a whole picture in floats: both rounds of
+// the transparent border's fill over the whole picture at once.
+std::vector<std::uint8_t> WholeRgba8(const Pixmap& p) {
+    const std::size_t count = static_cast<std::size_t>(p.width()) * static_cast<std::size_t>(p.height());
+    std::vector<Engine::Color> straight(count);
+    std::vector<bool> known(count);
+    auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * p.width() + x; };
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            straight[index(x, y)] = Pixmap::Unpremultiplied(p.At(x, y));
+            known[index(x, y)] = p.At(x, y).a > 1e-6f;
+        }
+    for (int round = 0; round < 2; ++round) {
+        std::vector<bool> next = known;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                if (known[index(x, y)])
+                    continue;
+                Engine::Color sum = Engine::Color::clear();
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx >= 0 && ny >= 0 && nx < p.width() && ny < p.height() && known[index(nx, ny)]) {
+                            sum = sum + straight[index(nx, ny)];
+                            ++n;
+                        }
+                    }
+                if (n > 0) {
+                    const Engine::Color mean = sum * (1.0f / static_cast<float>(n));
+                    straight[index(x, y)] = {mean.r, mean.g, mean.b, 0};
+                    next[index(x, y)] = true;
+                }
+            }
+        known = std::move(next);
+    }
+    std::vector<std::uint8_t> bytes(count * 4);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Engine::Clamp01(v) * 255.0f)); };
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const std::size_t i = index(x, y);
+            bytes[i * 4 + 0] = byte(straight[i].r);
+            bytes[i * 4 + 1] = byte(straight[i].g);
+            bytes[i * 4 + 2] = byte(straight[i].b);
+            bytes[i * 4 + 3] = byte(p.At(x, y).a);
+        }
+    return bytes;
+}
+
+} // namespace
+
+TEST(Art, APictureMadeInBandsHasTheBytesOfTheWholePictureAtEveryLevel) {
+    struct Case {
+        std::string sprite;
+        int level;
+        int bandPixels; // small enough for many bands, and bands of odd row counts
+    };
+    const std::vector<Case> cases{
+        {"FieldBackground", 0, 65536}, // the large pictures are what bands are for
+        {"FieldBackground", 1, 40000}, {"MapMeadow", 2, 30000}, {"ChipRed", 0, 700},
+        {"ChipRed", 1, 1500},          {"ChipRed", 2, 2000},    {"PanelMenu", 0, 5000},
+        {"Nothing known", 1, 900}, // the labelled fallback is painted whole and cut
+    };
+    for (const Case& c : cases) {
+        const SpriteArt art = ShippedArt().Resolve(c.sprite);
+        Pixmap whole = Paint(c.sprite);
+        for (int i = 0; i < c.level; ++i)
+            whole = whole.Halved();
+        const std::vector<std::uint8_t> expected = WholeRgba8(whole);
+        std::vector<std::uint8_t> banded;
+        int nextRow = 0;
+        int bands = 0;
+        SpriteAtlas::PaintLevel(ShippedArt(), art, nullptr, nullptr, c.level, c.bandPixels,
+                                [&](int top, int rows, const std::vector<std::uint8_t>& bytes) {
+                                    EXPECT_EQ(top, nextRow) << c.sprite;
+                                    EXPECT_EQ(bytes.size(),
+                                              static_cast<std::size_t>(rows) * whole.width() * 4);
+                                    nextRow = top + rows;
+                                    banded.insert(banded.end(), bytes.begin(), bytes.end());
+                                    ++bands;
+                                });
+        EXPECT_EQ(nextRow, whole.height()) << c.sprite;
+        EXPECT_GT(bands, 2) << c.sprite;
+        EXPECT_TRUE(banded == expected) << c.sprite << " level " << c.level << ": the bands differ";
+        EXPECT_TRUE(whole.ToRgba8() == expected) << c.sprite << " level " << c.level;
+    }
+}

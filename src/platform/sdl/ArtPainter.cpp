@@ -831,13 +831,33 @@ float ArtPainter::DensityFor(Vector2 size) const {
     return largest > kMaxSide ? ppu_ * static_cast<float>(kMaxSide) / largest : ppu_;
 }
 
-Pixmap ArtPainter::Paint(const SpriteArt& art) const {
+std::pair<int, int> ArtPainter::PixelSize(const SpriteArt& art) const {
     const float ppu = DensityFor(art.size);
-    Pixmap pixmap(std::max(1, static_cast<int>(std::lround(art.size.x * ppu))),
-                  std::max(1, static_cast<int>(std::lround(art.size.y * ppu))));
+    return {std::max(1, static_cast<int>(std::lround(art.size.x * ppu))),
+            std::max(1, static_cast<int>(std::lround(art.size.y * ppu)))};
+}
+
+Pixmap ArtPainter::Paint(const SpriteArt& art) const {
+    return Paint(art, 0, PixelSize(art).second);
+}
+
+Pixmap ArtPainter::Paint(const SpriteArt& art, int top, int rows) const {
+    const float ppu = DensityFor(art.size);
+    const auto [width, height] = PixelSize(art);
+    const std::string& s = art.shape;
+    const bool labelled = (art.fallback || s == "fallback" || !art.label.empty()) && labeller_;
+    if (labelled && (top > 0 || rows < height)) {
+        // A label is laid out over the whole picture: paint it all, keep the rows.
+        const Pixmap whole = Paint(art);
+        Pixmap band = Pixmap::Band(width, height, top, rows);
+        for (int y = 0; y < band.height() && top + y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                band.At(x, y) = whole.At(x, top + y);
+        return band;
+    }
+    Pixmap pixmap = Pixmap::Band(width, height, top, rows);
     Painter p(pixmap, ppu);
     const float r = std::min(art.size.x, art.size.y) / 2 * 0.9f;
-    const std::string& s = art.shape;
     if (s == "chip" || s == "silhouette")
         PaintChip(p, art, r);
     else if (s == "cell")
@@ -934,7 +954,7 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
         PaintPadlock(p, art);
     else
         PaintFallback(p);
-    if ((art.fallback || s == "fallback" || !art.label.empty()) && labeller_)
+    if (labelled)
         labeller_(pixmap, art.label.empty() ? art.name : art.label);
     return pixmap;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Zelk::Sdl {
 
@@ -22,6 +23,10 @@ public:
     void SetLabeller(Labeller labeller) { labeller_ = std::move(labeller); }
 
     Pixmap Paint(const SpriteArt& art) const;
+    // Rows [top, top + rows) of the same picture, pixel for pixel.
+    Pixmap Paint(const SpriteArt& art, int top, int rows) const;
+    // The picture's width and height in pixels.
+    std::pair<int, int> PixelSize(const SpriteArt& art) const;
     // The pixel density a sprite of this size is painted at.
     float DensityFor(Engine::Vector2 size) const;
 

@@ -465,7 +465,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 overlay.Draw(renderer, fonts, world.debugPanel(), list.screenWidth, list.screenHeight);
                 SDL_RenderPresent(renderer);
                 if (!firstDrawn)
-                    started.Phase("first frame drawn");
+                    started.Phase(fmt::format("first frame drawn ({} textures painted in {:.1f} ms)",
+                                              atlas.texturesMade(), atlas.paintMilliseconds()));
                 firstDrawn = true;
                 drawn = fingerprint;
                 redraw = false;
@@ -476,7 +477,11 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 sound->Update();
             ++framesStepped;
             if (static_cast<double>(now - statsSince) / ticks >= 5) {
-                spdlog::debug("{} frames in the last 5 s, {} of them drawn", framesStepped, framesDrawn);
+                spdlog::debug(
+                    "{} frames in the last 5 s, {} of them drawn; {} textures of {:.1f} MB, sounds {:.1f} MB",
+                    framesStepped, framesDrawn, atlas.texturesMade(),
+                    static_cast<double>(atlas.textureBytes()) / 1e6,
+                    sound ? static_cast<double>(sound->clipBytes()) / 1e6 : 0.0);
                 framesDrawn = framesStepped = 0;
                 statsSince = now;
             }

@@ -9,22 +9,26 @@ using Engine::Color;
 using Engine::Vector2;
 
 Painter::Painter(Pixmap& target, float pixelsPerUnit)
-    : target_(target), ppu_(pixelsPerUnit), half_{static_cast<float>(target.width()) / pixelsPerUnit / 2,
-                                                  static_cast<float>(target.height()) / pixelsPerUnit / 2} {}
+    : target_(target),
+      ppu_(pixelsPerUnit), half_{static_cast<float>(target.width()) / pixelsPerUnit / 2,
+                                 static_cast<float>(target.fullHeight()) / pixelsPerUnit / 2} {}
 
 Vector2 Painter::PixelToWorld(float x, float y) const {
     return {(x + 0.5f) / ppu_ - half_.x, half_.y - (y + 0.5f) / ppu_};
 }
 
 template <class Coverage> void Painter::Cover(Vector2 lo, Vector2 hi, const Coverage& coverage) {
-    // World bounds to pixel rows and columns, one pixel of margin for the soft edge.
+    // World bounds to pixel rows and columns, one pixel of margin for the soft edge; of a band, only its
+    // rows (the coverage gets the band's own row number).
+    const int top = target_.top();
     const int x0 = std::max(0, static_cast<int>(std::floor((lo.x + half_.x) * ppu_)) - 1);
     const int x1 = std::min(target_.width() - 1, static_cast<int>(std::ceil((hi.x + half_.x) * ppu_)) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor((half_.y - hi.y) * ppu_)) - 1);
-    const int y1 = std::min(target_.height() - 1, static_cast<int>(std::ceil((half_.y - lo.y) * ppu_)) + 1);
+    const int y0 = std::max(top, static_cast<int>(std::floor((half_.y - hi.y) * ppu_)) - 1);
+    const int y1 =
+        std::min(top + target_.height() - 1, static_cast<int>(std::ceil((half_.y - lo.y) * ppu_)) + 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
-            coverage(x, y, PixelToWorld(static_cast<float>(x), static_cast<float>(y)));
+            coverage(x, y - top, PixelToWorld(static_cast<float>(x), static_cast<float>(y)));
 }
 
 void Painter::Fill(const Shape& shape, Color color) {

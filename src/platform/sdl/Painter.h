@@ -10,7 +10,8 @@ namespace Zelk::Sdl {
 
 // The software rasteriser of the procedural art: fills shapes into a pixmap with anti-aliased edges
 // (coverage from the signed distance at each pixel centre). Shapes are in world units around the
-// sprite's centre, y up; `pixelsPerUnit` maps them onto the pixmap.
+// sprite's centre, y up; `pixelsPerUnit` maps them onto the pixmap (onto the whole picture, when the
+// pixmap is a band of it).
 class Painter {
 public:
     using Paint = std::function<Engine::Color(Engine::Vector2)>;

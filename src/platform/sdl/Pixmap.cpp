@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Zelk::Sdl {
 
 using Engine::Color;
 
 Pixmap::Pixmap(int width, int height)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), fullHeight_(height_),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color::clear()) {}
+
+Pixmap Pixmap::Band(int width, int fullHeight, int top, int rows) {
+    Pixmap band(width, rows);
+    band.top_ = std::max(top, 0);
+    band.fullHeight_ = std::max(fullHeight, band.top_ + band.height_);
+    return band;
+}
 
 void Pixmap::Blend(int x, int y, Color straight, float coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
@@ -37,7 +45,7 @@ void Pixmap::Over(const Pixmap& top) {
 }
 
 Pixmap Pixmap::Halved() const {
-    Pixmap out((width_ + 1) / 2, (height_ + 1) / 2);
+    Pixmap out = Band((width_ + 1) / 2, (fullHeight_ + 1) / 2, top_ / 2, (height_ + 1) / 2);
     for (int y = 0; y < out.height_; ++y)
         for (int x = 0; x < out.width_; ++x) {
             Color sum = Color::clear();
@@ -63,51 +71,75 @@ Color Pixmap::Unpremultiplied(const Color& p) {
             Engine::Clamp01(p.a)};
 }
 
-std::vector<std::uint8_t> Pixmap::ToRgba8() const {
-    std::vector<Color> straight(pixels_.size());
-    std::vector<bool> known(pixels_.size());
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-        straight[i] = Unpremultiplied(pixels_[i]);
-        known[i] = pixels_[i].a > 1e-6f;
-    }
+template <class Known, class Value>
+std::optional<Color> Pixmap::NeighbourMean(int x, int y, const Known& known, const Value& value) const {
+    Color sum = Color::clear();
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_ || !known(nx, ny))
+                continue;
+            sum = sum + value(nx, ny);
+            ++n;
+        }
+    if (n == 0)
+        return std::nullopt;
+    const Color mean = sum * (1.0f / static_cast<float>(n));
+    return Color{mean.r, mean.g, mean.b, 0};
+}
+
+std::vector<std::uint8_t> Pixmap::ToRgba8(int from, int to) const {
+    from = std::clamp(from, 0, height_);
+    to = std::clamp(to, from, height_);
+    const auto w = static_cast<std::size_t>(width_);
     // Two rounds of growing the visible colours into the transparent border are enough for linear
-    // filtering at up to two levels of size reduction.
-    for (int round = 0; round < 2; ++round) {
-        std::vector<bool> next = known;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const std::size_t i = Index(x, y);
-                if (known[i])
-                    continue;
-                Color sum = Color::clear();
-                int n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx;
-                        const int ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_)
-                            continue;
-                        const std::size_t j = Index(nx, ny);
-                        if (known[j]) {
-                            sum = sum + straight[j];
-                            ++n;
-                        }
-                    }
-                if (n > 0) {
-                    const Color mean = sum * (1.0f / static_cast<float>(n));
-                    straight[i] = {mean.r, mean.g, mean.b, 0};
-                    next[i] = true;
-                }
+    // filtering at up to two levels of size reduction. The first round's colours are kept for three rows
+    // at a time: the rows around the one the second round is making.
+    std::vector<Color> grown(3 * w);
+    std::vector<char> grownKnown(3 * w);
+    auto growRow = [&](int y) {
+        Color* row = &grown[static_cast<std::size_t>(y % 3) * w];
+        char* known = &grownKnown[static_cast<std::size_t>(y % 3) * w];
+        for (int x = 0; x < width_; ++x) {
+            const Color& p = At(x, y);
+            row[x] = Unpremultiplied(p);
+            known[x] = p.a > 1e-6f;
+            if (known[x])
+                continue;
+            if (const auto mean = NeighbourMean(
+                    x, y, [&](int nx, int ny) { return At(nx, ny).a > 1e-6f; },
+                    [&](int nx, int ny) { return Unpremultiplied(At(nx, ny)); })) {
+                row[x] = *mean;
+                known[x] = true;
             }
-        known = std::move(next);
-    }
-    std::vector<std::uint8_t> bytes(pixels_.size() * 4);
+        }
+    };
+    auto grownAt = [&](int x, int y) -> const Color& {
+        return grown[static_cast<std::size_t>(y % 3) * w + static_cast<std::size_t>(x)];
+    };
+    auto grownKnownAt = [&](int x, int y) {
+        return grownKnown[static_cast<std::size_t>(y % 3) * w + static_cast<std::size_t>(x)] != 0;
+    };
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(to - from) * w * 4);
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(Engine::Clamp01(v) * 255.0f)); };
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-        bytes[i * 4 + 0] = byte(straight[i].r);
-        bytes[i * 4 + 1] = byte(straight[i].g);
-        bytes[i * 4 + 2] = byte(straight[i].b);
-        bytes[i * 4 + 3] = byte(pixels_[i].a);
+    int nextGrown = std::max(0, from - 1);
+    for (int y = from; y < to; ++y) {
+        for (; nextGrown <= std::min(height_ - 1, y + 1); ++nextGrown)
+            growRow(nextGrown);
+        std::uint8_t* out = &bytes[static_cast<std::size_t>(y - from) * w * 4];
+        for (int x = 0; x < width_; ++x) {
+            Color c = grownAt(x, y);
+            if (!grownKnownAt(x, y))
+                if (const auto mean = NeighbourMean(x, y, grownKnownAt, grownAt))
+                    c = *mean;
+            out[x * 4 + 0] = byte(c.r);
+            out[x * 4 + 1] = byte(c.g);
+            out[x * 4 + 2] = byte(c.b);
+            out[x * 4 + 3] = byte(At(x, y).a);
+        }
     }
     return bytes;
 }

@@ -6,8 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <spdlog/spdlog.h>
+#include <tuple>
 
 namespace Zelk::Sdl {
 
@@ -74,6 +76,8 @@ const Sprite::Level& Sprite::LevelFor(float pixels) const {
     std::size_t i = 0;
     while (i + 1 < levels.size() && static_cast<float>(levels[i + 1].width) >= pixels)
         ++i;
+    if (!levels[i].made && atlas_)
+        atlas_->MakeLevel(*this, i);
     return levels[i];
 }
 
@@ -122,6 +126,38 @@ Pixmap SpriteAtlas::Picture(const ArtBook& art, const SpriteArt& sprite, const E
     return painter.Paint(sprite);
 }
 
+void SpriteAtlas::PaintLevel(const ArtBook& art, const SpriteArt& sprite, const Engine::Resources* data,
+                             FontCache* fonts, int level, int bandPixels, const BandSink& band) {
+    if (data && data->Exists("sprites/" + sprite.name + ".png")) {
+        Pixmap picture = Picture(art, sprite, data, fonts);
+        for (int i = 0; i < level; ++i)
+            picture = picture.Halved();
+        band(0, picture.height(), picture.ToRgba8());
+        return;
+    }
+    ArtPainter painter(art.pixelsPerUnit);
+    if (fonts && fonts->available())
+        painter.SetLabeller([fonts](Pixmap& p, const std::string& text) { Label(*fonts, p, text); });
+    const auto [width, height] = painter.PixelSize(sprite);
+    int rows = height; // of this level
+    for (int i = 0; i < level; ++i)
+        rows = (rows + 1) / 2;
+    const int scale = 1 << level;
+    const int perBand = std::max(8, bandPixels / std::max(1, width * scale));
+    for (int from = 0; from < rows; from += perBand) {
+        const int to = std::min(rows, from + perBand);
+        // Two rows more on either side, which the bytes' transparent border takes its colours from; at
+        // the full size they start on a row of a whole 2 × 2 block of every halving.
+        const int first = std::max(0, from - 2);
+        const int last = std::min(rows, to + 2);
+        const int top = first * scale;
+        Pixmap pixmap = painter.Paint(sprite, top, std::min(height, last * scale) - top);
+        for (int i = 0; i < level; ++i)
+            pixmap = pixmap.Halved();
+        band(from, to - from, pixmap.ToRgba8(from - first, to - first));
+    }
+}
+
 Sprite SpriteAtlas::Make(std::string_view name) {
     SpriteArt art = name == kDefaultParticle ? SpriteArt{} : art_.Resolve(name);
     if (name == kDefaultParticle) {
@@ -135,34 +171,53 @@ Sprite SpriteAtlas::Make(std::string_view name) {
     sprite.size = art.size;
     sprite.checker = art.checker;
     sprite.border = art.border;
-    Pixmap picture = Picture(art_, art, data_, fonts_);
     sprite.fromFile = data_ && data_->Exists("sprites/" + art.name + ".png");
-    for (;;) {
-        sprite.levels.push_back(Upload(picture));
-        if (picture.width() / 2 < kSmallestLevel || picture.height() / 2 < kSmallestLevel ||
-            sprite.levels.size() >= 5)
-            break;
-        picture = picture.Halved();
+    int width = 0;
+    int height = 0;
+    if (sprite.fromFile) {
+        const Pixmap picture = Picture(art_, art, data_, fonts_);
+        width = picture.width();
+        height = picture.height();
+    } else {
+        std::tie(width, height) = ArtPainter(art_.pixelsPerUnit).PixelSize(art);
     }
+    for (;;) {
+        sprite.levels.push_back({nullptr, width, height, false});
+        if (width / 2 < kSmallestLevel || height / 2 < kSmallestLevel || sprite.levels.size() >= 5)
+            break;
+        width = (width + 1) / 2;
+        height = (height + 1) / 2;
+    }
+    sprite.atlas_ = this;
+    sprite.art_ = std::move(art);
     return sprite;
 }
 
-Sprite::Level SpriteAtlas::Upload(const Pixmap& pixmap) {
-    Sprite::Level level{nullptr, pixmap.width(), pixmap.height()};
+void SpriteAtlas::MakeLevel(const Sprite& sprite, std::size_t index) {
+    Sprite::Level& level = sprite.levels[index];
+    level.made = true;
     if (!renderer_)
-        return level;
+        return;
+    const auto began = std::chrono::steady_clock::now();
     level.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      pixmap.width(), pixmap.height());
+                                      level.width, level.height);
     if (!level.texture) {
-        spdlog::warn("art: cannot make a texture of {}×{}: {}", pixmap.width(), pixmap.height(),
-                     SDL_GetError());
-        return level;
+        spdlog::warn("art: cannot make a texture of {}×{}: {}", level.width, level.height, SDL_GetError());
+        return;
     }
-    const std::vector<std::uint8_t> bytes = pixmap.ToRgba8();
-    SDL_UpdateTexture(level.texture, nullptr, bytes.data(), pixmap.width() * 4);
+    PaintLevel(art_, sprite.art_, data_, fonts_, static_cast<int>(index), kBandPixels,
+               [&](int top, int rows, const std::vector<std::uint8_t>& bytes) {
+                   const SDL_Rect rect{0, top, level.width, rows};
+                   SDL_UpdateTexture(level.texture, &rect, bytes.data(), level.width * 4);
+               });
     SDL_SetTextureBlendMode(level.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(level.texture, SDL_ScaleModeLinear);
-    return level;
+    textureBytes_ += static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
+    ++texturesMade_;
+    const double took =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    paintMilliseconds_ += took;
+    spdlog::debug("art: {} at {}×{} painted in {:.1f} ms", sprite.art_.name, level.width, level.height, took);
 }
 
 } // namespace Zelk::Sdl

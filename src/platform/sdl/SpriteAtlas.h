@@ -4,7 +4,9 @@
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/ArtPainter.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,22 +25,32 @@ namespace Zelk::Sdl {
 
 class FontCache;
 
+class SpriteAtlas;
+
 // One sprite on the device: its picture at a few sizes (each half the one before, so a small sprite on
-// screen samples a picture close to its size) and what the art says about drawing it.
+// screen samples a picture close to its size) and what the art says about drawing it. The sizes are known
+// at once; each is made into a texture the first time it is drawn, so a sprite only ever drawn large has
+// no small copies and one drawn small no large one.
 struct Sprite {
     struct Level {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool made = false; // tried, whether or not the device gave a texture
     };
-    std::vector<Level> levels;
+    mutable std::vector<Level> levels;
     Engine::Vector2 size; // world units
     std::optional<Engine::Color> checker;
     float border = 0; // world units, for sliced images
     bool fromFile = false;
 
-    // The level that best serves a sprite drawn `pixels` wide on screen.
+    // The level that best serves a sprite drawn `pixels` wide on screen, made now if it was not yet.
     const Level& LevelFor(float pixels) const;
+
+private:
+    friend class SpriteAtlas;
+    SpriteAtlas* atlas_ = nullptr;
+    SpriteArt art_;
 };
 
 // Every sprite of the game as textures of one renderer. Procedural sprites are painted from their art
@@ -61,21 +73,40 @@ public:
 
     const ArtBook& art() const { return art_; }
     std::size_t size() const { return sprites_.size(); }
+    // What the textures made so far hold, and how long painting them took.
+    std::size_t textureBytes() const { return textureBytes_; }
+    int texturesMade() const { return texturesMade_; }
+    double paintMilliseconds() const { return paintMilliseconds_; }
 
     // The pixmap a sprite is made of (a PNG override or the painting), without a device: the picture
     // tests and tools look at.
     static Pixmap Picture(const ArtBook& art, const SpriteArt& sprite, const Engine::Resources* data,
                           FontCache* fonts);
 
+    // Level `level` of a sprite's picture (0 the picture, each next one halved) as straight-alpha RGBA
+    // bytes, handed over in bands of rows top first: `band(top, rows, bytes)`. A painted picture is made
+    // a band at a time, each about `bandPixels` pixels of the full picture, so a large one never sits in
+    // floats all at once; the bytes are the same as those of the whole picture halved `level` times.
+    using BandSink = std::function<void(int top, int rows, const std::vector<std::uint8_t>& bytes)>;
+    static void PaintLevel(const ArtBook& art, const SpriteArt& sprite, const Engine::Resources* data,
+                           FontCache* fonts, int level, int bandPixels, const BandSink& band);
+
 private:
+    friend struct Sprite;
+    // Pixels of the full picture painted at a time: 1 MB of floats.
+    static constexpr int kBandPixels = 65536;
+
     Sprite Make(std::string_view name);
-    Sprite::Level Upload(const Pixmap& pixmap);
+    void MakeLevel(const Sprite& sprite, std::size_t level);
 
     SDL_Renderer* renderer_;
     ArtBook art_;
     const Engine::Resources* data_;
     FontCache* fonts_;
     std::map<std::string, Sprite, std::less<>> sprites_;
+    std::size_t textureBytes_ = 0;
+    int texturesMade_ = 0;
+    double paintMilliseconds_ = 0;
 };
 
 } // namespace Zelk::Sdl
