@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Zelk {
 
 namespace {
+
+// Compared as bytes: no padding may hide in them.
+static_assert(sizeof(Engine::Color) == 4 * sizeof(float));
+static_assert(sizeof(Engine::CornerColors) == 4 * sizeof(Engine::Color));
 
 float Channel8(float c) {
     return std::round(Engine::Clamp01(c) * 255.0f);
@@ -45,16 +50,25 @@ void Gradient::ModifyMesh(std::vector<Vertex>& vertices) const {
     }
 }
 
+Gradient::Inputs Gradient::CurrentInputs(const Engine::Graphic& graphic) const {
+    static_assert(sizeof(Inputs) == sizeof(Type) + sizeof(float) + 3 * sizeof(Engine::Color));
+    const bool known = GradientType == Type::Vertical || GradientType == Type::Horizontal;
+    return {GradientType, Offset, StartColor, EndColor, known ? Engine::Color{0, 0, 0, 0} : graphic.color};
+}
+
 void Gradient::Apply() {
     auto* graphic = GetComponent<Engine::Graphic>();
     if (!graphic)
         return;
+    appliedFrom_ = CurrentInputs(*graphic);
     // The element's quad as two triangles; only the shares of the corners matter, so the unit square
     // stands for any rectangle.
     std::vector<Vertex> quad{{{0, 0}, graphic->color}, {{0, 1}, graphic->color}, {{1, 1}, graphic->color},
                              {{1, 1}, graphic->color}, {{1, 0}, graphic->color}, {{0, 0}, graphic->color}};
     ModifyMesh(quad);
-    graphic->cornerColors = Engine::CornerColors{quad[0].color, quad[4].color, quad[1].color, quad[2].color};
+    applied_ = Engine::CornerColors{quad[0].color, quad[4].color, quad[1].color, quad[2].color};
+    hasApplied_ = true;
+    graphic->cornerColors = applied_;
 }
 
 void Gradient::OnEnable() {
@@ -62,6 +76,14 @@ void Gradient::OnEnable() {
 }
 
 void Gradient::Update() {
+    // Compared bit for bit, so a change of sign of a zero counts as a change too.
+    if (const auto* graphic = GetComponent<Engine::Graphic>();
+        graphic && hasApplied_ && graphic->cornerColors) {
+        const Inputs now = CurrentInputs(*graphic);
+        if (std::memcmp(&now, &appliedFrom_, sizeof now) == 0 &&
+            std::memcmp(&*graphic->cornerColors, &applied_, sizeof applied_) == 0)
+            return;
+    }
     Apply();
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/CornerColors.h"
 #include "engine/Math.h"
 
 #include <vector>
+
+namespace Engine {
+class Graphic;
+}
 
 namespace Zelk {
 
 // A two-colour gradient over an interface text or image: top to bottom or left to right, shifted by
 // `Offset`. The element's vertices are recoloured each frame; the engine draws an element as one quad, so
-// its corner colours carry the result.
+// its corner colours carry the result. A frame in which nothing the
+// colours come from has changed leaves them as they are.
 class Gradient : public Engine::Component {
 public:
     enum class Type { Vertical = 0, Horizontal = 1 };
@@ -33,6 +39,24 @@ protected:
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Everything the corners are worked out from: the gradient's fields, and the element's own colour,
+    // which stays on the corners only when the type is neither of the two.
+    struct Inputs {
+        Type type;
+        float offset;
+        Engine::Color start;
+        Engine::Color end;
+        Engine::Color plain;
+    };
+    Inputs CurrentInputs(const Engine::Graphic& graphic) const;
+
+    // What the last Apply worked from and wrote. A frame whose inputs are bit for bit the same, on an
+    // element whose corners still hold exactly what was written, would write the same corners again.
+    Inputs appliedFrom_{};
+    Engine::CornerColors applied_{};
+    bool hasApplied_ = false;
 };
 
 } // namespace Zelk

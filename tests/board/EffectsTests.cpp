@@ -227,6 +227,18 @@ TEST_F(EffectsTest, AVerticalGradientRunsFromTheStartColourAtTheTopToTheEndColou
     EXPECT_EQ(text->cornerColors->topLeft, Color(1, 0, 0, 1));
     EXPECT_EQ(text->cornerColors->bottomRight, Color(0, 0, 1, 1));
 
+    // Corners that something else wrote over are the gradient's again in the next frame; with a type that
+    // is neither of the two the corners follow the element's own colour.
+    text->cornerColors->topLeft = Color(0, 1, 0, 1);
+    w.RunFrames(1);
+    EXPECT_EQ(text->cornerColors->topLeft, Color(1, 0, 0, 1));
+    gradient->GradientType = static_cast<Gradient::Type>(2);
+    for (const Color plain : {Color(0, 1, 0, 1), Color(0, 0, 1, 0.5f)}) {
+        text->color = plain;
+        w.RunFrames(1);
+        EXPECT_EQ(text->cornerColors->bottomRight, plain);
+    }
+
     gradient->SetEnabled(false);
     EXPECT_FALSE(text->cornerColors) << "switched off, the label shows its own colour";
 }
