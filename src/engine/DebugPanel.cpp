@@ -4,14 +4,33 @@
 
 namespace Engine {
 
-void DebugPanel::SetValue(std::string key, std::string group, std::string value) {
-    for (Value& v : values_)
-        if (v.key == key) {
-            v.group = std::move(group);
-            v.value = std::move(value);
-            return;
+std::size_t DebugPanel::IndexOf(std::string_view key) {
+    const std::size_t n = values_.size();
+    const std::size_t from = next_ < n ? next_ : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = from + i < n ? from + i : from + i - n;
+        if (values_[at].key == key) {
+            next_ = at + 1;
+            return at;
         }
-    values_.push_back({std::move(key), std::move(group), std::move(value)});
+    }
+    return n;
+}
+
+void DebugPanel::Store(std::size_t index, std::string_view key, std::string_view group, std::string_view text,
+                       Raw raw) {
+    if (index == values_.size()) {
+        values_.push_back({std::string(key), std::string(group), std::string(text)});
+        raws_.push_back(raw);
+        return;
+    }
+    values_[index].group.assign(group);
+    values_[index].value.assign(text);
+    raws_[index] = raw;
+}
+
+void DebugPanel::SetValue(std::string key, std::string group, std::string value) {
+    Store(IndexOf(key), key, group, value, {});
 }
 
 void DebugPanel::AddAction(std::string label, std::function<void()> action) {

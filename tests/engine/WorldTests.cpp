@@ -151,6 +151,24 @@ TEST(Debugging, PanelKeepsValuesByKeyAndRunsActions) {
     DebugPanel::AddDelegate("Win", [&] { ran = true; });
     ASSERT_NE(world.debugPanel().Find("Busy"), nullptr);
     EXPECT_EQ(*world.debugPanel().Find("Busy"), "true");
+    // A value logged again as it stands, in another group, under another key in between, or as another
+    // type with the same bits, reads as the last one logged.
+    const std::string dozen = "12";
+    for (int frame = 0; frame < 3; ++frame) {
+        DebugPanel::Log("Moves", "Session", 12);
+        DebugPanel::Log("Seed", "World", 12.5);
+        DebugPanel::Log("Status", "Session", dozen);
+    }
+    DebugPanel::Log("Moves", "Items", 12u);
+    DebugPanel::Log("Seed", "World", 12.25f);
+    DebugPanel::Log("Status", "Session", "on");
+    const std::vector<DebugPanel::Value>& values = world.debugPanel().values();
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[1].key, "Moves");
+    EXPECT_EQ(values[1].group, "Items");
+    EXPECT_EQ(values[1].value, "12");
+    EXPECT_EQ(values[2].value, "12.25");
+    EXPECT_EQ(values[3].value, "on");
     EXPECT_TRUE(world.debugPanel().Invoke("Win"));
     EXPECT_TRUE(ran);
     EXPECT_FALSE(world.debugPanel().Invoke("Lose"));
