@@ -25,7 +25,7 @@ void StartCascade() {
 void FramesOnA12x12(benchmark::State& state, void (*start)()) {
     const Lab::LabLevel level = OpenLevel(12, 1000);
     Lab::LabWorld w(Content(), level, 1);
-    w.checkBoard = false; // the game's frame alone
+    w.checkBoard = Lab::BoardChecks::Off; // the game's frame alone
     w.RunUntilBuilt();
     w.RunUntilIdle();
     std::int64_t rests = 0;

@@ -14,7 +14,9 @@ void BM_BotPlay(benchmark::State& state) {
     std::uint64_t seed = 1;
     double frames = 0;
     for (auto _ : state) {
-        const Lab::PlayResult result = Lab::Bot::PlayOnce(Content(), level, seed++, 0);
+        // Checked as `zelk-lab play` checks its plays.
+        const Lab::PlayResult result =
+            Lab::Bot::PlayOnce(Content(), level, seed++, 0, {}, Lab::PlaytestOptions{}.checks);
         frames += static_cast<double>(result.frames);
         benchmark::DoNotOptimize(result.score);
     }

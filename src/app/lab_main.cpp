@@ -829,6 +829,9 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(0.0, 1e6));
     play->add_flag("--each", options.each, "With --json: every play's result too (seed, score, frames, ...)");
+    bool checkFrames = false;
+    play->add_flag("--check-frames", checkFrames,
+                   "Check the board after every frame as soak does, not only at every still board");
     PlayOutput playOutput;
     play->add_flag("--json", playOutput.json, "Print the report as JSON");
     play->add_flag("!--no-timing", playOutput.timing,
@@ -992,6 +995,8 @@ int main(int argc, char** argv) {
                                json, start);
         }
         if (*play) {
+            if (checkFrames)
+                options.checks = Zelk::Lab::BoardChecks::EveryFrame;
             if (!shardSpec.empty()) {
                 if (reportOpt->count() > 0) {
                     fmt::print(stderr,

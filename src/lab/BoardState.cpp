@@ -64,107 +64,149 @@ std::string Cell(const Slot& s) {
     return fmt::format("cell ({}, {})", s.x(), s.y());
 }
 
-// Busy and gravity lists hold raw pointers; an entry that is not a live chip of the world is a chip that
-// was freed without leaving the list.
-void CheckList(const std::vector<Chip*>& list, const std::vector<Chip*>& live, const char* name,
-               std::vector<std::string>& out) {
-    for (const Chip* c : list)
-        if (std::find(live.begin(), live.end(), c) == live.end())
-            out.push_back(fmt::format("the {} list holds a chip that is no longer on the board", name));
-}
+// Where the checks put what they find: every breach described, or (the pass after every frame, which
+// builds no text while the board holds) only whether there was one. A description is written only when
+// it is kept.
+class Breaches {
+public:
+    explicit Breaches(std::vector<std::string>* lines) : lines_(lines) {}
 
-} // namespace
+    template <class Describe> void Add(Describe&& describe) {
+        any_ = true;
+        if (lines_)
+            lines_->push_back(describe());
+    }
+    bool any() const { return any_; }
 
-std::vector<std::string> BoardState::CheckFrame() {
-    std::vector<std::string> out;
-    const Engine::World* world = Engine::World::CurrentOrNull();
-    if (!world || !Slot::folder)
-        return out;
+private:
+    std::vector<std::string>* lines_;
+    bool any_ = false;
+};
+
+// The board's extent: its cells' centres, widened by three cells on every side for the chips that slide
+// in over a generator above the top row and the power-ups that fly to their targets.
+struct Extent {
+    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+
+    bool Outside(const Engine::Vector3& p) const {
+        return p.x < left || p.x > right || p.y < bottom || p.y > top;
+    }
+};
+
+// The cell table in one pass: every entry a live cell listed under its own coordinate, every cell's chip
+// pointing back at it; and the extent the cells span.
+Extent CheckCells(Breaches& out) {
+    const float cell =
+        ProjectParameters::main ? ProjectParameters::main->slot_offset : GameParameters{}.slot_offset;
+    Extent extent;
     for (const auto& [coord, ref] : Slot::all) {
         const Slot* s = ref.get();
         if (!s) {
-            out.push_back(fmt::format("cell ({}, {}) of the cell table is gone", coord.x, coord.y));
+            out.Add([&] { return fmt::format("cell ({}, {}) of the cell table is gone", coord.x, coord.y); });
             continue;
         }
         if (!(s->coord == coord))
-            out.push_back(fmt::format("{} is listed under ({}, {})", Cell(*s), coord.x, coord.y));
-        if (const Chip* c = s->chip()) {
-            if (c->slot.get() != s)
-                out.push_back(fmt::format("{} holds {}, which {}", Cell(*s), Where(*c),
-                                          c->slot ? "belongs to " + Cell(*c->slot) : "has no cell"));
-        }
+            out.Add([&] { return fmt::format("{} is listed under ({}, {})", Cell(*s), coord.x, coord.y); });
+        if (const Chip* c = s->chip(); c && c->slot.get() != s)
+            out.Add([&] {
+                return fmt::format("{} holds {}, which {}", Cell(*s), Where(*c),
+                                   c->slot ? "belongs to " + Cell(*c->slot) : "has no cell");
+            });
+        const Engine::Vector3 p = s->transform().position();
+        extent.left = std::min(extent.left, p.x - 3 * cell);
+        extent.right = std::max(extent.right, p.x + 3 * cell);
+        extent.bottom = std::min(extent.bottom, p.y - 3 * cell);
+        extent.top = std::max(extent.top, p.y + 3 * cell);
     }
-    // The board's extent: its cells' centres, widened by three cells on every side for the chips that
-    // slide in over a generator above the top row and the power-ups that fly to their targets.
-    const float cell =
-        ProjectParameters::main ? ProjectParameters::main->slot_offset : GameParameters{}.slot_offset;
-    float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
-    for (const auto& [coord, ref] : Slot::all)
-        if (const Slot* s = ref.get()) {
-            const Engine::Vector3 p = s->transform().position();
-            left = std::min(left, p.x - 3 * cell);
-            right = std::max(right, p.x + 3 * cell);
-            bottom = std::min(bottom, p.y - 3 * cell);
-            top = std::max(top, p.y + 3 * cell);
-        }
-    const std::vector<Chip*> chips = world->FindObjectsOfType<Chip>(true);
+    return extent;
+}
+
+void CheckChips(Breaches& out, const std::vector<Chip*>& chips, const Extent& extent) {
     for (const Chip* c : chips) {
         const Slot* s = c->slot.get();
         const Engine::Vector3 p = c->transform().position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            out.push_back(fmt::format("{} is at no finite place", Where(*c)));
-        else if (!c->destroying && (p.x < left || p.x > right || p.y < bottom || p.y > top))
-            out.push_back(fmt::format("{} is outside the board", Where(*c)));
+            out.Add([&] { return fmt::format("{} is at no finite place", Where(*c)); });
+        else if (!c->destroying && extent.Outside(p))
+            out.Add([&] { return fmt::format("{} is outside the board", Where(*c)); });
         if (c->destroying)
             continue;
         // A busy chip may be between cells or on its way out (a power-up finishing its blast); the session
         // waits for it. One that is neither has lost its cell.
         if (!s && !c->busy())
-            out.push_back(fmt::format("{} has no cell and is neither busy nor being destroyed", Where(*c)));
+            out.Add([&] {
+                return fmt::format("{} has no cell and is neither busy nor being destroyed", Where(*c));
+            });
         else if (!s)
             continue;
-        else if (s->chip() != c)
-            out.push_back(fmt::format("{} thinks it is in {}, which holds {}", Where(*c), Cell(*s),
-                                      s->chip() ? Where(*s->chip()) : "no chip"));
+        else if (const Chip* there = s->chip(); there != c)
+            out.Add([&] {
+                return fmt::format("{} thinks it is in {}, which holds {}", Where(*c), Cell(*s),
+                                   there ? Where(*there) : "no chip");
+            });
         else if (Slot::GetSlot(s->coord) != s)
-            out.push_back(fmt::format("{} is in {}, which is not a cell of the board", Where(*c), Cell(*s)));
+            out.Add([&] {
+                return fmt::format("{} is in {}, which is not a cell of the board", Where(*c), Cell(*s));
+            });
     }
-    CheckList(Chip::busyList, chips, "busy", out);
-    CheckList(Chip::gravityBlockers, chips, "gravity-holding", out);
-    return out;
 }
 
-std::vector<std::string> BoardState::CheckInvariants() {
-    std::vector<std::string> out = CheckFrame();
-    const Engine::World* world = Engine::World::CurrentOrNull();
-    if (!world || !Slot::folder)
-        return out;
-    for (const Chip* c : world->FindObjectsOfType<Chip>(true)) {
+// Busy and gravity lists hold raw pointers; an entry that is not a live chip of the world is a chip that
+// was freed without leaving the list. The entries are only compared, never followed: the live chips are
+// counted in a sorted copy of the list, and whatever is left over is not one of them.
+void CheckList(const std::vector<Chip*>& list, const std::vector<Chip*>& live, const char* name,
+               Breaches& out) {
+    if (list.empty())
+        return;
+    thread_local std::vector<const Chip*> sorted;
+    sorted.assign(list.begin(), list.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::size_t found = 0;
+    for (const Chip* c : live) {
+        const auto [from, to] = std::equal_range(sorted.begin(), sorted.end(), c);
+        found += static_cast<std::size_t>(to - from);
+    }
+    for (std::size_t stray = found; stray < list.size(); ++stray)
+        out.Add([&] { return fmt::format("the {} list holds a chip that is no longer on the board", name); });
+}
+
+void CheckFrameWith(Breaches& out, const std::vector<Chip*>& chips) {
+    const Extent extent = CheckCells(out);
+    CheckChips(out, chips, extent);
+    CheckList(Chip::busyList, chips, "busy", out);
+    CheckList(Chip::gravityBlockers, chips, "gravity-holding", out);
+}
+
+void CheckStillWith(Breaches& out, const Engine::World& world, const std::vector<Chip*>& chips) {
+    for (const Chip* c : chips) {
         if (c->busy())
-            out.push_back(fmt::format("{} is busy on a still board", Where(*c)));
+            out.Add([&] { return fmt::format("{} is busy on a still board", Where(*c)); });
         if (!c->gravity())
-            out.push_back(fmt::format("{} holds gravity on a still board", Where(*c)));
+            out.Add([&] { return fmt::format("{} holds gravity on a still board", Where(*c)); });
         // A chip plays its end after it has left its cell; one that keeps its cell has stopped half-way.
         if (c->destroying && c->slot && c->slot->chip() == c)
-            out.push_back(
-                fmt::format("{} is being destroyed but keeps its cell on a still board", Where(*c)));
+            out.Add([&] {
+                return fmt::format("{} is being destroyed but keeps its cell on a still board", Where(*c));
+            });
     }
-    for (const std::string& owner : world->StrayRoutineOwners())
-        out.push_back(fmt::format("a routine of the removed object {} is still scheduled", owner));
+    for (const std::string& owner : world.StrayRoutineOwners())
+        out.Add([&] { return fmt::format("a routine of the removed object {} is still scheduled", owner); });
 
     const SessionAssistant* s = SessionAssistant::main;
     if (!s)
-        return out;
+        return;
     if (s->swaping)
-        out.push_back("the session still counts a swap under way on a still board");
+        out.Add([] { return std::string("the session still counts a swap under way on a still board"); });
     const auto below = [&](const char* name, double value, double least) {
         if (!(value >= least))
-            out.push_back(fmt::format("the session's {} is {} (at least {} expected)", name, value, least));
+            out.Add([&] {
+                return fmt::format("the session's {} is {} (at least {} expected)", name, value, least);
+            });
     };
     below("movesCount", s->movesCount, 0);
     below("timeLeft", s->timeLeft, 0);
     if (!std::isfinite(s->timeLeft))
-        out.push_back(fmt::format("the session's timeLeft is {}", s->timeLeft));
+        out.Add([&] { return fmt::format("the session's timeLeft is {}", s->timeLeft); });
     below("score", s->score, 0);
     below("eventCount", s->eventCount, 0);
     below("swapEvent", s->swapEvent, 0);
@@ -173,8 +215,40 @@ std::vector<std::string> BoardState::CheckInvariants() {
     below("targetSugarDropsCount", s->targetSugarDropsCount, 0);
     below("creatingSugarDropsCount", s->creatingSugarDropsCount, 0);
     if (s->stars < 0 || s->stars > 3)
-        out.push_back(fmt::format("the session's stars are {} (0 to 3 expected)", s->stars));
-    return out;
+        out.Add([&] { return fmt::format("the session's stars are {} (0 to 3 expected)", s->stars); });
+}
+
+// The frame's checks and, on a still board, the still board's too, into `out`.
+void Check(Breaches& out, bool still) {
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world || !Slot::folder)
+        return;
+    const std::vector<Chip*> chips = world->FindObjectsOfType<Chip>(true);
+    CheckFrameWith(out, chips);
+    if (still)
+        CheckStillWith(out, *world, chips);
+}
+
+} // namespace
+
+std::vector<std::string> BoardState::CheckFrame() {
+    std::vector<std::string> lines;
+    Breaches out(&lines);
+    Check(out, false);
+    return lines;
+}
+
+std::vector<std::string> BoardState::CheckInvariants() {
+    std::vector<std::string> lines;
+    Breaches out(&lines);
+    Check(out, true);
+    return lines;
+}
+
+bool BoardState::Holds(bool still) {
+    Breaches out(nullptr);
+    Check(out, still);
+    return !out.any();
 }
 
 bool BoardState::BoardBuilt() {

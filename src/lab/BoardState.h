@@ -28,6 +28,9 @@ public:
     // being destroyed in its cell, no swap under way, no routine left of a removed object, and the session's
     // counters within their ranges.
     static std::vector<std::string> CheckInvariants();
+    // The same checks (CheckInvariants when `still`, else CheckFrame) without describing anything: true
+    // when every one holds. What runs after every frame; the descriptions are made only once it fails.
+    static bool Holds(bool still);
 
     // The layers, rows top first, one string per cell ("#" where there is no cell):
     //   board: "" for no chip, else the chip type, with ":Colour" for coloured chips ("SimpleChip:Red");

@@ -88,11 +88,12 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
 }
 
 PlayResult Bot::PlayOnce(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
-                         double temperature, LabSetup setup) {
+                         double temperature, LabSetup setup, BoardChecks checks) {
     const auto started = std::chrono::steady_clock::now();
     PlayResult result;
     {
         LabWorld w(content, level, seed, LabWorld::kFrameTime, 0, 0, std::move(setup));
+        w.checkBoard = checks;
         Bot bot(seed, temperature);
         result = bot.Play(w);
     }

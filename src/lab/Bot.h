@@ -51,9 +51,10 @@ public:
     // Plays the level of the world to its end, or until `maxFrames` frames have been stepped.
     PlayResult Play(LabWorld& world, std::int64_t maxFrames = kMaxFrames);
 
-    // One play in a fresh world of its own.
+    // One play in a fresh world of its own, checked as `checks` says.
     static PlayResult PlayOnce(const Engine::Content& content, const LabLevel& level, std::uint64_t seed,
-                               double temperature, LabSetup setup = {});
+                               double temperature, LabSetup setup = {},
+                               BoardChecks checks = BoardChecks::EveryFrame);
 
     // Ten minutes of game time: far beyond any shipped level, and a bound for a bot stuck on a board.
     static constexpr std::int64_t kMaxFrames = 60 * 60 * 10;

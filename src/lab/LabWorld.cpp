@@ -70,7 +70,7 @@ void LabWorld::Step(FrameInput input) {
     world.Step();
     ++frame_;
     Watch();
-    if (checkBoard)
+    if (checkBoard != BoardChecks::Off)
         CheckBoard();
     if (onFrame)
         onFrame(frame_);
@@ -90,10 +90,13 @@ void LabWorld::Watch() {
 void LabWorld::CheckBoard() {
     if (!BoardState::BoardBuilt())
         return;
-    std::vector<std::string> breaches =
-        BoardState::IsStill() ? BoardState::CheckInvariants() : BoardState::CheckFrame();
-    if (!breaches.empty())
-        throw BoardBreach(levelName_, seed_, frame_, std::move(breaches));
+    // The checks describe nothing while they hold; only a breach is looked at again, in words.
+    const bool still = BoardState::IsStill();
+    if (!still && checkBoard != BoardChecks::EveryFrame)
+        return;
+    if (!BoardState::Holds(still))
+        throw BoardBreach(levelName_, seed_, frame_,
+                          still ? BoardState::CheckInvariants() : BoardState::CheckFrame());
 }
 
 bool LabWorld::RunUntilBuilt(int maxFrames) {

@@ -48,6 +48,13 @@ public:
     std::vector<std::string> breaches;
 };
 
+// Which of the board's checks (BoardState) a lab world runs after its frames.
+enum class BoardChecks {
+    Off,         // none: a recording keeps a breaking play whole, a measurement wants the bare frame
+    StillBoards, // all of them on every frame on which the board is still
+    EveryFrame,  // those, and the frame's checks after every other frame of a built board
+};
+
 // Where a lab world's player stands before the game scene starts: the wall clock's moment (default
 // Engine::Clock::DefaultMoment()) and the device store (default a fresh MemoryStore, so a first start).
 struct LabSetup {
@@ -79,8 +86,9 @@ public:
     std::function<void(std::int64_t frame)> onFrame;
 
     // After every frame of a built board its frame invariants are checked, and at every still board all of
-    // them; the first breach throws BoardBreach. Off only where a measurement wants the bare frame.
-    bool checkBoard = true;
+    // them; the first breach throws BoardBreach. A play test checks the still boards only (see
+    // PlaytestOptions::checks).
+    BoardChecks checkBoard = BoardChecks::EveryFrame;
 
     // Frames stepped so far; the next frame's input is recorded under this number.
     std::int64_t frame() const { return frame_; }

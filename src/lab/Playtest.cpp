@@ -95,7 +95,7 @@ std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std:
                 PlayResult& result = results[levelIndex].plays[slot];
                 result = Bot::PlayOnce(content, results[levelIndex].level,
                                        options.seed + static_cast<std::uint64_t>(play), options.temperature,
-                                       options.setup ? options.setup() : LabSetup{});
+                                       options.setup ? options.setup() : LabSetup{}, options.checks);
                 result.play = play;
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failureLock);

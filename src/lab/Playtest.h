@@ -30,6 +30,9 @@ struct PlaytestOptions {
     // Where each play's player starts (called on the worker threads); none: a first start at the default
     // moment.
     std::function<LabSetup()> setup;
+    // A play test is a measurement: every still board is checked, the frames between only when asked
+    // (the soak checks them all). The checks never change a play, they only stop a breaking one.
+    BoardChecks checks = BoardChecks::StillBoards;
 };
 
 // The plays of one level in the order of their index (`PlayResult::play`): all of them, or a shard's.

@@ -219,7 +219,7 @@ Replay Replay::Record(const Engine::Content& content, const std::filesystem::pat
     r.frameTime = LabWorld::kFrameTime;
     LabWorld w(content, level, seed, r.frameTime);
     // A play that breaks the board's rules is recorded whole, so its replay shows the breach.
-    w.checkBoard = false;
+    w.checkBoard = BoardChecks::Off;
     w.onInput = [&r](std::int64_t frame, const FrameInput& input) { r.inputs[frame] = input; };
     w.onFrame = [&r](std::int64_t frame) {
         if (frame % kCheckpointFrames == 0)

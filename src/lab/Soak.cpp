@@ -79,6 +79,7 @@ SoakReport Soak::Run(const Engine::Content& content, const std::vector<LabLevel>
     play.jobs = options.jobs;
     play.seed = options.seed;
     play.temperature = options.temperature;
+    play.checks = BoardChecks::EveryFrame;
     std::vector<LevelPlays> results;
     try {
         results = Playtest::Run(content, levels, play, progress);

@@ -99,7 +99,9 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
         ASSERT_TRUE(w.RunUntilBuilt());
         w.RunUntilIdle();
         ASSERT_TRUE(BoardState::CheckInvariants().empty());
+        ASSERT_TRUE(BoardState::Holds(true));
         c.make();
+        EXPECT_FALSE(BoardState::Holds(true));
         const std::vector<std::string> breaches = BoardState::CheckInvariants();
         EXPECT_TRUE(std::any_of(breaches.begin(), breaches.end(), [&](const std::string& b) {
             return b.find(c.breach) != std::string::npos;
@@ -113,6 +115,32 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
             EXPECT_EQ(e.frame, w.frame());
         }
     }
+}
+
+// The busy and gravity lists are only compared with the live chips: an entry that is none of them (a chip
+// freed without leaving the list) is named once per entry, one listed twice is still a live chip.
+TEST(BoardChecks, ListEntriesThatAreNoLiveChipAreNamed) {
+    LabWorld w(Content(), SmallLevel(), 3);
+    ASSERT_TRUE(w.RunUntilBuilt());
+    w.RunUntilIdle();
+    Chip* live = Slot::GetSlot({1, 1})->chip();
+    int freed[2] = {};
+    for (std::vector<Chip*>* list : {&Chip::busyList, &Chip::gravityBlockers}) {
+        const std::size_t size = list->size();
+        list->insert(list->end(), {live, live});
+        EXPECT_TRUE(BoardState::Holds(false));
+        list->insert(list->end(), {reinterpret_cast<Chip*>(&freed[0]), reinterpret_cast<Chip*>(&freed[1])});
+        EXPECT_FALSE(BoardState::Holds(false));
+        const std::vector<std::string> breaches = BoardState::CheckFrame();
+        list->resize(size);
+        EXPECT_EQ(std::count_if(breaches.begin(), breaches.end(),
+                                [](const std::string& b) {
+                                    return b.ends_with("list holds a chip that is no longer on the board");
+                                }),
+                  2)
+            << ::testing::PrintToString(breaches);
+    }
+    EXPECT_TRUE(BoardState::Holds(true));
 }
 
 // A short soak of two levels: every play ends with every check held, and a world's heap is measured on
