@@ -101,7 +101,12 @@ void Chip::Awake() {
             content && !entry.clip.empty() ? content->FindClip(entry.clip) : nullptr;
         if (!clip)
             continue;
-        clips[entry.name] = clip;
+        if (auto known = std::find_if(clips.begin(), clips.end(),
+                                      [&](const auto& c) { return c.first == entry.name; });
+            known != clips.end())
+            known->second = clip;
+        else
+            clips.emplace_back(entry.name, clip);
         if (!animation_)
             animation_ = gameObject().AddComponent<Engine::Animation>();
         animation_->AddClip(*clip, entry.name);
@@ -158,7 +163,18 @@ Vector3 Chip::LocalPosition() const {
 }
 
 bool Chip::IsAtHome() const {
-    return slot && transform().position() == slot->transform().position();
+    const Slot* s = slot.get();
+    return s && IsAt(*s);
+}
+
+bool Chip::IsAt(const Slot& s) const {
+    const Engine::Transform& t = transform();
+    const Engine::Transform& cell = s.transform();
+    // A chip resting at its cell's origin is there without walking up the board: its world position is
+    // then the cell's own, worked out from equal values (at most a zero's sign apart).
+    if (t.parent() == &cell && t.localPosition.x == 0 && t.localPosition.y == 0 && t.localPosition.z == 0)
+        return true;
+    return t.position() == cell.position();
 }
 
 bool Chip::IsMatchebleByColour() const {
@@ -343,18 +359,22 @@ void Chip::Swap(Chip* chip, Side side) {
         SessionAssistant::main->SwapByPlayer(chip, neighbour->chip(), false);
 }
 
+bool Chip::HasClip(std::string_view name) const {
+    return std::any_of(clips.begin(), clips.end(), [name](const auto& c) { return c.first == name; });
+}
+
 void Chip::Play(std::string_view name) {
-    if (animation_ && clips.contains(name))
+    if (animation_ && HasClip(name))
         animation_->Play(name);
 }
 
 void Chip::Stop(std::string_view name) {
-    if (animation_ && clips.contains(name))
+    if (animation_ && HasClip(name))
         animation_->Stop(name);
 }
 
 bool Chip::IsPlaying(std::string_view name) const {
-    return animation_ && clips.contains(name) && animation_->IsPlaying(name);
+    return animation_ && HasClip(name) && animation_->IsPlaying(name);
 }
 
 bool Chip::IsPlaying() const {
@@ -366,7 +386,7 @@ Engine::RoutineHandle Chip::Complete(std::string_view name) {
 }
 
 Engine::Routine Chip::CompleteRoutine(std::string name) {
-    if (!animation_ || !clips.contains(name))
+    if (!animation_ || !HasClip(name))
         co_return;
     for (;;) {
         const Engine::AnimationState* state = animation_ ? animation_->GetState(name) : nullptr;
@@ -398,7 +418,13 @@ Engine::Routine Chip::FallingRoutine() {
                 DestroyChip();
             co_return;
         }
-        while (!(transform().localPosition == Vector3::zero()) || !(impulse == Vector3::zero())) {
+        // Busy from the first step until the chip is home. The steps end the walk themselves, and free the
+        // chip as they do; one brought home by something else is freed here, as it is found there.
+        for (;;) {
+            if (transform().localPosition == Vector3::zero() && impulse == Vector3::zero()) {
+                SetBusy(false);
+                break;
+            }
             SetBusy(true);
             if (!destroying) {
                 const float dt = Engine::Time::deltaTime();
@@ -407,7 +433,6 @@ Engine::Routine Chip::FallingRoutine() {
                     break;
             }
             co_await Engine::NextFrame();
-            SetBusy(false);
         }
     }
 }

@@ -9,9 +9,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -60,7 +60,9 @@ public:
     IChipLogic* logic = nullptr; // a component of this same object, so it lives exactly as long
     // Authored (name, clip) entries; `clips` is built from them when the chip wakes.
     std::vector<Clip> clipList;
-    std::map<std::string, const Engine::AnimationClip*, std::less<>> clips;
+    // A short list searched in place: a chip has a handful of clips, told apart mostly by length, and the
+    // kinds ask for one by name every frame while they wait for it to end.
+    std::vector<std::pair<std::string, const Engine::AnimationClip*>> clips;
 
     bool busy() const { return busy_; }
     void SetBusy(bool value);
@@ -101,6 +103,8 @@ public:
     // The chip's position relative to its cell's centre (its world position when it has no cell).
     Engine::Vector3 LocalPosition() const;
     bool IsAtHome() const;
+    // Whether the chip stands where `s` is (world positions within the usual tolerance).
+    bool IsAt(const Slot& s) const;
 
     static void ResetAll();
 
@@ -118,6 +122,7 @@ private:
     Engine::Routine MinimizeRoutine();
     Engine::Routine FlashingRoutine(std::int32_t eventCount);
     Engine::Routine CompleteRoutine(std::string name);
+    bool HasClip(std::string_view name) const;
 
     bool busy_ = false;
     std::size_t busyAt_ = 0; // where the chip stands in busyList while busy

@@ -32,7 +32,7 @@ void SlotGravity::GravityReaction() {
     Chip* chip = slot->chip();
     if (!chip || !Chip::gravityBlockers.empty())
         return;
-    if (!(chip->transform().position() == slot->transform().position()))
+    if (!chip->IsAt(*slot))
         return;
 
     Slot* below = (*slot)[gravityDirection];
@@ -67,13 +67,14 @@ bool SlotGravity::Slide(Side diagonal, Side beside) {
     Chip* chip = slot ? slot->chip() : nullptr;
     if (!chip)
         return false;
+    // Only reads until the move: the cheap refusals first (on a full board the target holds a chip).
     Slot* target = (*slot)[diagonal];
-    if (!target || target->block)
+    if (!target || target->block || target->chip() || !target->GetShadow())
         return false;
     const Slot* down = (*slot)[gravityDirection];
     const Slot* side = (*slot)[beside];
     const bool cornerOpen = (down && (*down)[beside]) || (side && (*side)[gravityDirection]);
-    if (!cornerOpen || target->chip() || !target->GetShadow() || target->GetChipShadow())
+    if (!cornerOpen || target->GetChipShadow())
         return false;
     target->SetChip(chip);
     return true;

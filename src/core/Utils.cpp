@@ -75,15 +75,6 @@ bool IsStraight(Side side) {
     return side == Side::Top || side == Side::Bottom || side == Side::Right || side == Side::Left;
 }
 
-Side RotateSide(Side side, int steps) {
-    int index = -1;
-    for (int i = 0; i < 8; ++i)
-        if (allSides[static_cast<std::size_t>(i)] == side)
-            index = i;
-    const int turned = ((index + steps) % 8 + 8) % 8;
-    return allSides[static_cast<std::size_t>(turned)];
-}
-
 Engine::Routine WaitFor(std::function<bool()> condition, float delay) {
     float t = 0;
     for (;;) {

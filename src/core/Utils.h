@@ -7,6 +7,7 @@
 #include "engine/Routine.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -30,7 +31,15 @@ Side SideVertical(Side side);
 // Degrees counter-clockwise from Right.
 float SideToAngle(Side side);
 // Turns by `steps` eighths of a turn, clockwise for positive steps; Null counts as one step before Top.
-Side RotateSide(Side side, int steps);
+// Inline and by table: gravity turns its direction four times for every resting chip every frame.
+inline Side RotateSide(Side side, int steps) {
+    // The place of each side's value in allSides; -1 for Null.
+    constexpr std::array<int, 9> place{-1, 0, 4, 2, 6, 1, 7, 3, 5};
+    const auto v = static_cast<std::int32_t>(side);
+    const int index = v >= 0 && v <= 8 ? place[static_cast<std::size_t>(v)] : -1;
+    const int turned = ((index + steps) % 8 + 8) % 8;
+    return allSides[static_cast<std::size_t>(turned)];
+}
 bool IsStraight(Side side);
 const char* SideName(Side side);
 

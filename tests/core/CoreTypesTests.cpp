@@ -36,8 +36,13 @@ TEST(Sides, RotationIsATrueModuloOverTheClockwiseList) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(RotateSide(c.side, c.steps), c.expected) << Utils::SideName(c.side) << " " << c.steps;
-    for (Side s : Utils::allSides)
-        EXPECT_EQ(RotateSide(s, 8), s);
+    // Every side and turn against the clockwise list itself.
+    for (int i = 0; i < 8; ++i)
+        for (int steps = -17; steps <= 17; ++steps)
+            EXPECT_EQ(RotateSide(Utils::allSides[static_cast<std::size_t>(i)], steps),
+                      Utils::allSides[static_cast<std::size_t>(((i + steps) % 8 + 8) % 8)])
+                << i << " " << steps;
+    EXPECT_EQ(RotateSide(static_cast<Side>(42), 1), Side::Top) << "an unknown value turns like Null";
 }
 
 TEST(Sides, MirrorOffsetsAndParts) {
