@@ -8,7 +8,6 @@
 #include "engine/ContentProblems.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/ArtPainter.h"
-#include "session/GameStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +21,7 @@ namespace {
 // The sprite names of the shipped content, and a few that match no rule.
 const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = [] {
-        Zelk::GameStart::RegisterAll();
-        const Engine::Content& content = Engine::Content::Load(ZelkFuzz::DataDir());
+        const Engine::Content& content = ZelkFuzz::ShippedContent();
         std::vector<std::string> out{"", "NoSuchSprite", "Block99999999999", "ChipMauve"};
         for (const Engine::SpriteInfo& sprite : content.sprites())
             out.push_back(sprite.name);

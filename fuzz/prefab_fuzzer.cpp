@@ -5,13 +5,11 @@
 //
 //   scripts/fuzz builds and runs it over data/prefabs.
 #include "FuzzData.h"
-#include "core/GameData.h"
 #include "engine/Content.h"
 #include "engine/ContentProblems.h"
 #include "engine/Prefab.h"
 #include "engine/PrefabLibrary.h"
 #include "engine/World.h"
-#include "session/GameStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +31,7 @@ struct FuzzNames : Engine::ContentNames {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const Engine::Content& content = [&]() -> const Engine::Content& {
-        Zelk::GameStart::RegisterAll();
-        Zelk::GameData::Load(ZelkFuzz::DataDir());
-        return Engine::Content::Load(ZelkFuzz::DataDir());
-    }();
+    const Engine::Content& content = ZelkFuzz::ShippedContent();
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Engine::PrefabLibrary library;

@@ -40,14 +40,21 @@ std::optional<std::string> ReadContentFile(const std::filesystem::path& file, st
         why = "cannot be read";
         return std::nullopt;
     }
-    // Read at most one byte past the cap, so a file that grows meanwhile is still refused.
-    std::string text(static_cast<std::size_t>(maxSize) + 1, '\0');
+    // Room for the size found and one byte more: a file that has grown meanwhile is read on to one byte
+    // past the cap, so it is still refused. (Room for the whole cap would be zeroed for every file read.)
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in.bad() && text.size() > size && text.size() <= maxSize) {
+        std::string more(static_cast<std::size_t>(maxSize) + 1 - text.size(), '\0');
+        in.read(more.data(), static_cast<std::streamsize>(more.size()));
+        more.resize(static_cast<std::size_t>(in.gcount()));
+        text += more;
+    }
     if (in.bad()) {
         why = "cannot be read";
         return std::nullopt;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > maxSize) {
         why = fmt::format("expected a file of at most {} bytes, found more", maxSize);
         return std::nullopt;

@@ -85,6 +85,7 @@ TEST(Art, PatternsMatchNamesAndCaptureTheirColourAndNumber) {
         {"*Generator*", "SlotGenerator", true, "", -1},
         {"*Shard*", "Shard", true, "", -1},
         {"CrossBombArm{colour}", "CrossBombArmPurple", true, "Purple", -1},
+        {"Jelly**{n}", "JellyLayer2", true, "", 2},
     };
     for (const Case& c : cases) {
         ArtBook::Captures captures;
@@ -93,6 +94,32 @@ TEST(Art, PatternsMatchNamesAndCaptureTheirColourAndNumber) {
             continue;
         EXPECT_EQ(captures.colour, c.colour) << c.name;
         EXPECT_EQ(captures.number.value_or(-1), c.number) << c.name;
+    }
+}
+
+// Patterns of many stars (the fuzzer wrote "Ladybird" and 130 stars before "Wing{colour}") once took time
+// growing exponentially with the stars, and the game's start never ended.
+TEST(Art, PatternsOfManyStarsMatchAtOnce) {
+    std::string stars(130, '*');
+    std::string alternating;
+    for (int i = 0; i < 40; ++i)
+        alternating += "*a";
+    struct Case {
+        std::string pattern;
+        std::string name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Ladybird" + stars + "Wing{colour}", "LadybirdLeftWingRed", true},
+        {"Ladybird" + stars + "Wing{colour}", "LadybirdLeftWingRedX", false},
+        {alternating, std::string(39, 'a'), false},
+        {alternating, std::string(60, 'a'), true},
+        {alternating + "b", std::string(80, 'a') + "b", true},
+        {alternating + "b", std::string(80, 'a') + "c", false},
+    };
+    for (const Case& c : cases) {
+        ArtBook::Captures captures;
+        EXPECT_EQ(ArtBook::Match(c.pattern, c.name, captures), c.matches) << c.pattern << " / " << c.name;
     }
 }
 

@@ -5,10 +5,12 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 namespace Zelk::Sdl {
 
@@ -51,49 +53,70 @@ std::string ArtBook::ShapeList() {
     return out;
 }
 
-bool ArtBook::Match(std::string_view pattern, std::string_view name, Captures& captures) {
-    if (pattern.empty())
-        return name.empty();
-    if (pattern[0] == '*') {
-        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-            Captures trial = captures;
-            if (Match(pattern.substr(1), name.substr(skip), trial)) {
-                captures = trial;
-                return true;
-            }
-        }
-        return false;
+namespace {
+
+// Matches pattern[i..] against name[j..]. Whether a rest matches depends only on where it starts, never on
+// what was captured before, so a rest found not to match is remembered in `failed` and never tried again:
+// a pattern of many stars ("A****…*B", "*a*a*a…") costs pattern × name steps instead of growing
+// exponentially with its stars.
+bool MatchFrom(std::string_view pattern, std::string_view name, std::size_t i, std::size_t j,
+               ArtBook::Captures& captures, std::unordered_set<std::uint64_t>& failed) {
+    // Literal characters one by one, up to the next star or placeholder.
+    while (i < pattern.size() && pattern[i] != '*' && !StartsWith(pattern.substr(i), "{colour}") &&
+           !StartsWith(pattern.substr(i), "{n}")) {
+        if (j >= name.size() || name[j] != pattern[i])
+            return false;
+        ++i;
+        ++j;
     }
-    if (StartsWith(pattern, "{colour}")) {
-        for (const char* colour : kColours) {
+    if (i == pattern.size())
+        return j == name.size();
+    const std::uint64_t here = static_cast<std::uint64_t>(i) * (name.size() + 1) + j;
+    if (failed.count(here))
+        return false;
+    const std::string_view rest = name.substr(j);
+    bool matched = false;
+    auto attempt = [&](std::size_t nextI, std::size_t nextJ, auto&& capture) {
+        ArtBook::Captures trial = captures;
+        capture(trial);
+        if (MatchFrom(pattern, name, nextI, nextJ, trial, failed)) {
+            captures = std::move(trial);
+            matched = true;
+        }
+    };
+    if (pattern[i] == '*') {
+        std::size_t next = i;
+        while (next < pattern.size() && pattern[next] == '*')
+            ++next; // a run of stars matches what one star does
+        for (std::size_t skip = j; skip <= name.size() && !matched; ++skip)
+            attempt(next, skip, [](ArtBook::Captures&) {});
+    } else if (pattern[i] == '{' && pattern[i + 1] == 'c') {
+        for (const char* colour : ArtBook::kColours) {
             const std::string_view c = colour;
-            if (!StartsWith(name, c))
-                continue;
-            Captures trial = captures;
-            trial.colour = c;
-            if (Match(pattern.substr(8), name.substr(c.size()), trial)) {
-                captures = trial;
-                return true;
-            }
+            if (StartsWith(rest, c))
+                attempt(i + 8, j + c.size(), [&](ArtBook::Captures& t) { t.colour = c; });
+            if (matched)
+                break;
         }
-        return false;
-    }
-    if (StartsWith(pattern, "{n}")) {
+    } else {
         std::size_t digits = 0;
-        while (digits < name.size() && digits < 6 && name[digits] >= '0' && name[digits] <= '9')
+        while (digits < rest.size() && digits < 6 && rest[digits] >= '0' && rest[digits] <= '9')
             ++digits;
         // Longest run first, so "Block12" reads 12 rather than 1 followed by a literal 2.
-        for (std::size_t n = digits; n >= 1; --n) {
-            Captures trial = captures;
-            trial.number = std::stoi(std::string(name.substr(0, n)));
-            if (Match(pattern.substr(3), name.substr(n), trial)) {
-                captures = trial;
-                return true;
-            }
-        }
-        return false;
+        for (std::size_t n = digits; n >= 1 && !matched; --n)
+            attempt(i + 3, j + n,
+                    [&](ArtBook::Captures& t) { t.number = std::stoi(std::string(rest.substr(0, n))); });
     }
-    return !name.empty() && name[0] == pattern[0] && Match(pattern.substr(1), name.substr(1), captures);
+    if (!matched)
+        failed.insert(here);
+    return matched;
+}
+
+} // namespace
+
+bool ArtBook::Match(std::string_view pattern, std::string_view name, Captures& captures) {
+    std::unordered_set<std::uint64_t> failed;
+    return MatchFrom(pattern, name, 0, 0, captures, failed);
 }
 
 ArtBook ArtBook::Load(const std::filesystem::path& file) {
