@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <spdlog/spdlog.h>
+#include <typeinfo>
 
 namespace Engine {
 
@@ -89,8 +90,16 @@ void Animation::OnEnable() {
         Play(clip);
 }
 
+bool Animation::Resting() const {
+    return !fadeTarget_ &&
+           std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; });
+}
+
 void Animation::Update() {
-    Advance(world().time().deltaTime);
+    // Most players rest most of the time (a chip between its clips): with no clip playing and no fade
+    // there is nothing to move, pose or call.
+    if (!Resting())
+        Advance(world().time().deltaTime);
 }
 
 AnimationState& Animation::AddClip(const AnimationClip& c, std::string name) {
@@ -201,6 +210,8 @@ void Animation::DropFade() {
 
 void Animation::Advance(float deltaTime) {
     due_.clear();
+    if (Resting())
+        return;
     for (auto& s : states_) {
         if (!s->enabled)
             continue;
@@ -267,6 +278,11 @@ void Animation::Advance(float deltaTime) {
         if (!taken)
             spdlog::debug("Animation on {}: nobody takes event '{}'", object.name, e->function);
     }
+    // The list goes back for the next frame's events, so passing them allocates nothing.
+    if (due_.empty()) {
+        events.clear();
+        due_.swap(events);
+    }
 }
 
 void Animation::Sample() {
@@ -302,14 +318,36 @@ void Animation::Sample() {
         t.localRotation = rotation / rotationWeight;
     if (colorWeight > 0) {
         const Color c = color * (1.0f / colorWeight);
-        // Walked in place, not gathered into lists: this runs every frame for every clip that colours.
-        for (const auto& component : gameObject().components())
-            if (component->IsDestroyed())
-                continue;
-            else if (auto* r = dynamic_cast<SpriteRenderer*>(component.get()))
-                r->color = c;
-            else if (auto* g = dynamic_cast<Graphic*>(component.get()))
-                g->color = c;
+        const auto& components = gameObject().components();
+        if (!ColorTargetsMatch(components))
+            GatherColorTargets(components);
+        for (const ColorTarget& target : colorTargets_)
+            if (target.color && !target.component->IsDestroyed())
+                *target.color = c;
+    }
+}
+
+bool Animation::ColorTargetsMatch(const std::vector<std::unique_ptr<Component>>& components) const {
+    if (components.size() != colorTargets_.size())
+        return false;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component* c = components[i].get();
+        if (c != colorTargets_[i].component || &typeid(*c) != colorTargets_[i].type)
+            return false;
+    }
+    return true;
+}
+
+void Animation::GatherColorTargets(const std::vector<std::unique_ptr<Component>>& components) {
+    colorTargets_.clear();
+    for (const auto& component : components) {
+        Component* c = component.get();
+        Color* color = nullptr;
+        if (auto* r = dynamic_cast<SpriteRenderer*>(c))
+            color = &r->color;
+        else if (auto* g = dynamic_cast<Graphic*>(c))
+            color = &g->color;
+        colorTargets_.push_back({c, &typeid(*c), color});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ContentTestComponents.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
+#include "engine/Image.h"
 #include "engine/Prefab.h"
 #include "engine/SpriteRenderer.h"
 #include "support/TestWorld.h"
@@ -165,6 +166,27 @@ TEST_F(AnimationTest, ColourKeysTintTheObjectsRenderer) {
     const Color c = anim->GetComponent<SpriteRenderer>()->color;
     EXPECT_FLOAT_EQ(c.r, 0.5f);
     EXPECT_FLOAT_EQ(c.a, 0.5f);
+}
+
+TEST_F(AnimationTest, ColourFollowsTheComponentsTheObjectHasNow) {
+    Animation* anim = Player({"Tint"});
+    anim->Play("Tint");
+    w.RunFrames(2);
+    auto* image = anim->gameObject().AddComponent<Image>();
+    w.RunFrames(2);
+    EXPECT_FLOAT_EQ(image->color.r, 0.5f) << "a graphic added while the clip plays";
+
+    Destroy(image);
+    anim->GetState("Tint")->time = 0.75f;
+    anim->Sample();
+    EXPECT_FLOAT_EQ(image->color.r, 0.5f) << "destroyed, though not yet freed";
+    EXPECT_FLOAT_EQ(anim->GetComponent<SpriteRenderer>()->color.r, 0.25f);
+
+    w.RunFrames(1); // frees the image: the next one may take its place in memory
+    auto* again = anim->gameObject().AddComponent<Image>();
+    w.RunFrames(1);
+    EXPECT_FLOAT_EQ(again->color.r, 0.0f);
+    EXPECT_FLOAT_EQ(anim->GetComponent<SpriteRenderer>()->color.r, 0.0f);
 }
 
 TEST_F(AnimationTest, CrossFadeBlendsOverItsLengthThenStopsTheOldClip) {
