@@ -2,19 +2,58 @@
 
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "core/Side.h"
 
 namespace Zelk {
 
 static_assert(Chip::universalColorId == 10);
 
-ColourGrid::ColourGrid(bool byColour, bool squares) : squares_(squares) {
+ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squares) {
     colours_.fill(kNone);
+    chips_.fill(nullptr);
+    // While nothing moves a chip's place does not matter to whether it may match: Chip::IsMatcheble is
+    // then its kind-and-colour half.
+    const bool still = Chip::busyList.empty();
+    std::array<bool, kPlaces> free{}; // a chip that may be swapped: no blocker over it
     for (const auto& [coord, ref] : Slot::all) {
-        const Slot* slot = ref.get();
-        const Chip* chip = slot ? slot->chip() : nullptr;
-        if (chip && CellTable<int>::InRange(slot->coord) &&
-            (byColour ? chip->IsMatchebleByColour() : chip->IsMatcheble()))
-            colours_[static_cast<std::size_t>(Index(slot->coord))] = chip->id;
+        Slot* slot = ref.get();
+        if (!slot || !CellTable<int>::InRange(slot->coord))
+            continue;
+        const int at = Index(slot->coord);
+        cells_[count_++] = {slot, at};
+        Chip* chip = slot->chip();
+        if (!chip)
+            continue;
+        const auto i = static_cast<std::size_t>(at);
+        chips_[i] = chip;
+        if ((byColour || still) ? chip->IsMatchebleByColour() : chip->IsMatcheble())
+            colours_[i] = chip->id;
+        if (swaps)
+            free[i] = !slot->block;
+    }
+    if (!swaps)
+        return;
+    // A swap needs a chip on both sides and no blocker on either.
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Cell& cell = cells_[i];
+        Swaps& out = swaps_[i];
+        out = {};
+        if (!free[static_cast<std::size_t>(cell.at)])
+            continue;
+        if (Slot* right = (*cell.slot)[Side::Right]) {
+            const int at = Index(right->coord);
+            if (CellTable<int>::InRange(right->coord) && free[static_cast<std::size_t>(at)]) {
+                out.right = right;
+                out.rightAt = at;
+            }
+        }
+        if (Slot* top = (*cell.slot)[Side::Top]) {
+            const int at = Index(top->coord);
+            if (CellTable<int>::InRange(top->coord) && free[static_cast<std::size_t>(at)]) {
+                out.top = top;
+                out.topAt = at;
+            }
+        }
     }
 }
 
@@ -43,14 +82,14 @@ template <class ColourAt> bool ColourGrid::Squares(int at, std::int32_t id, Colo
            (right && bottom && joins(1 - kStride)) || (left && top && joins(kStride - 1));
 }
 
-bool ColourGrid::MayLine(int2 c) const {
+bool ColourGrid::MayLine(int at) const {
     const auto colourAt = [this](int i) { return colours_[static_cast<std::size_t>(i)]; };
-    return Lines(Index(c), colourAt(Index(c)), colourAt);
+    return Lines(at, colourAt(at), colourAt);
 }
 
-bool ColourGrid::MaySquare(int2 c) const {
+bool ColourGrid::MaySquare(int at) const {
     const auto colourAt = [this](int i) { return colours_[static_cast<std::size_t>(i)]; };
-    return squares_ && Squares(Index(c), colourAt(Index(c)), colourAt);
+    return squares_ && Squares(at, colourAt(at), colourAt);
 }
 
 bool ColourGrid::LooksAfterSwap(int at, int from, std::int32_t arriving, std::int32_t leaving) const {
@@ -60,41 +99,82 @@ bool ColourGrid::LooksAfterSwap(int at, int from, std::int32_t arriving, std::in
     return Lines(at, arriving, colourAt) || (squares_ && Squares(at, arriving, colourAt));
 }
 
+void ColourGrid::Trade(int a, int b) {
+    std::swap(colours_[static_cast<std::size_t>(a)], colours_[static_cast<std::size_t>(b)]);
+    std::swap(chips_[static_cast<std::size_t>(a)], chips_[static_cast<std::size_t>(b)]);
+}
+
+bool ColourGrid::Bits::None() const {
+    std::uint64_t any = 0;
+    for (const std::uint64_t w : words)
+        any |= w;
+    return any == 0;
+}
+
+ColourGrid::Bits ColourGrid::Bits::Beside(int step) const {
+    // Every step of the analyses is shorter than a word.
+    static_assert(2 * kStride < 64);
+    Bits out;
+    constexpr std::size_t n = std::tuple_size_v<decltype(words)>;
+    if (step > 0) {
+        const int back = 64 - step;
+        for (std::size_t k = 0; k < n; ++k)
+            out.words[k] = (words[k] >> step) | (k + 1 < n ? words[k + 1] << back : 0);
+    } else {
+        const int s = -step, back = 64 + step;
+        for (std::size_t k = 0; k < n; ++k)
+            out.words[k] = (words[k] << s) | (k > 0 ? words[k - 1] >> back : 0);
+    }
+    return out;
+}
+
+ColourGrid::Bits ColourGrid::Bits::operator&(const Bits& o) const {
+    Bits out;
+    for (std::size_t k = 0; k < words.size(); ++k)
+        out.words[k] = words[k] & o.words[k];
+    return out;
+}
+
+ColourGrid::Bits ColourGrid::Bits::operator|(const Bits& o) const {
+    Bits out;
+    for (std::size_t k = 0; k < words.size(); ++k)
+        out.words[k] = words[k] | o.words[k];
+    return out;
+}
+
 void ColourGrid::PrepareSwaps() {
-    std::array<Cells, kPlainColours> joins{}; // by colour: the cells whose chip joins it
-    for (std::size_t i = 0; i < colours_.size(); ++i) {
-        const std::int32_t c = colours_[i];
-        if (c == kUniversal)
-            for (Cells& cells : joins)
-                cells.set(i);
-        else if (c >= 0 && c < kPlainColours)
-            joins[static_cast<std::size_t>(c)].set(i);
+    std::array<Bits, kPlainColours> joins{}; // by colour: the cells whose chip joins it
+    for (std::size_t c = 0; c < count_; ++c) {
+        const int i = cells_[c].at;
+        const std::int32_t colour = colours_[static_cast<std::size_t>(i)];
+        if (colour == kUniversal)
+            for (Bits& cells : joins)
+                cells.Set(i);
+        else if (colour >= 0 && colour < kPlainColours)
+            joins[static_cast<std::size_t>(colour)].Set(i);
     }
     for (std::size_t k = 0; k < joins.size(); ++k) {
-        const Cells& j = joins[k];
-        std::array<Cells, 4>& arrivals = arrivals_[k];
-        if (j.none()) {
+        const Bits& j = joins[k];
+        std::array<Bits, 4>& arrivals = arrivals_[k];
+        if (j.None()) {
             arrivals = {};
             continue;
         }
         // Each cell's bit says whether its neighbour `step` away joins.
-        const auto beside = [&j](int step) {
-            return step > 0 ? j >> static_cast<std::size_t>(step) : j << static_cast<std::size_t>(-step);
-        };
-        const Cells r1 = beside(1), r2 = beside(2), l1 = beside(-1), l2 = beside(-2);
-        const Cells t1 = beside(kStride), t2 = beside(2 * kStride), b1 = beside(-kStride),
-                    b2 = beside(-2 * kStride);
-        const Cells vertical = (t1 & b1) | (t1 & t2) | (b1 & b2);
-        const Cells horizontal = (l1 & r1) | (l1 & l2) | (r1 & r2);
+        const Bits r1 = j.Beside(1), r2 = j.Beside(2), l1 = j.Beside(-1), l2 = j.Beside(-2);
+        const Bits t1 = j.Beside(kStride), t2 = j.Beside(2 * kStride), b1 = j.Beside(-kStride),
+                   b2 = j.Beside(-2 * kStride);
+        const Bits vertical = (t1 & b1) | (t1 & t2) | (b1 & b2);
+        const Bits horizontal = (l1 & r1) | (l1 & l2) | (r1 & r2);
         arrivals[0] = (l1 & l2) | vertical;   // from the right: no partner there
         arrivals[1] = (r1 & r2) | vertical;   // from the left
         arrivals[2] = (b1 & b2) | horizontal; // from above
         arrivals[3] = (t1 & t2) | horizontal; // from below
         if (squares_) {
-            const Cells topRight = t1 & r1 & beside(kStride + 1);
-            const Cells bottomLeft = b1 & l1 & beside(-kStride - 1);
-            const Cells rightBottom = r1 & b1 & beside(1 - kStride);
-            const Cells leftTop = l1 & t1 & beside(kStride - 1);
+            const Bits topRight = t1 & r1 & j.Beside(kStride + 1);
+            const Bits bottomLeft = b1 & l1 & j.Beside(-kStride - 1);
+            const Bits rightBottom = r1 & b1 & j.Beside(1 - kStride);
+            const Bits leftTop = l1 & t1 & j.Beside(kStride - 1);
             arrivals[0] |= bottomLeft | leftTop;
             arrivals[1] |= topRight | rightBottom;
             arrivals[2] |= bottomLeft | rightBottom;

@@ -4,47 +4,94 @@
 #include "core/int2.h"
 
 #include <array>
-#include <bitset>
 #include <climits>
 #include <cstdint>
 
 namespace Zelk {
 
-// The board's matchable colours at one moment, by coordinate: for each cell the colour id of its chip when
-// match detection may use that chip now, else none. The scans and the move search ask it first whether a
-// cell can be part of a line or a square at all, and run the full analyses (with their worth and their
-// chip lists) only where it says yes. It answers exactly as the analyses decide whether a match exists,
-// so a no is never wrong; a yes may still find nothing.
+class Chip;
+class Slot;
+
+// The board at one moment, read once into flat arrays by coordinate: for each cell its chip, and the colour
+// id of that chip when match detection may use the chip now, else none. The scans and the move search ask
+// it first whether a cell can be part of a line or a square at all, and run the full analyses (with their
+// worth and their chip lists) only where it says yes, reading the runs from here rather than through the
+// cell table. It answers exactly as the analyses decide whether a match exists, so a no is never wrong; a
+// yes may still find nothing.
 class ColourGrid {
 public:
-    // Reads the live board (Slot::all); `byColour` as the analyses take it, `squares` whether 2 × 2 blocks
-    // count as matches.
-    ColourGrid(bool byColour, bool squares);
+    // One cell of the board, in the board's order.
+    struct Cell {
+        Slot* slot;
+        int at; // the cell's place in the grid
+    };
+    // For the move search: a cell's neighbours to the right and above when the chips can be swapped with
+    // them (a passable link, no blocker on either cell, a chip in each), else null.
+    struct Swaps {
+        Slot* right = nullptr;
+        Slot* top = nullptr;
+        int rightAt = 0; // their places in the grid
+        int topAt = 0;
+    };
 
-    // Whether the chip at cell `c` of the board is in a line of three or more of its colour (universal
-    // chips joining).
-    bool MayLine(int2 c) const;
-    // Whether the chip at `c` is in a 2 × 2 block of its colour.
-    bool MaySquare(int2 c) const;
+    // Reads the live board (Slot::all); `byColour` as the analyses take it, `squares` whether 2 × 2 blocks
+    // count as matches, `swaps` whether to note each cell's swaps too (the move search).
+    ColourGrid(bool byColour, bool squares, bool swaps = false);
+
+    const Cell* begin() const { return cells_.data(); }
+    const Cell* end() const { return cells_.data() + count_; }
+    const Swaps& SwapsOf(const Cell& cell) const { return swaps_[static_cast<std::size_t>(&cell - begin())]; }
+
+    // The largest board with a margin of two empty cells all round, so that the runs and blocks around a
+    // cell of the board never need a bounds check.
+    static constexpr int kMargin = 2;
+    static constexpr int kStride = LevelProfile::maxSize + 2 * kMargin;
+    static constexpr int kPlaces = kStride * kStride;
+    // A cell's place in the grid.
+    static constexpr int Index(int2 c) { return (c.y + kMargin) * kStride + c.x + kMargin; }
+    Chip* ChipAt(int at) const { return chips_[static_cast<std::size_t>(at)]; }
+    // The chip at `c` when it carries on a match of colour `id`, else null: as the analyses judge it.
+    Chip* Joining(int2 c, std::int32_t id) const {
+        const auto i = static_cast<std::size_t>(Index(c));
+        return Joins(colours_[i], id) ? chips_[i] : nullptr;
+    }
+
+    // Whether the analysed chip, standing at `c`, may match at all.
+    bool Usable(int2 c, const Chip&) const { return colours_[static_cast<std::size_t>(Index(c))] != kNone; }
+
+    // Whether the chip at grid place `at` is in a line of three or more of its colour (universal chips
+    // joining).
+    bool MayLine(int at) const;
+    // Whether the chip at `at` is in a 2 × 2 block of its colour.
+    bool MaySquare(int at) const;
     // The same for the chip that arrives at `at` when the chips at `at` and `from` (a straight neighbour)
     // trade cells.
-    bool MayMatchAfterSwap(int2 at, int2 from) const {
-        const int a = Index(at);
-        const int f = Index(from);
-        const std::int32_t arriving = colours_[static_cast<std::size_t>(f)];
-        const std::int32_t leaving = colours_[static_cast<std::size_t>(a)];
-        // The chip going the other way cannot join a plain arriving colour of another: the cell it goes to
-        // is then simply not a partner, and the prepared cells answer.
-        if (swapsPrepared_ && arriving >= 0 && arriving < kPlainColours && leaving != arriving &&
-            leaving != kUniversal) {
-            const int step = f - a;
-            const int side = step == 1 ? 0 : step == -1 ? 1 : step == kStride ? 2 : step == -kStride ? 3 : -1;
-            if (side >= 0)
-                return arrivals_[static_cast<std::size_t>(arriving)][static_cast<std::size_t>(side)].test(
-                    static_cast<std::size_t>(a));
-        }
-        return LooksAfterSwap(a, f, arriving, leaving);
+    bool MayMatchAfterSwap(int at, int from) const {
+        const int step = from - at;
+        return MayMatchAfterSwap(at, from,
+                                 step == 1          ? 0
+                                 : step == -1       ? 1
+                                 : step == kStride  ? 2
+                                 : step == -kStride ? 3
+                                                    : -1);
     }
+    // The same when the arriving chip comes from the named side of `at` (its straight neighbour there),
+    // which the move search knows for every swap it asks about.
+    bool MayMatchAfterSwapRight(int at, int from) const {
+        return MayMatchAfterSwap(at, from, from == at + 1 ? 0 : -1);
+    }
+    bool MayMatchAfterSwapLeft(int at, int from) const {
+        return MayMatchAfterSwap(at, from, from == at - 1 ? 1 : -1);
+    }
+    bool MayMatchAfterSwapUp(int at, int from) const {
+        return MayMatchAfterSwap(at, from, from == at + kStride ? 2 : -1);
+    }
+    bool MayMatchAfterSwapDown(int at, int from) const {
+        return MayMatchAfterSwap(at, from, from == at - kStride ? 3 : -1);
+    }
+    // Trades the chips of two grid places, as Slot::TradeChips does on the board; only while nothing
+    // moves, when whether a chip may match does not depend on where it stands. A second call undoes it.
+    void Trade(int a, int b);
 
     // Works out, for the whole board at once, where a chip of each plain colour would match if it arrived
     // from each straight side; MayMatchAfterSwap then reads one bit for a swap of two plain colours. For
@@ -53,30 +100,51 @@ public:
 
 private:
     static constexpr std::int32_t kNone = INT32_MIN; // no cell, no chip, or a chip that cannot match
-    // The largest board with a margin of two empty cells all round, so that the runs and blocks around a
-    // cell of the board never need a bounds check.
-    static constexpr int kMargin = 2;
-    static constexpr int kStride = LevelProfile::maxSize + 2 * kMargin;
 
-    static constexpr int Index(int2 c) { return (c.y + kMargin) * kStride + c.x + kMargin; }
     static bool Joins(std::int32_t colour, std::int32_t id) {
         return colour != kNone && (colour == id || colour == kUniversal);
     }
 
     static constexpr std::int32_t kUniversal = 10; // Chip::universalColorId
+    // `side` is where `from` lies as the prepared cells number it (Right, Left, Top, Bottom), -1 for none.
+    bool MayMatchAfterSwap(int at, int from, int side) const {
+        const std::int32_t arriving = colours_[static_cast<std::size_t>(from)];
+        const std::int32_t leaving = colours_[static_cast<std::size_t>(at)];
+        // The chip going the other way cannot join a plain arriving colour of another: the cell it goes to
+        // is then simply not a partner, and the prepared cells answer.
+        if (swapsPrepared_ && side >= 0 && arriving >= 0 && arriving < kPlainColours && leaving != arriving &&
+            leaving != kUniversal)
+            return arrivals_[static_cast<std::size_t>(arriving)][static_cast<std::size_t>(side)].Test(at);
+        return LooksAfterSwap(at, from, arriving, leaving);
+    }
     bool LooksAfterSwap(int at, int from, std::int32_t arriving, std::int32_t leaving) const;
     template <class ColourAt> static bool Lines(int at, std::int32_t id, ColourAt colourAt);
     template <class ColourAt> static bool Squares(int at, std::int32_t id, ColourAt colourAt);
 
-    // A bit per cell of the grid.
-    using Cells = std::bitset<kStride * kStride>;
+    // A bit per grid place, shifted as a whole in four words.
+    struct Bits {
+        std::array<std::uint64_t, kPlaces / 64> words{};
+
+        void Set(int i) { words[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64); }
+        bool Test(int i) const { return (words[static_cast<std::size_t>(i) / 64] >> (i % 64)) & 1; }
+        bool None() const;
+        // Bit i of the result is bit i + step of this one: whether the place `step` away is set.
+        Bits Beside(int step) const;
+        Bits operator&(const Bits& o) const;
+        Bits operator|(const Bits& o) const;
+        Bits& operator|=(const Bits& o) { return *this = *this | o; }
+    };
     static constexpr std::int32_t kPlainColours = 6;
 
-    std::array<std::int32_t, kStride * kStride> colours_;
+    std::array<std::int32_t, kPlaces> colours_;
+    std::array<Chip*, kPlaces> chips_;
+    std::array<Cell, kCellCount> cells_;
+    std::array<Swaps, kCellCount> swaps_;
+    std::size_t count_ = 0;
     bool squares_;
     // By plain colour and the side the chip arrives from (Right, Left, Top, Bottom): the cells it would
     // match in, its neighbour on that side taking the cell's own chip of another, not universal, colour.
-    std::array<std::array<Cells, 4>, kPlainColours> arrivals_;
+    std::array<std::array<Bits, 4>, kPlainColours> arrivals_;
     bool swapsPrepared_ = false;
 };
 

@@ -25,6 +25,7 @@ class Transform;
 namespace Zelk {
 
 class Chip;
+class ColourGrid;
 class Slot;
 
 // How a session ends; see SessionAssistant::EndSession.
@@ -97,6 +98,10 @@ public:
     // (Chip::IsMatchebleByColour); the scans leave it false.
     std::optional<Solution> MatchAnaliz(Slot* slot, bool byColour = false);
     std::optional<Solution> MatchSquareAnaliz(Slot* slot, bool byColour = false);
+    // The same read from a grid of the board (taken with `byColour` false, and traded along with any
+    // chips traded since): the same solutions without going through the cell table.
+    std::optional<Solution> MatchAnaliz(Slot* slot, const ColourGrid& grid);
+    std::optional<Solution> MatchSquareAnaliz(Slot* slot, const ColourGrid& grid);
     std::vector<Solution> FindSolutions();
     // The same into a list the caller keeps, so repeated scans reuse its storage.
     void FindSolutions(std::vector<Solution>& solutions);

@@ -59,11 +59,29 @@ bool Joins(const Chip* chip, std::int32_t id, bool byColour) {
     return chip && (chip->id == id || chip->IsUniversalColor()) && Usable(*chip, byColour);
 }
 
-void Walk(const Cells& cells, int2 from, int2 step, std::int32_t id, bool byColour, Run& run) {
+// The board as the analyses read it: the live cell table, chip by chip.
+class LiveBoard {
+public:
+    explicit LiveBoard(bool byColour) : cells_(Slot::all), byColour_(byColour) {}
+
+    // The chip at `c` when it carries on a match of colour `id`, else null.
+    Chip* Joining(int2 c, std::int32_t id) const {
+        Chip* chip = ChipAt(cells_, c);
+        return Joins(chip, id, byColour_) ? chip : nullptr;
+    }
+    // Whether the analysed chip, standing at `c`, may match at all.
+    bool Usable(int2, const Chip& chip) const { return Zelk::Usable(chip, byColour_); }
+
+private:
+    const Cells& cells_;
+    bool byColour_;
+};
+
+template <class Board> void Walk(const Board& board, int2 from, int2 step, std::int32_t id, Run& run) {
     run.size = 0;
     for (int2 at = from + step; run.size < run.chips.size(); at = at + step) {
-        Chip* chip = ChipAt(cells, at);
-        if (!Joins(chip, id, byColour))
+        Chip* chip = board.Joining(at, id);
+        if (!chip)
             break;
         run.chips[run.size++] = chip;
     }
@@ -130,23 +148,28 @@ private:
 
 } // namespace
 
-std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot, bool byColour) {
+namespace {
+
+// The analyses, over either board: the live cells or a grid read from them (the same chips and the same
+// judgement of which may match, so the same solutions).
+template <class Board> std::optional<Solution> Square(const Board& board, Slot* slot, bool squares);
+
+template <class Board> std::optional<Solution> Line(const Board& board, Slot* slot, bool squares) {
     Chip* chip = slot ? slot->chip() : nullptr;
-    if (!chip || !Usable(*chip, byColour))
+    if (!chip || !board.Usable(slot->coord, *chip))
         return std::nullopt;
     if (chip->IsUniversalColor())
-        return BestAsEveryColour(*chip, [this, slot, byColour](std::optional<Solution>& best) {
-            Keep(best, MatchAnaliz(slot, byColour));
-            Keep(best, MatchSquareAnaliz(slot, byColour));
+        return BestAsEveryColour(*chip, [&board, slot, squares](std::optional<Solution>& best) {
+            Keep(best, Line(board, slot, squares));
+            Keep(best, Square(board, slot, squares));
         });
 
     const std::int32_t id = chip->id;
-    const Cells& cells = Slot::all;
     Run top, bottom, right, left;
-    Walk(cells, slot->coord, kStraight[0], id, byColour, top);
-    Walk(cells, slot->coord, kStraight[1], id, byColour, bottom);
-    Walk(cells, slot->coord, kStraight[2], id, byColour, right);
-    Walk(cells, slot->coord, kStraight[3], id, byColour, left);
+    Walk(board, slot->coord, kStraight[0], id, top);
+    Walk(board, slot->coord, kStraight[1], id, bottom);
+    Walk(board, slot->coord, kStraight[2], id, right);
+    Walk(board, slot->coord, kStraight[3], id, left);
     const std::size_t horizontal = right.size + left.size;
     const std::size_t vertical = top.size + bottom.size;
     if (horizontal < 2 && vertical < 2)
@@ -168,30 +191,26 @@ std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot, bool byColour)
     return solution;
 }
 
-std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot, bool byColour) {
-    if (!squareCombination)
+template <class Board> std::optional<Solution> Square(const Board& board, Slot* slot, bool squares) {
+    if (!squares)
         return std::nullopt;
     Chip* chip = slot ? slot->chip() : nullptr;
-    if (!chip || !Usable(*chip, byColour))
+    if (!chip || !board.Usable(slot->coord, *chip))
         return std::nullopt;
     if (chip->IsUniversalColor())
-        return BestAsEveryColour(*chip, [this, slot, byColour](std::optional<Solution>& best) {
-            Keep(best, MatchSquareAnaliz(slot, byColour));
+        return BestAsEveryColour(*chip, [&board, slot, squares](std::optional<Solution>& best) {
+            Keep(best, Square(board, slot, squares));
         });
 
     const std::int32_t id = chip->id;
     // The four 2 × 2 blocks holding the cell, in the order of their first straight side. A block needs
     // both of its straight cells, so those are looked at once for all four blocks, and a cell with no
     // partner beside it is done after four lookups.
-    const Cells& cells = Slot::all;
     std::array<Chip*, 4> beside{};
     bool any = false;
     for (std::size_t i = 0; i < kStraight.size(); ++i) {
-        Chip* other = ChipAt(cells, slot->coord + kStraight[i]);
-        if (Joins(other, id, byColour)) {
-            beside[i] = other;
-            any = true;
-        }
+        beside[i] = board.Joining(slot->coord + kStraight[i], id);
+        any = any || beside[i];
     }
     if (!any)
         return std::nullopt;
@@ -202,8 +221,8 @@ std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot, bool byC
         Chip* last = beside[kBlockPartner[i]];
         if (!first || !last)
             continue;
-        Chip* corner = ChipAt(cells, slot->coord + kBlocks[i][1]);
-        if (!Joins(corner, id, byColour))
+        Chip* corner = board.Joining(slot->coord + kBlocks[i][1], id);
+        if (!corner)
             continue;
         for (Chip* other : {first, corner, last})
             if (!solution.chips.Contains(other))
@@ -216,6 +235,24 @@ std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot, bool byC
     return solution;
 }
 
+} // namespace
+
+std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot, bool byColour) {
+    return Line(LiveBoard(byColour), slot, squareCombination);
+}
+
+std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot, bool byColour) {
+    return Square(LiveBoard(byColour), slot, squareCombination);
+}
+
+std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot, const ColourGrid& grid) {
+    return Line(grid, slot, squareCombination);
+}
+
+std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot, const ColourGrid& grid) {
+    return Square(grid, slot, squareCombination);
+}
+
 std::vector<Solution> SessionAssistant::FindSolutions() {
     std::vector<Solution> solutions;
     FindSolutions(solutions);
@@ -224,17 +261,15 @@ std::vector<Solution> SessionAssistant::FindSolutions() {
 
 void SessionAssistant::FindSolutions(std::vector<Solution>& solutions) {
     solutions.clear();
-    // The analyses, with their worth and chip lists, only where the colours show a match.
+    // The analyses, with their worth and chip lists, only where the colours show a match, reading the
+    // runs from the grid.
     const ColourGrid grid(false, squareCombination);
-    for (const auto& [coord, ref] : Slot::all) {
-        Slot* slot = ref.get();
-        if (!slot)
-            continue;
-        if (grid.MayLine(slot->coord))
-            if (auto line = MatchAnaliz(slot))
+    for (const ColourGrid::Cell& cell : grid) {
+        if (grid.MayLine(cell.at))
+            if (auto line = Line(grid, cell.slot, squareCombination))
                 solutions.push_back(std::move(*line));
-        if (grid.MaySquare(slot->coord))
-            if (auto square = MatchSquareAnaliz(slot))
+        if (grid.MaySquare(cell.at))
+            if (auto square = Square(grid, cell.slot, squareCombination))
                 solutions.push_back(std::move(*square));
     }
 }

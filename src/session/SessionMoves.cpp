@@ -57,19 +57,16 @@ std::optional<Solution> Best(std::optional<Solution> line, std::optional<Solutio
 // looked up once rather than once per swap.
 class MixKinds {
 public:
-    MixKinds() {
+    explicit MixKinds(const ColourGrid& grid) {
         const SessionAssistant* session = SessionAssistant::main;
         if (!session)
             return;
-        for (const auto& [coord, ref] : Slot::all) {
-            const Slot* slot = ref.get();
-            const Chip* chip = slot ? slot->chip() : nullptr;
-            if (chip && CellTable<int>::InRange(slot->coord))
-                named_[CellIndex(slot->coord)] = Named(session->mixes, chip->chipType);
-        }
+        for (const ColourGrid::Cell& cell : grid)
+            if (const Chip* chip = grid.ChipAt(cell.at))
+                named_[static_cast<std::size_t>(cell.at)] = Named(session->mixes, chip->chipType);
     }
 
-    bool Named(int2 c) const { return CellTable<int>::InRange(c) && named_[CellIndex(c)]; }
+    bool Named(int at) const { return named_[static_cast<std::size_t>(at)]; }
 
 private:
     bool Named(const std::vector<Mix>& table, std::string_view kind) {
@@ -83,7 +80,7 @@ private:
         return named;
     }
 
-    std::array<bool, kCellCount> named_{};
+    std::array<bool, ColourGrid::kPlaces> named_{};
     std::vector<std::pair<std::string_view, bool>> kinds_;
 };
 
@@ -126,29 +123,34 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
     if (!field || !field->gameObject().activeInHierarchy() || !LevelProfile::main)
         return;
     // Most swaps make nothing. A look at the colours tells which cell of a swap may make a match, and only
-    // those cells are analysed, with the two chips traded in the cells' tables alone. While anything moves,
-    // whether a chip may match depends on where it stands, which the colours cannot tell: then every swap
-    // is made for real, poses and all, and both cells are analysed.
+    // those cells are analysed, with the two chips traded in the cells' tables and the grid alone. While
+    // anything moves, whether a chip may match depends on where it stands, which the colours cannot tell:
+    // then every swap is made for real, poses and all, and both cells are analysed.
     const bool still = Chip::busyList.empty();
-    ColourGrid grid(false, squareCombination);
+    ColourGrid grid(false, squareCombination, true);
     if (still)
         grid.PrepareSwaps();
-    const MixKinds mixKinds;
+    const MixKinds mixKinds(grid);
     // Rows first, then columns, each in the board's order.
-    for (Side side : {Side::Right, Side::Top})
-        for (const auto& [coord, ref] : Slot::all) {
-            Slot* slot = ref.get();
-            Slot* near = slot ? (*slot)[side] : nullptr;
-            if (!near || slot->block || near->block)
+    for (const bool rows : {true, false})
+        for (const ColourGrid::Cell& cell : grid) {
+            const ColourGrid::Swaps& swaps = grid.SwapsOf(cell);
+            Slot* near = rows ? swaps.right : swaps.top;
+            if (!near)
                 continue;
-            const Chip* a = slot->chip();
-            const Chip* b = near->chip();
-            if (!a || !b || a->id == b->id)
+            Slot* slot = cell.slot;
+            const int at = cell.at;
+            const int nearAt = rows ? swaps.rightAt : swaps.topAt;
+            const Chip* a = grid.ChipAt(at);
+            const Chip* b = grid.ChipAt(nearAt);
+            if (a->id == b->id)
                 continue;
 
-            const bool trySlot = !still || grid.MayMatchAfterSwap(slot->coord, near->coord);
-            const bool tryNear = !still || grid.MayMatchAfterSwap(near->coord, slot->coord);
-            const bool mix = mixKinds.Named(slot->coord) && mixKinds.Named(near->coord) &&
+            const bool trySlot = !still || (rows ? grid.MayMatchAfterSwapRight(at, nearAt)
+                                                 : grid.MayMatchAfterSwapUp(at, nearAt));
+            const bool tryNear = !still || (rows ? grid.MayMatchAfterSwapLeft(nearAt, at)
+                                                 : grid.MayMatchAfterSwapDown(nearAt, at));
+            const bool mix = mixKinds.Named(at) && mixKinds.Named(nearAt) &&
                              Mix::ContainsThisMix(a->chipType, b->chipType);
             if (!trySlot && !tryNear && !mix)
                 continue; // rated 0: not a move
@@ -158,19 +160,20 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
             move.to = near->coord;
             std::optional<Solution> atSlot;
             std::optional<Solution> atNear;
-            if (trySlot || tryNear) {
-                if (still)
-                    Slot::TradeChips(*slot, *near);
-                else
-                    AnalizSwap(move);
+            if (still && (trySlot || tryNear)) {
+                Slot::TradeChips(*slot, *near);
+                grid.Trade(at, nearAt);
                 if (trySlot)
-                    atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
+                    atSlot = Best(MatchAnaliz(slot, grid), MatchSquareAnaliz(slot, grid));
                 if (tryNear)
-                    atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
-                if (still)
-                    Slot::TradeChips(*slot, *near);
-                else
-                    AnalizSwap(move);
+                    atNear = Best(MatchAnaliz(near, grid), MatchSquareAnaliz(near, grid));
+                Slot::TradeChips(*slot, *near);
+                grid.Trade(at, nearAt);
+            } else if (trySlot || tryNear) {
+                AnalizSwap(move);
+                atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
+                atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
+                AnalizSwap(move);
             }
 
             if (atSlot)
