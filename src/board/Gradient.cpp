@@ -56,8 +56,16 @@ Gradient::Inputs Gradient::CurrentInputs(const Engine::Graphic& graphic) const {
     return {GradientType, Offset, StartColor, EndColor, known ? Engine::Color{0, 0, 0, 0} : graphic.color};
 }
 
+Engine::Graphic* Gradient::FindGraphic() {
+    if (Engine::Graphic* kept = graphic_.get())
+        return kept;
+    Engine::Graphic* found = GetComponent<Engine::Graphic>();
+    graphic_ = found;
+    return found;
+}
+
 void Gradient::Apply() {
-    auto* graphic = GetComponent<Engine::Graphic>();
+    auto* graphic = FindGraphic();
     if (!graphic)
         return;
     appliedFrom_ = CurrentInputs(*graphic);
@@ -77,8 +85,7 @@ void Gradient::OnEnable() {
 
 void Gradient::Update() {
     // Compared bit for bit, so a change of sign of a zero counts as a change too.
-    if (const auto* graphic = GetComponent<Engine::Graphic>();
-        graphic && hasApplied_ && graphic->cornerColors) {
+    if (const auto* graphic = FindGraphic(); graphic && hasApplied_ && graphic->cornerColors) {
         const Inputs now = CurrentInputs(*graphic);
         if (std::memcmp(&now, &appliedFrom_, sizeof now) == 0 &&
             std::memcmp(&*graphic->cornerColors, &applied_, sizeof applied_) == 0)
@@ -88,7 +95,7 @@ void Gradient::Update() {
 }
 
 void Gradient::OnDisable() {
-    if (auto* graphic = GetComponent<Engine::Graphic>())
+    if (auto* graphic = FindGraphic())
         graphic->cornerColors.reset();
 }
 

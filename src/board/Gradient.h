@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/CornerColors.h"
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 #include <vector>
 
@@ -51,6 +52,10 @@ private:
         Engine::Color plain;
     };
     Inputs CurrentInputs(const Engine::Graphic& graphic) const;
+    // The element: the object's first graphic, kept while it lives (components join an object at the
+    // end of its list and never move, so an earlier one cannot take its place).
+    Engine::Graphic* FindGraphic();
+    Engine::Ref<Engine::Graphic> graphic_;
 
     // What the last Apply worked from and wrote. A frame whose inputs are bit for bit the same, on an
     // element whose corners still hold exactly what was written, would write the same corners again.

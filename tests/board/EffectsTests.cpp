@@ -9,6 +9,7 @@
 #include "board/SetSortingLayer.h"
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
+#include "engine/Image.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -241,6 +242,13 @@ TEST_F(EffectsTest, AVerticalGradientRunsFromTheStartColourAtTheTopToTheEndColou
 
     gradient->SetEnabled(false);
     EXPECT_FALSE(text->cornerColors) << "switched off, the label shows its own colour";
+
+    // The element removed, the graphic that takes its place is the one coloured.
+    gradient->SetEnabled(true);
+    Engine::Destroy(text);
+    auto* image = o->AddComponent<Engine::Image>();
+    w.RunFrames(1);
+    EXPECT_TRUE(image->cornerColors);
 }
 
 } // namespace
