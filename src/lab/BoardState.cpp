@@ -99,8 +99,9 @@ Extent CheckCells(Breaches& out) {
     const float cell =
         ProjectParameters::main ? ProjectParameters::main->slot_offset : GameParameters{}.slot_offset;
     Extent extent;
-    for (const auto& [coord, ref] : Slot::all) {
-        const Slot* s = ref.get();
+    for (const auto& entry : Slot::all) {
+        const int2 coord = entry.first; // a plain variable: the descriptions below capture it
+        const Slot* s = entry.second.get();
         if (!s) {
             out.Add([&] { return fmt::format("cell ({}, {}) of the cell table is gone", coord.x, coord.y); });
             continue;
