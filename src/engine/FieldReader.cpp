@@ -21,9 +21,21 @@ const json* FieldReader::Take(std::string_view name) {
     const auto it = fields_->find(name);
     if (it == fields_->end())
         return nullptr;
-    if (std::find(taken_.begin(), taken_.end(), name) == taken_.end())
+    if (checking() && std::find(taken_.begin(), taken_.end(), name) == taken_.end())
         taken_.emplace_back(name);
     return &*it;
+}
+
+const FieldRecording::Step* FieldReader::NextStep(std::string_view field, const void* type) {
+    if (replayAt_ < replay_->steps_.size()) {
+        const FieldRecording::Step& step = replay_->steps_[replayAt_];
+        if (step.type == type && step.field == field) {
+            ++replayAt_;
+            return &step;
+        }
+    }
+    diverged_ = true;
+    return nullptr;
 }
 
 void FieldReader::Problem(std::string_view field, const std::string& message) {
@@ -36,23 +48,17 @@ void FieldReader::Problem(std::string_view field, const std::string& message) {
 }
 
 void FieldReader::Finish() {
-    if (!fields_)
+    // Instantiating reads fields that were checked when the template was loaded.
+    if (!fields_ || !checking())
         return;
     if (!fields_->is_object()) {
-        if (problems_)
-            problems_->Add(
-                fmt::format("{}: expected an object of fields, got {}", context_, DescribeJson(*fields_)));
+        problems_->Add(
+            fmt::format("{}: expected an object of fields, got {}", context_, DescribeJson(*fields_)));
         return;
     }
-    for (const auto& [key, value] : fields_->items()) {
-        if (std::find(taken_.begin(), taken_.end(), key) != taken_.end())
-            continue;
-        const std::string line = fmt::format("{}: unknown field '{}'", context_, key);
-        if (problems_)
-            problems_->Add(line);
-        else
-            spdlog::error("instantiating {}", line);
-    }
+    for (const auto& [key, value] : fields_->items())
+        if (std::find(taken_.begin(), taken_.end(), key) == taken_.end())
+            problems_->Add(fmt::format("{}: unknown field '{}'", context_, key));
 }
 
 bool FieldReader::CheckName(std::string_view field, const std::string& name, Kind kind) {
@@ -80,24 +86,33 @@ bool FieldReader::CheckName(std::string_view field, const std::string& name, Kin
 }
 
 void FieldReader::ReadName(std::string_view field, std::string& value, Kind kind) {
-    const json* j = Take(field);
-    if (!j)
+    if (Replayed(field, value))
         return;
+    const json* j = Take(field);
     std::string name;
-    if (std::string why = JsonTo(*j, name); !why.empty()) {
-        Problem(field, why);
+    if (!j) {
+        Noted<std::string>(field, nullptr);
         return;
     }
-    if (CheckName(field, name, kind))
+    if (std::string why = JsonTo(*j, name); !why.empty()) {
+        Problem(field, why);
+        Noted<std::string>(field, nullptr);
+        return;
+    }
+    const bool known = CheckName(field, name, kind);
+    if (known)
         value = std::move(name);
+    Noted(field, known ? &value : nullptr);
 }
 
 void FieldReader::ReadNames(std::string_view field, std::vector<std::string>& value, Kind kind) {
-    const json* j = Take(field);
-    if (!j)
+    if (Replayed(field, value))
         return;
-    if (!j->is_array()) {
-        Problem(field, "expected a list of names, got " + DescribeJson(*j));
+    const json* j = Take(field);
+    if (!j || !j->is_array()) {
+        if (j)
+            Problem(field, "expected a list of names, got " + DescribeJson(*j));
+        Noted<std::vector<std::string>>(field, nullptr);
         return;
     }
     std::vector<std::string> names;
@@ -110,6 +125,7 @@ void FieldReader::ReadNames(std::string_view field, std::vector<std::string>& va
             names.push_back(std::move(name));
     }
     value = std::move(names);
+    Noted(field, &value);
 }
 
 bool FieldReader::ReadRefSpec(std::string_view field, const json& j, bool isObject, std::string& path,

@@ -14,7 +14,7 @@ namespace {
 
 // `path` is the node's path from the root ("" for the root itself); messages name children by it.
 bool ParseNode(const json& entry, const std::string& rootContext, const std::string& path, PrefabNode& node,
-               ContentProblems& problems, std::size_t& count) {
+               ContentProblems& problems, std::size_t& count, std::size_t& componentCount) {
     const std::string context = path.empty() ? rootContext : fmt::format("{}: child {}", rootContext, path);
     if (!entry.is_object()) {
         problems.Add(fmt::format("{}: expected an object, got {}", context, DescribeJson(entry)));
@@ -92,6 +92,7 @@ bool ParseNode(const json& entry, const std::string& rootContext, const std::str
                 }
                 component.context = fmt::format("{}: component {}", context, typeName);
                 node.components.push_back(std::move(component));
+                ++componentCount;
             }
         }
     }
@@ -107,7 +108,7 @@ bool ParseNode(const json& entry, const std::string& rootContext, const std::str
                                                   : fmt::format("#{}", i);
                 const std::string childPath = path.empty() ? childName : path + "/" + childName;
                 PrefabNode child;
-                if (ParseNode(c, rootContext, childPath, child, problems, count))
+                if (ParseNode(c, rootContext, childPath, child, problems, count, componentCount))
                     node.children.push_back(std::move(child));
             }
         }
@@ -135,6 +136,7 @@ GameObject* BuildNode(World& world, const PrefabNode& node, Transform* parent,
     if (!node.active)
         o->SetActive(false);
     FieldTarget target{node.path, o, {}};
+    target.components.reserve(node.components.size());
     for (const PrefabComponent& pc : node.components)
         target.components.emplace_back(pc.type,
                                        o->AttachComponent(pc.type->create(), pc.type->wantsUpdate, false));
@@ -151,7 +153,8 @@ std::unique_ptr<Prefab> Prefab::Parse(const json& entry, std::string file, std::
     auto prefab = std::make_unique<Prefab>();
     prefab->file_ = std::move(file);
     prefab->context_ = std::move(context);
-    if (!ParseNode(entry, prefab->context_, {}, prefab->root_, problems, prefab->nodeCount_))
+    if (!ParseNode(entry, prefab->context_, {}, prefab->root_, problems, prefab->nodeCount_,
+                   prefab->componentCount_))
         return nullptr;
     return prefab;
 }
@@ -188,19 +191,37 @@ GameObject* Prefab::Build(World& world, Transform* parent) const {
     tree.reserve(nodeCount_);
     GameObject* root = BuildNode(world, root_, parent, tree);
     // Fields once the whole tree stands, so a reference finds this instance's child, never the template's.
+    bool recorded = false;
+    std::call_once(recorded_, [&] {
+        recordings_.clear();
+        recordings_.resize(componentCount_);
+        ReadFields(tree, true);
+        recorded = true;
+    });
+    if (!recorded)
+        ReadFields(tree, false);
+    return root;
+}
+
+void Prefab::ReadFields(const std::vector<FieldTarget>& tree, bool record) const {
     std::size_t at = 0;
+    std::size_t component = 0;
     ForEachNode(root_, [&](const PrefabNode& node) {
         const FieldTarget& target = tree[at++];
         for (std::size_t i = 0; i < node.components.size(); ++i) {
             const PrefabComponent& pc = node.components[i];
+            FieldRecording& recording = recordings_[component++];
             if (!pc.type->read)
                 continue;
             FieldReader fields(pc.fields.is_null() ? nullptr : &pc.fields, pc.context, nullptr, nullptr,
                                &tree);
+            if (record)
+                fields.Record(recording);
+            else
+                fields.Replay(recording);
             pc.type->read(*target.components[i].second, fields);
         }
     });
-    return root;
 }
 
 GameObject* Prefab::Instantiate(World& world, Transform* parent) const {

@@ -2,16 +2,17 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentProblems.h"
+#include "engine/FieldReader.h"
 #include "engine/Math.h"
 
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
-class ContentNames;
 class GameObject;
 class Transform;
 class World;
@@ -62,10 +63,18 @@ public:
     const PrefabNode& root() const { return root_; }
 
 private:
+    // Sets the fields of a freshly built tree: the first time by decoding them and recording what each
+    // reader read, afterwards from those recordings.
+    void ReadFields(const std::vector<FieldTarget>& tree, bool record) const;
+
     std::string file_;
     std::string context_;
     PrefabNode root_;
     std::size_t nodeCount_ = 0;
+    std::size_t componentCount_ = 0;
+    // One per component in tree order, written once by the first instance (any thread), read-only after.
+    mutable std::once_flag recorded_;
+    mutable std::vector<FieldRecording> recordings_;
 };
 
 // Instantiates in the current world.

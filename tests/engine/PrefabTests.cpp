@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <set>
+#include <tuple>
 
 using namespace Engine;
 using namespace ContentTesting;
@@ -285,6 +287,94 @@ TEST_F(PrefabTest, InstancesUpdateAndSitUnderTheirParentAtTheTemplatesLocalPlace
     auto* ticker = Make("Defaults")->GetComponent<TestTicker>();
     w.RunFrames(3);
     EXPECT_EQ(ticker->updates, 3) << "a loaded component with an Update is scheduled like an added one";
+}
+
+// The first instance of a template decodes its fields and keeps what each reader read; later instances
+// copy those values. They must come out exactly as the first, with references into their own tree.
+TEST_F(PrefabTest, LaterInstancesGetExactlyTheFirstInstancesValues) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(Make("Probe"));
+    const auto* first = made[0]->GetComponent<TestProbe>();
+    for (GameObject* o : made) {
+        const auto* p = o->GetComponent<TestProbe>();
+        EXPECT_EQ(p->flag, first->flag);
+        EXPECT_EQ(p->count, first->count);
+        EXPECT_EQ(p->speed, first->speed);
+        EXPECT_EQ(p->label, first->label);
+        EXPECT_EQ(p->size, first->size);
+        EXPECT_EQ(p->offset, first->offset);
+        EXPECT_EQ(std::tie(p->tint.r, p->tint.g, p->tint.b, p->tint.a),
+                  std::tie(first->tint.r, first->tint.g, first->tint.b, first->tint.a));
+        EXPECT_EQ(p->mode, first->mode);
+        EXPECT_EQ(p->steps, first->steps);
+        EXPECT_EQ(p->sprite, first->sprite);
+        EXPECT_EQ(p->clip, first->clip);
+        ASSERT_EQ(p->entries.size(), first->entries.size());
+        for (std::size_t i = 0; i < p->entries.size(); ++i) {
+            EXPECT_EQ(p->entries[i].prefab, first->entries[i].prefab);
+            EXPECT_EQ(p->entries[i].weight, first->entries[i].weight);
+        }
+        GameObject* wing = &o->transform().Find("Body/Wing")->gameObject();
+        EXPECT_EQ(p->target.get(), wing);
+        EXPECT_EQ(p->renderer.get(), wing->GetComponent<SpriteRenderer>());
+        EXPECT_EQ(wing->GetComponent<SpriteRenderer>()->sprite, "dot");
+        EXPECT_EQ(p->countAtAwake, 3);
+    }
+}
+
+struct TestMood : Component {
+    int a = 0;
+    std::string b = "unset";
+    std::vector<TestProbe::Entry> list;
+};
+bool moodReadsBackwards = false;
+bool moodSkipsA = false;
+
+// A reader that asks for its fields in another order or leaves one out on a later run decodes them again
+// rather than taking a recorded value meant for another field.
+TEST_F(PrefabTest, AReaderThatReadsDifferentlyLaterStillGetsItsFields) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ComponentRegistry::Instance().Add<TestMood>("TestMood", [](TestMood& c, FieldReader& f) {
+            if (moodReadsBackwards) {
+                f.ReadList("list", c.list,
+                           [](TestProbe::Entry& e, FieldReader& ef) { ef.Read("weight", e.weight); });
+                f.Read("b", c.b);
+                if (!moodSkipsA)
+                    f.Read("a", c.a);
+            } else {
+                if (!moodSkipsA)
+                    f.Read("a", c.a);
+                f.Read("b", c.b);
+                f.ReadList("list", c.list,
+                           [](TestProbe::Entry& e, FieldReader& ef) { ef.Read("weight", e.weight); });
+            }
+        });
+    });
+    ContentProblems problems;
+    const auto prefab = Prefab::Parse(
+        nlohmann::json::parse(
+            R"({"name": "Mood", "components": [{"type": "TestMood", "fields": {"a": 4, "b": "bee", "list": [{"weight": 2}]}}]})"),
+        "test", "test: prefab Mood", problems);
+    ASSERT_TRUE(prefab);
+    ASSERT_TRUE(problems.lines().empty());
+    struct Case {
+        bool backwards;
+        bool skipsA;
+        int a;
+    };
+    for (const Case c : {Case{false, false, 4}, Case{false, false, 4}, Case{true, false, 4},
+                         Case{true, true, 0}, Case{false, true, 0}, Case{false, false, 4}}) {
+        moodReadsBackwards = c.backwards;
+        moodSkipsA = c.skipsA;
+        const auto* m = Instantiate(*prefab)->GetComponent<TestMood>();
+        EXPECT_EQ(m->a, c.a) << c.backwards << c.skipsA;
+        EXPECT_EQ(m->b, "bee") << c.backwards << c.skipsA;
+        ASSERT_EQ(m->list.size(), 1u);
+        EXPECT_EQ(m->list[0].weight, 2);
+    }
+    moodReadsBackwards = moodSkipsA = false;
 }
 
 } // namespace
