@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/SpriteAtlas.h"
 #include "session/GameStart.h"
 
 #include <algorithm>
@@ -224,4 +225,28 @@ TEST(Picture, AShippedLevelDrawsItsBoardWithEveryChipInItsColour) {
     EXPECT_GE(chips, 40) << "level 1 is an 8 × 8 board full of chips";
     EXPECT_GE(byColour.size(), 3u);
     EXPECT_GT(DistinctColours(picture), 100) << "the picture is nearly uniform";
+}
+
+TEST(Picture, TheAtlasForgetsLargePicturesNoLongerDrawnAndPaintsThemAgainTheSame) {
+    OffscreenRenderer picture(64, 64, ShippedArt(), nullptr);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    SpriteAtlas& atlas = picture.atlas();
+    const Sprite* background = atlas.Find("FieldBackground");
+    const Sprite* chip = atlas.Find("ChipRed");
+    ASSERT_NE(background->LevelFor(4000).texture, nullptr);
+    ASSERT_NE(chip->LevelFor(400).texture, nullptr);
+    EXPECT_EQ(atlas.texturesHeld(), 2) << "only the sizes drawn are made";
+
+    Engine::DrawList drawn;
+    drawn.items.emplace_back().sprite = "FieldBackground";
+    atlas.ForgetUnused(drawn);
+    EXPECT_EQ(atlas.texturesHeld(), 2) << "a sprite the list draws keeps its textures";
+
+    atlas.ForgetUnused(Engine::DrawList{});
+    EXPECT_EQ(atlas.texturesHeld(), 1) << "a small texture is kept";
+    EXPECT_FALSE(background->levels[0].made);
+    const std::size_t held = atlas.textureBytes();
+    EXPECT_NE(background->LevelFor(4000).texture, nullptr) << "drawn again, painted again";
+    EXPECT_EQ(atlas.textureBytes(), held + 1024u * 576 * 4);
+    EXPECT_EQ(atlas.texturesMade(), 3);
 }

@@ -477,9 +477,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 sound->Update();
             ++framesStepped;
             if (static_cast<double>(now - statsSince) / ticks >= 5) {
+                atlas.ForgetUnused(list);
                 spdlog::debug(
                     "{} frames in the last 5 s, {} of them drawn; {} textures of {:.1f} MB, sounds {:.1f} MB",
-                    framesStepped, framesDrawn, atlas.texturesMade(),
+                    framesStepped, framesDrawn, atlas.texturesHeld(),
                     static_cast<double>(atlas.textureBytes()) / 1e6,
                     sound ? static_cast<double>(sound->clipBytes()) / 1e6 : 0.0);
                 framesDrawn = framesStepped = 0;

@@ -1,5 +1,6 @@
 #include "platform/sdl/SpriteAtlas.h"
 
+#include "engine/DrawList.h"
 #include "engine/Resources.h"
 #include "platform/sdl/FontCache.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <spdlog/spdlog.h>
 #include <tuple>
 
@@ -95,6 +97,27 @@ void SpriteAtlas::Prepare(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         Find(name);
     Find(kDefaultParticle);
+}
+
+void SpriteAtlas::ForgetUnused(const Engine::DrawList& list) {
+    std::set<std::string_view> drawn;
+    for (const Engine::DrawItem& item : list.items)
+        drawn.insert(item.sprite);
+    for (auto& [name, sprite] : sprites_) {
+        if (drawn.contains(name))
+            continue;
+        for (Sprite::Level& level : sprite.levels) {
+            const std::size_t bytes =
+                static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
+            if (!level.texture || bytes < kForgettable)
+                continue;
+            SDL_DestroyTexture(level.texture);
+            level = {nullptr, level.width, level.height, false};
+            textureBytes_ -= bytes;
+            --texturesHeld_;
+            spdlog::debug("art: {} at {}×{} forgotten, not drawn", name, level.width, level.height);
+        }
+    }
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) {
@@ -213,6 +236,7 @@ void SpriteAtlas::MakeLevel(const Sprite& sprite, std::size_t index) {
     SDL_SetTextureBlendMode(level.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(level.texture, SDL_ScaleModeLinear);
     textureBytes_ += static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
+    ++texturesHeld_;
     ++texturesMade_;
     const double took =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();

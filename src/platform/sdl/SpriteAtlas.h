@@ -18,8 +18,9 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace Engine {
+class DrawList;
 class Resources;
-}
+} // namespace Engine
 
 namespace Zelk::Sdl {
 
@@ -68,13 +69,18 @@ public:
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     void Prepare(const std::vector<std::string>& names);
+    // Frees the large textures of the sprites the list does not draw, so that a level does not keep the
+    // map's and the menus' pictures; they are painted again when they are drawn again. The desktop calls
+    // it now and then, with the list it is drawing.
+    void ForgetUnused(const Engine::DrawList& list);
     // Null only for an empty name.
     const Sprite* Find(std::string_view name);
 
     const ArtBook& art() const { return art_; }
     std::size_t size() const { return sprites_.size(); }
-    // What the textures made so far hold, and how long painting them took.
+    // What the textures held now hold, how many were painted in all, and how long painting them took.
     std::size_t textureBytes() const { return textureBytes_; }
+    int texturesHeld() const { return texturesHeld_; }
     int texturesMade() const { return texturesMade_; }
     double paintMilliseconds() const { return paintMilliseconds_; }
 
@@ -95,6 +101,9 @@ private:
     friend struct Sprite;
     // Pixels of the full picture painted at a time: 1 MB of floats.
     static constexpr int kBandPixels = 65536;
+    // Textures smaller than this are kept even when not drawn: painting them again would cost more
+    // than they hold.
+    static constexpr std::size_t kForgettable = 512 * 1024;
 
     Sprite Make(std::string_view name);
     void MakeLevel(const Sprite& sprite, std::size_t level);
@@ -105,6 +114,7 @@ private:
     FontCache* fonts_;
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::size_t textureBytes_ = 0;
+    int texturesHeld_ = 0;
     int texturesMade_ = 0;
     double paintMilliseconds_ = 0;
 };
