@@ -3,21 +3,18 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return owner_->transform();
+namespace detail {
+std::size_t NextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
-World& Component::world() const {
-    return owner_->world();
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !IsDestroyed() && owner_->activeInHierarchy();
-}
+} // namespace detail
 
 void Component::SetEnabled(bool value) {
     if (value == enabled_)

@@ -3,15 +3,47 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class Transform;
 class World;
+
+namespace detail {
+// A small number per searched class, handed out on its first search: where its answers sit in a
+// ComponentClass.
+std::size_t NextTypeSlot();
+template <class T> std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+}
+
+struct TypeIndex;
+
+// What a world knows of one class of component: which searched classes it is (a component is a T when a
+// dynamic_cast to T succeeds), learnt on the first search for T, and the world's type lists it belongs to.
+// So a search by class costs a look-up instead of a cast for every component after the first of its class.
+struct ComponentClass {
+    std::vector<std::int8_t> is;     // by TypeSlot: 0 not asked yet, 1 yes, -1 no
+    std::vector<TypeIndex*> indexes; // see World::Members
+    std::uint64_t indexesVersion = ~std::uint64_t{0};
+
+    bool Learn(std::size_t slot, bool answer) {
+        if (slot >= is.size())
+            is.resize(slot + 1, 0);
+        is[slot] = answer ? 1 : -1;
+        return answer;
+    }
+};
+} // namespace detail
 
 // A piece of behaviour attached to a scene object. The hooks map the rules' "when created", "when switched
 // on", "when first started", "every frame", "when switched off" and "when removed".
@@ -26,9 +58,11 @@ public:
     // `enabled` switches Update (and OnEnable/OnDisable) only; routines go on regardless.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabled_ && live_; }
 
     template <class T> T* GetComponent() const;
+    // Whether this component is a T (or derives from one): dynamic_cast<T*>(this) != nullptr.
+    template <class T> bool Is() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
 
     // Runs the routine's first step at once; the routine then belongs to this component and ends when the
@@ -66,11 +100,16 @@ private:
     friend class detail::Task;
 
     GameObject* owner_ = nullptr;
+    detail::ComponentClass* class_ = nullptr; // set when it joins its world
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
     bool wantsUpdate_ = true;
+    // Kept by the world beside the states they mirror, so the frame loop reads the component alone:
+    // destroyed_ is IsDestroyed(), live_ is !IsDestroyed() && gameObject().activeInHierarchy().
+    bool destroyed_ = false;
+    bool live_ = false;
     std::vector<detail::Task*> routines_;
 };
 
@@ -84,6 +123,28 @@ template <class T> struct UpdateProbe : T {
 
 // Whether T (or a base between it and Component) overrides Update: only those are called every frame.
 template <class T> inline constexpr bool HasOwnUpdate = detail::UpdateProbe<T>::value;
+
+template <class T> bool Component::Is() const {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        if (class_) {
+            const std::size_t slot = detail::TypeSlot<T>();
+            if (slot < class_->is.size() && class_->is[slot] != 0)
+                return class_->is[slot] > 0;
+            return class_->Learn(slot, dynamic_cast<const T*>(this) != nullptr);
+        }
+    }
+    return dynamic_cast<const T*>(this) != nullptr;
+}
+
+// The component as a T, which Is<T>() said it is.
+template <class T> T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
+}
 
 } // namespace Engine
 

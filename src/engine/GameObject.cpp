@@ -13,6 +13,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, boo
     Component* c = component.get();
     c->owner_ = this;
     c->wantsUpdate_ = wantsUpdate;
+    c->live_ = !c->IsDestroyed() && activeInHierarchy_;
     components_.push_back(std::move(component));
     world_.RegisterComponent(c);
     if (awakeNow)
@@ -37,6 +38,8 @@ void GameObject::OnHierarchyActiveChanged(bool wasActive) {
 
 void GameObject::PropagateActive(bool active) {
     activeInHierarchy_ = active;
+    for (const auto& owned : components_)
+        owned->live_ = active && !owned->destroyed_;
     for (const auto& owned : components_) {
         Component* c = owned.get();
         if (c->IsDestroyed() || !c->awoken_)

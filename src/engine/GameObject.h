@@ -42,17 +42,15 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (!IsGone(c.get()))
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    return t;
+            if (!c->destroyed_ && c->Is<T>())
+                return ComponentAs<T>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (!IsGone(c.get()))
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    out.push_back(t);
+            if (!c->destroyed_ && c->Is<T>())
+                out.push_back(ComponentAs<T>(c.get()));
         return out;
     }
     // This object first, then its descendants depth-first; inactive objects only when asked.
@@ -78,12 +76,12 @@ private:
     friend class Transform;
     friend class World;
 
-    static bool IsGone(const Object* o) { return o->IsDestroyed(); }
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (IsDestroyed() || (!includeInactive && !activeInHierarchy_))
             return;
-        for (T* t : GetComponents<T>())
-            out.push_back(t);
+        for (const auto& c : components_)
+            if (!c->destroyed_ && c->Is<T>())
+                out.push_back(ComponentAs<T>(c.get()));
         for (const Transform* child : transform_.children())
             child->gameObject().CollectInChildren(out, includeInactive);
     }
@@ -95,8 +93,16 @@ private:
     Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool destroyed_ = false; // IsDestroyed(), read without the Ref block
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
+inline World& Component::world() const {
+    return owner_->world();
+}
 
 template <class T> T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

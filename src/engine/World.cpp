@@ -99,16 +99,30 @@ void World::RegisterComponent(Component* c) {
         updaters_.push_back(c);
     // Which searched types a component belongs to depends on its class alone: worked out once per class
     // (a cascade makes chips by the hundred, each matched against every searched type otherwise).
-    auto kinds = indexesOf_.find(std::type_index(typeid(*c)));
-    if (kinds == indexesOf_.end()) {
-        std::vector<TypeIndex*> belongs;
-        for (auto& [type, index] : typeIndex_)
-            if (index.matches(c))
-                belongs.push_back(&index);
-        kinds = indexesOf_.emplace(std::type_index(typeid(*c)), std::move(belongs)).first;
+    detail::ComponentClass& kind = classes_[&typeid(*c)];
+    c->class_ = &kind;
+    if (kind.indexesVersion != typeIndexVersion_) {
+        kind.indexes.clear();
+        for (const auto& index : typeIndexes_)
+            if (index && index->matches(c))
+                kind.indexes.push_back(index.get());
+        kind.indexesVersion = typeIndexVersion_;
     }
-    for (TypeIndex* index : kinds->second)
+    for (detail::TypeIndex* index : kind.indexes)
         index->members.push_back(c);
+}
+
+detail::TypeIndex& World::AddTypeIndex(std::size_t slot, bool (*matches)(const Component*)) const {
+    auto index = std::make_unique<detail::TypeIndex>();
+    index->matches = matches;
+    for (Component* c : components_)
+        if (matches(c))
+            index->members.push_back(c);
+    if (slot >= typeIndexes_.size())
+        typeIndexes_.resize(slot + 1);
+    typeIndexes_[slot] = std::move(index);
+    ++typeIndexVersion_; // every class's list of searched types now lacks this one
+    return *typeIndexes_[slot];
 }
 
 void World::AwakeComponent(Component* c) {
@@ -146,6 +160,8 @@ void World::MarkComponent(Component* c) {
     if (c->IsDestroyed())
         return;
     c->MarkDestroyed();
+    c->destroyed_ = true;
+    c->live_ = false;
     c->StopAllCoroutines();
     anyDestroyed_ = true;
 }
@@ -153,6 +169,7 @@ void World::MarkComponent(Component* c) {
 void World::MarkSubtree(GameObject* o) {
     if (!o->IsDestroyed()) {
         o->MarkDestroyed();
+        o->destroyed_ = true;
         for (const auto& c : o->components_)
             MarkComponent(c.get());
     }
@@ -235,22 +252,23 @@ void World::FreeDestroyed() {
     }
 
     // Now nothing of the dead runs any more: unhook and free.
-    std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
-    for (auto& [type, index] : typeIndex_)
-        std::erase_if(index.members, [](Component* c) { return c->IsDestroyed(); });
-    std::erase_if(updaters_, [](Component* c) { return c->IsDestroyed(); });
-    std::erase_if(pendingStart_, [](Component* c) { return c->IsDestroyed(); });
+    auto dead = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(components_, dead);
+    for (const auto& index : typeIndexes_)
+        if (index)
+            std::erase_if(index->members, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(pendingStart_, dead);
     for (auto& o : objects_) {
-        if (o->IsDestroyed()) {
+        if (o->destroyed_) {
             Transform* parent = o->transform().parent();
-            if (parent && !parent->gameObject().IsDestroyed())
+            if (parent && !parent->gameObject().destroyed_)
                 o->transform().Detach();
         } else {
-            std::erase_if(o->components_,
-                          [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
+            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         }
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     anyDestroyed_ = false;
 }
 
@@ -317,7 +335,7 @@ void World::RunUpdates() {
     const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updaters_[i];
-        if (c->started_ && c->enabled_ && !c->IsDestroyed() && c->gameObject().activeInHierarchy())
+        if (c->started_ && c->enabled_ && c->live_)
             c->Update();
     }
 }

@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +28,14 @@ namespace Engine {
 
 class AudioBackend;
 class Content;
+
+namespace detail {
+// The components of one searched class, in creation order (see World::Members).
+struct TypeIndex {
+    bool (*matches)(const Component*) = nullptr;
+    std::vector<Component*> members;
+};
+} // namespace detail
 
 struct WorldOptions {
     std::uint64_t seed = 1;
@@ -77,14 +84,14 @@ public:
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : Members<T>())
-            if (!c->IsDestroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-                out.push_back(dynamic_cast<T*>(c));
+            if (includeInactive ? !c->destroyed_ : c->live_)
+                out.push_back(ComponentAs<T>(c));
         return out;
     }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : Members<T>())
-            if (!c->IsDestroyed() && (includeInactive || c->gameObject().activeInHierarchy()))
-                return dynamic_cast<T*>(c);
+            if (includeInactive ? !c->destroyed_ : c->live_)
+                return ComponentAs<T>(c);
         return nullptr;
     }
     // Root objects (no parent) in creation order, destroyed ones skipped.
@@ -134,23 +141,13 @@ private:
     // The components of one searched type, in creation order. The searches run every frame (the event
     // system looks for canvases and open lists), and a full board has thousands of components; so the first
     // search of a type collects its members, and new components join the lists they belong to.
-    struct TypeIndex {
-        bool (*matches)(Component*) = nullptr;
-        std::vector<Component*> members;
-    };
     template <class T> const std::vector<Component*>& Members() const {
-        auto it = typeIndex_.find(std::type_index(typeid(T)));
-        if (it == typeIndex_.end()) {
-            TypeIndex index;
-            index.matches = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
-            for (Component* c : components_)
-                if (index.matches(c))
-                    index.members.push_back(c);
-            it = typeIndex_.emplace(std::type_index(typeid(T)), std::move(index)).first;
-            indexesOf_.clear(); // a class's list of searched types now lacks this one
-        }
-        return it->second.members;
+        const std::size_t slot = detail::TypeSlot<T>();
+        if (slot < typeIndexes_.size() && typeIndexes_[slot])
+            return typeIndexes_[slot]->members;
+        return AddTypeIndex(slot, [](const Component* c) { return c->Is<T>(); }).members;
     }
+    detail::TypeIndex& AddTypeIndex(std::size_t slot, bool (*matches)(const Component*)) const;
 
     friend class Component;
     friend class GameObject;
@@ -191,15 +188,17 @@ private:
     AudioBackend* audioBackend_ = nullptr;
     AppServices app_;
 
+    // By a component's own class; before objects_, so it outlives every component.
+    std::unordered_map<const std::type_info*, detail::ComponentClass> classes_;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> components_;               // creation order
     std::vector<Component*> updaters_;                 // creation order, those with an Update
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
-    mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_; // see Members
-    // By a component's own class: the searched types it belongs to (see RegisterComponent).
-    mutable std::unordered_map<std::type_index, std::vector<TypeIndex*>> indexesOf_;
+    mutable std::vector<std::unique_ptr<detail::TypeIndex>> typeIndexes_; // by TypeSlot, see Members
+    // Grows with every new type list, so a class learns the lists it belongs to again (RegisterComponent).
+    mutable std::uint64_t typeIndexVersion_ = 0;
     bool anyDestroyed_ = false;
 
     std::vector<std::unique_ptr<detail::Task>> tasks_; // start order
