@@ -125,6 +125,56 @@ TEST_F(SceneTest, LookupsSkipInactiveAndDestroyedObjects) {
     EXPECT_EQ(root->transform().Find("a/b"), nullptr);
 }
 
+struct Shape : Component {};
+struct Round : Shape {};
+struct Ball final : Round {};
+struct Square final : Shape {};
+
+TEST_F(SceneTest, SearchesByClassFindDerivedClassesWhicheverClassIsSeenFirst) {
+    GameObject* o = w.world.CreateObject("o");
+    Square* square = o->AddComponent<Square>();
+    EXPECT_EQ(w.world.FindObjectsOfType<Round>(), (std::vector<Round*>{})) << "searched before any Round";
+    Ball* ball = o->AddComponent<Ball>();
+    Round* round = o->AddComponent<Round>();
+    // The same classes asked again and again, in both orders: the answers a class has learnt stay right.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(o->GetComponent<Shape>(), square);
+        EXPECT_EQ(o->GetComponent<Round>(), ball);
+        EXPECT_EQ(o->GetComponent<Ball>(), ball);
+        EXPECT_EQ(o->GetComponents<Round>(), (std::vector<Round*>{ball, round}));
+        EXPECT_EQ(o->GetComponents<Shape>().size(), 3u);
+        EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+        EXPECT_EQ(w.world.FindObjectsOfType<Round>(), (std::vector<Round*>{ball, round}));
+        EXPECT_EQ(w.world.FindObjectsOfType<Square>(), (std::vector<Square*>{square}));
+        EXPECT_EQ(w.world.FindObjectsOfType<Component>().size(), 3u);
+    }
+    Ball* later = w.world.CreateObject("later")->AddComponent<Ball>();
+    EXPECT_EQ(w.world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{square, ball, round, later}));
+    Destroy(ball);
+    EXPECT_EQ(o->GetComponent<Round>(), round);
+    w.RunFrames(1);
+    EXPECT_EQ(w.world.FindObjectsOfType<Ball>(), (std::vector<Ball*>{later}));
+}
+
+TEST_F(SceneTest, MovingUnderAnInactiveParentStopsUpdatesAndSearchesUntilItIsActiveAgain) {
+    Probe* box = Make("box");
+    Probe* p = Make("p");
+    w.RunFrames(1);
+    box->gameObject().SetActive(false);
+    p->transform().SetParent(&box->transform());
+    events.clear();
+    w.RunFrames(1);
+    EXPECT_EQ(events, (Log{}));
+    EXPECT_TRUE(w.world.FindObjectsOfType<Probe>().empty());
+    EXPECT_FALSE(p->isActiveAndEnabled());
+    box->gameObject().SetActive(true);
+    events.clear();
+    w.RunFrames(1);
+    EXPECT_EQ(events, (Log{"box:Update", "p:Update"}));
+    EXPECT_EQ(w.world.FindObjectsOfType<Probe>(), (std::vector<Probe*>{box, p}));
+    EXPECT_TRUE(p->isActiveAndEnabled());
+}
+
 TEST_F(SceneTest, ReparentingKeepsTheWorldPositionUnlessToldOtherwise) {
     GameObject* board = w.world.CreateObject("board");
     board->transform().localPosition = {2, 3, 0};
