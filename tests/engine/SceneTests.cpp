@@ -127,8 +127,8 @@ TEST_F(SceneTest, LookupsSkipInactiveAndDestroyedObjects) {
 
 struct Shape : Component {};
 struct Round : Shape {};
-struct Ball final : Round {};
-struct Square final : Shape {};
+struct Ball : Round {};
+struct Square : Shape {};
 
 TEST_F(SceneTest, SearchesByClassFindDerivedClassesWhicheverClassIsSeenFirst) {
     GameObject* o = w.world.CreateObject("o");
