@@ -7,8 +7,12 @@
 namespace Engine {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = RotateZ(Vector3::Scale(local, localScale), localRotation) + localPosition;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    // Up the chain, each level scaling, turning and moving the point into its
+    // parent's space.
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = RotateZ(Vector3::Scale(p, t->localScale), t->localRotation) + t->localPosition;
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
