@@ -96,10 +96,7 @@ bool Animation::Resting() const {
 }
 
 void Animation::Update() {
-    // Most players rest most of the time (a chip between its clips): with no clip playing and no fade
-    // there is nothing to move, pose or call.
-    if (!Resting())
-        Advance(world().time().deltaTime);
+    Advance(world().time().deltaTime);
 }
 
 AnimationState& Animation::AddClip(const AnimationClip& c, std::string name) {
@@ -210,6 +207,8 @@ void Animation::DropFade() {
 
 void Animation::Advance(float deltaTime) {
     due_.clear();
+    // Most players rest most of the time (a chip between its clips): with no clip playing and no fade
+    // there is nothing to move, pose or call.
     if (Resting())
         return;
     for (auto& s : states_) {
@@ -343,10 +342,10 @@ void Animation::GatherColorTargets(const std::vector<std::unique_ptr<Component>>
     for (const auto& component : components) {
         Component* c = component.get();
         Color* color = nullptr;
-        if (auto* r = dynamic_cast<SpriteRenderer*>(c))
-            color = &r->color;
-        else if (auto* g = dynamic_cast<Graphic*>(c))
-            color = &g->color;
+        if (c->Is<SpriteRenderer>())
+            color = &ComponentAs<SpriteRenderer>(c)->color;
+        else if (c->Is<Graphic>())
+            color = &ComponentAs<Graphic>(c)->color;
         colorTargets_.push_back({c, &typeid(*c), color});
     }
 }

@@ -91,13 +91,9 @@ bool MatchFrom(std::string_view pattern, std::string_view name, std::size_t i, s
         for (std::size_t skip = j; skip <= name.size() && !matched; ++skip)
             attempt(next, skip, [](ArtBook::Captures&) {});
     } else if (pattern[i] == '{' && pattern[i + 1] == 'c') {
-        for (const char* colour : ArtBook::kColours) {
-            const std::string_view c = colour;
-            if (StartsWith(rest, c))
+        for (std::size_t k = 0; k < ArtBook::kColours.size() && !matched; ++k)
+            if (const std::string_view c = ArtBook::kColours[k]; StartsWith(rest, c))
                 attempt(i + 8, j + c.size(), [&](ArtBook::Captures& t) { t.colour = c; });
-            if (matched)
-                break;
-        }
     } else {
         std::size_t digits = 0;
         while (digits < rest.size() && digits < 6 && rest[digits] >= '0' && rest[digits] <= '9')
