@@ -51,14 +51,12 @@ World::World(WorldOptions options)
 
 World::~World() {
     tearingDown_ = true;
-    // Routines first: their frames may hold Refs, which must see their targets
-    // alive or gone, never freed.
+    // Routines first: their frames may hold Refs, which must see their targets alive or gone, never freed.
     for (auto& t : tasks_)
         if (!t->finished)
             FinishTask(*t);
     tasks_.clear();
-    // Everything still alive goes the ordinary way, so OnDisable and OnDestroy
-    // run at teardown too.
+    // Everything still alive goes the ordinary way, so OnDisable and OnDestroy run at teardown too.
     for (GameObject* root : RootObjects())
         Destroy(root);
     FreeDestroyed();
@@ -99,9 +97,8 @@ void World::RegisterComponent(Component* c) {
     components_.push_back(c);
     if (c->wantsUpdate_)
         updaters_.push_back(c);
-    // Which searched types a component belongs to depends on its class alone:
-    // worked out once per class (a cascade makes chips by the hundred, each
-    // matched against every searched type otherwise).
+    // Which searched types a component belongs to depends on its class alone: worked out once per class
+    // (a cascade makes chips by the hundred, each matched against every searched type otherwise).
     detail::ComponentClass& kind = classes_[&typeid(*c)];
     c->class_ = &kind;
     if (kind.indexesVersion != typeIndexVersion_) {
@@ -124,8 +121,7 @@ detail::TypeIndex& World::AddTypeIndex(std::size_t slot, bool (*matches)(const C
     if (slot >= typeIndexes_.size())
         typeIndexes_.resize(slot + 1);
     typeIndexes_[slot] = std::move(index);
-    ++typeIndexVersion_; // every class's list of searched types now lacks this
-                         // one
+    ++typeIndexVersion_; // every class's list of searched types now lacks this one
     return *typeIndexes_[slot];
 }
 
@@ -158,8 +154,7 @@ void World::QueueStart(Component* c) {
     pendingStart_.push_back(c);
 }
 
-// ---- destruction
-// -------------------------------------------------------------------------------------
+// ---- destruction -------------------------------------------------------------------------------------
 
 void World::MarkComponent(Component* c) {
     if (c->IsDestroyed())
@@ -240,8 +235,7 @@ void World::FreeDestroyed() {
                 std::vector<GameObject*> subtree{o};
                 for (std::size_t i = 0; i < subtree.size(); ++i) {
                     for (Transform* child : subtree[i]->transform().children()) {
-                        // Whatever hangs below a destroyed object goes with it, even if put
-                        // there later.
+                        // Whatever hangs below a destroyed object goes with it, even if put there later.
                         if (!child->gameObject().IsDestroyed())
                             MarkSubtree(&child->gameObject());
                         subtree.push_back(&child->gameObject());
@@ -297,17 +291,15 @@ void World::SetApplicationPaused(bool paused) {
     if (paused == applicationPaused_)
         return;
     applicationPaused_ = paused;
-    // A listener may create or destroy components; those created now hear the
-    // next change. Destroyed ones are only marked until the frame ends, so the
-    // pointers stay valid for this walk.
+    // A listener may create or destroy components; those created now hear the next change. Destroyed ones
+    // are only marked until the frame ends, so the pointers stay valid for this walk.
     const std::vector<Component*> listeners = components_;
     for (Component* c : listeners)
         if (c->awoken_ && !c->IsDestroyed() && c->gameObject().activeInHierarchy())
             c->OnApplicationPause(paused);
 }
 
-// ---- the frame
-// ---------------------------------------------------------------------------------------
+// ---- the frame ---------------------------------------------------------------------------------------
 
 void World::Step(double dt) {
     if (current != this)
@@ -348,8 +340,7 @@ void World::RunUpdates() {
     }
 }
 
-// ---- routines
-// ----------------------------------------------------------------------------------------
+// ---- routines ----------------------------------------------------------------------------------------
 
 std::size_t World::routineCount() const {
     return static_cast<std::size_t>(
@@ -370,8 +361,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     if (!root)
         return {};
     if (tearingDown_ || (owner && (owner->IsDestroyed() || !owner->gameObject().activeInHierarchy()))) {
-        // A stopped component cannot run routines; the routine never starts and
-        // counts as ended.
+        // A stopped component cannot run routines; the routine never starts and counts as ended.
         spdlog::debug("routine refused: {} is not active", owner ? owner->gameObject().name : "world");
         root.destroy();
         auto status = std::make_shared<detail::RoutineStatus>();
@@ -396,8 +386,7 @@ void World::StopTask(detail::Task& t) {
     if (t.finished || t.stopped)
         return;
     t.stopped = true;
-    // A routine stopped from inside itself goes on to its next suspension and is
-    // freed then.
+    // A routine stopped from inside itself goes on to its next suspension and is freed then.
     if (!t.running)
         FinishTask(t);
 }
@@ -453,8 +442,7 @@ void World::RunTask(detail::Task& t) {
 }
 
 namespace {
-// Whether a task's wait is over in the frame `time` describes; inlined into the
-// scheduler's passes.
+// Whether a task's wait is over in the frame `time` describes; inlined into the scheduler's passes.
 inline bool IsDueAt(const detail::Task& t, const TimeState& time) {
     if (t.finished || t.stopped || t.running)
         return false;
@@ -482,8 +470,8 @@ bool World::IsDue(const detail::Task& t) const {
 
 void World::ResumeRoutines() {
     // Everything due at the start of the pass, in start order.
-    // Finished tasks are swept from the list at the end, when there are any:
-    // ended since the last pass (stopped during the updates) or during this one.
+    // Finished tasks are swept from the list at the end, when there are any: ended since the last pass
+    // (stopped during the updates) or during this one.
     bool sweep = false;
     dueBuffer_.clear();
     for (const auto& t : tasks_) {
@@ -501,8 +489,8 @@ void World::ResumeRoutines() {
         if (!taskEnded_)
             break;
         sweep = true;
-        // Routines that ended during the pass release their waiters in the same
-        // frame, unless a waiter already ran this frame.
+        // Routines that ended during the pass release their waiters in the same frame, unless a waiter
+        // already ran this frame.
         taskEnded_ = false;
         due.clear();
         for (const auto& t : tasks_)
