@@ -85,6 +85,20 @@ int BlockedNeighbours(const Slot* s) {
     return n;
 }
 
+// The unit step from an offset towards the cell's centre, one axis at a time by the offset's signs. The nine
+// answers are worked out once, by the same normalisation a falling chip did for itself every frame.
+Vector3 TowardsCentre(Vector3 local) {
+    static const std::array<Vector3, 9> steps = [] {
+        std::array<Vector3, 9> out;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = Vector3(static_cast<float>(i % 3) - 1, static_cast<float>(i / 3) - 1, 0).normalized();
+        return out;
+    }();
+    const std::size_t x = local.x < 0 ? 2 : (local.x > 0 ? 0 : 1);
+    const std::size_t y = local.y < 0 ? 2 : (local.y > 0 ? 0 : 1);
+    return steps[3 * y + x];
+}
+
 } // namespace
 
 void Chip::ResetAll() {
@@ -406,6 +420,7 @@ Engine::Routine Chip::CompleteRoutine(std::string name) {
 // ---- falling ----------------------------------------------------------------------------------------
 
 Engine::Routine Chip::FallingRoutine() {
+    Engine::Transform& t = transform(); // the object's own, as long-lived as the routine
     for (;;) {
         co_await Engine::NextFrame();
         if (velocity > 0)
@@ -421,7 +436,7 @@ Engine::Routine Chip::FallingRoutine() {
         // Busy from the first step until the chip is home. The steps end the walk themselves, and free the
         // chip as they do; one brought home by something else is freed here, as it is found there.
         for (;;) {
-            if (transform().localPosition == Vector3::zero() && impulse == Vector3::zero()) {
+            if (t.localPosition == Vector3::zero() && impulse == Vector3::zero()) {
                 SetBusy(false);
                 break;
             }
@@ -445,9 +460,9 @@ bool Chip::FallingStep(float dt) {
     velocity += a * dt;
     if (velocity > vmax)
         velocity = vmax;
-    lastPosition = transform().position();
-
     Engine::Transform& t = transform();
+    lastPosition = t.position();
+
     const float step = velocity * dt;
     if (std::abs(t.localPosition.x) < step) {
         t.localPosition.x = 0;
@@ -467,7 +482,7 @@ bool Chip::FallingStep(float dt) {
         }
         if (s->slotGravity)
             s->slotGravity->GravityReaction();
-        if (transform().localPosition == Vector3::zero()) {
+        if (t.localPosition == Vector3::zero()) {
             SetBusy(false);
             if (SessionAssistant::main)
                 movementID = SessionAssistant::main->GetMovementID();
@@ -475,13 +490,11 @@ bool Chip::FallingStep(float dt) {
             OnHit();
             return true;
         }
-        transform().SetPosition(lastPosition);
+        t.SetPosition(lastPosition);
     }
 
-    const Vector3 local = transform().localPosition;
-    const Vector3 direction(local.x < 0 ? 1.0f : (local.x > 0 ? -1.0f : 0.0f),
-                            local.y < 0 ? 1.0f : (local.y > 0 ? -1.0f : 0.0f), 0);
-    transform().localPosition = local + direction.normalized() * velocity * dt;
+    const Vector3 local = t.localPosition;
+    t.localPosition = local + TowardsCentre(local) * velocity * dt;
     return false;
 }
 

@@ -9,6 +9,8 @@
 #include "session/SessionAssistant.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Zelk {
@@ -22,20 +24,49 @@ void SlotGravity::Update() {
         GravityReaction();
 }
 
+namespace {
+
+// What a slide looks at, by gravity direction: the diagonal it moves along and the side beside it, turned
+// one way (left) and the other (right). Worked out once: gravity asks for every resting chip every frame.
+struct SlideSides {
+    Side leftDiagonal, leftBeside, rightDiagonal, rightBeside;
+};
+
+constexpr std::array<SlideSides, 9> slideSides = [] {
+    std::array<SlideSides, 9> out{};
+    for (std::size_t v = 0; v < out.size(); ++v) {
+        const Side g = static_cast<Side>(v);
+        out[v] = {Utils::RotateSide(g, 1), Utils::RotateSide(g, 2), Utils::RotateSide(g, -1),
+                  Utils::RotateSide(g, -2)};
+    }
+    return out;
+}();
+
+// A value that is no side turns as Null does.
+const SlideSides& SlideSidesOf(Side gravity) {
+    const auto v = static_cast<std::int32_t>(gravity);
+    return slideSides[v >= 0 && v <= 8 ? static_cast<std::size_t>(v) : 0];
+}
+
+} // namespace
+
 void SlotGravity::GravityReaction() {
     // Switched off while a branch holds the cell: a chip pushed back to its centre stays caged too.
     if (!enabled())
         return;
     const SessionAssistant* session = SessionAssistant::main;
-    if (!session || !session->isPlaying || !slot)
+    if (!session || !session->isPlaying)
         return;
-    Chip* chip = slot->chip();
+    Slot* here = slot.get();
+    if (!here)
+        return;
+    Chip* chip = here->chip();
     if (!chip || !Chip::gravityBlockers.empty())
         return;
-    if (!chip->IsAt(*slot))
+    if (!chip->IsAt(*here))
         return;
 
-    Slot* below = (*slot)[gravityDirection];
+    Slot* below = (*here)[gravityDirection];
     if (!below || below->block)
         return;
     if (Chip* other = below->chip()) {
@@ -46,33 +77,26 @@ void SlotGravity::GravityReaction() {
         return;
     }
 
+    const SlideSides& sides = SlideSidesOf(gravityDirection);
     if (Engine::Random::value() > 0.5f) {
-        SlideLeft();
-        SlideRight();
+        Slide(*here, sides.leftDiagonal, sides.leftBeside);
+        Slide(*here, sides.rightDiagonal, sides.rightBeside);
     } else {
-        SlideRight();
-        SlideLeft();
+        Slide(*here, sides.rightDiagonal, sides.rightBeside);
+        Slide(*here, sides.leftDiagonal, sides.leftBeside);
     }
 }
 
-bool SlotGravity::SlideLeft() {
-    return Slide(Utils::RotateSide(gravityDirection, 1), Utils::RotateSide(gravityDirection, 2));
-}
-
-bool SlotGravity::SlideRight() {
-    return Slide(Utils::RotateSide(gravityDirection, -1), Utils::RotateSide(gravityDirection, -2));
-}
-
-bool SlotGravity::Slide(Side diagonal, Side beside) {
-    Chip* chip = slot ? slot->chip() : nullptr;
+bool SlotGravity::Slide(Slot& here, Side diagonal, Side beside) {
+    Chip* chip = here.chip();
     if (!chip)
         return false;
     // Only reads until the move: the cheap refusals first (on a full board the target holds a chip).
-    Slot* target = (*slot)[diagonal];
+    Slot* target = here[diagonal];
     if (!target || target->block || target->chip() || !target->GetShadow())
         return false;
-    const Slot* down = (*slot)[gravityDirection];
-    const Slot* side = (*slot)[beside];
+    const Slot* down = here[gravityDirection];
+    const Slot* side = here[beside];
     const bool cornerOpen = (down && (*down)[beside]) || (side && (*side)[gravityDirection]);
     if (!cornerOpen || target->GetChipShadow())
         return false;

@@ -27,9 +27,7 @@ protected:
     void Awake() override;
 
 private:
-    bool SlideLeft();
-    bool SlideRight();
-    bool Slide(Side diagonal, Side beside);
+    bool Slide(Slot& here, Side diagonal, Side beside);
 };
 
 } // namespace Zelk

@@ -32,7 +32,7 @@ Side SideVertical(Side side);
 float SideToAngle(Side side);
 // Turns by `steps` eighths of a turn, clockwise for positive steps; Null counts as one step before Top.
 // Inline and by table: gravity turns its direction four times for every resting chip every frame.
-inline Side RotateSide(Side side, int steps) {
+constexpr Side RotateSide(Side side, int steps) {
     // The place of each side's value in allSides; -1 for Null.
     constexpr std::array<int, 9> place{-1, 0, 4, 2, 6, 1, 7, 3, 5};
     const auto v = static_cast<std::int32_t>(side);

@@ -90,12 +90,12 @@ void Animation::OnEnable() {
         Play(clip);
 }
 
-bool Animation::Resting() const {
-    return !fadeTarget_ &&
-           std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; });
-}
-
 void Animation::Update() {
+    // A resting player is left at once, as Advance would leave it (with its event list emptied).
+    if (Resting()) {
+        due_.clear();
+        return;
+    }
     Advance(world().time().deltaTime);
 }
 

@@ -96,7 +96,16 @@ private:
     };
 
     void DropFade();
-    bool Resting() const; // no clip playing and no fade: a frame changes nothing
+    // No clip playing and no fade: a frame changes nothing. Inline, as every player of the board asks it
+    // every frame and most of them rest.
+    bool Resting() const {
+        if (fadeTarget_)
+            return false;
+        for (const auto& s : states_)
+            if (s->enabled)
+                return false;
+        return true;
+    }
     bool ColorTargetsMatch(const std::vector<std::unique_ptr<Component>>& components) const;
     void GatherColorTargets(const std::vector<std::unique_ptr<Component>>& components);
 
