@@ -99,6 +99,39 @@ Vector3 TowardsCentre(Vector3 local) {
     return steps[3 * y + x];
 }
 
+// What one chip that a destruction takes adds to the worth of `self` under a target other than the sugar
+// drops', `blocked` telling how many of its cell's neighbours hold a blocker.
+template <class Blocked>
+std::int32_t Adds(FieldTarget target, const Chip& self, const Chip& c, const SessionAssistant* session,
+                  Blocked blocked) {
+    std::int32_t p = 0;
+    switch (target) {
+    case FieldTarget::None:
+        p += self.logic ? self.logic->GetPotencial() : 0;
+        if (c.slot)
+            p += 10 * blocked();
+        break;
+    case FieldTarget::Jelly:
+        if (const Slot* s = c.slot.get()) {
+            if (s->jelly)
+                p += 100;
+            p += 5 * blocked();
+        }
+        break;
+    case FieldTarget::Block:
+        if (c.slot)
+            p += 10 * blocked();
+        break;
+    case FieldTarget::Color:
+        if (c.IsColored() && session && session->countOfEachTargetCount[static_cast<std::size_t>(c.id)] > 0)
+            p += 10;
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
 } // namespace
 
 void Chip::ResetAll() {
@@ -214,6 +247,24 @@ ChipList& Chip::GetDangeredChips(ChipList& stack) {
     return logic->GetDangeredChips(stack);
 }
 
+std::optional<std::int32_t> Chip::WorthOfItsCell(int blockedNeighbours) {
+    const LevelProfile* level = LevelProfile::main.get();
+    const FieldTarget target = level ? level->target : FieldTarget::None;
+    if (!logic || !logic->DangersOnlyItself() || target == FieldTarget::SugarDrop)
+        return std::nullopt;
+    // What GetPotencial adds up for the one chip it takes, itself.
+    switch (target) {
+    case FieldTarget::None:
+    case FieldTarget::Jelly:
+    case FieldTarget::Block:
+    case FieldTarget::Color:
+        return 1 + Adds(target, *this, *this, SessionAssistant::main,
+                        [blockedNeighbours] { return blockedNeighbours; });
+    default:
+        return 1;
+    }
+}
+
 std::int32_t Chip::GetPotencial() {
     const ChipListLoan loan;
     ChipList& dangered = loan.list();
@@ -221,32 +272,14 @@ std::int32_t Chip::GetPotencial() {
     std::int32_t p = 1;
     const LevelProfile* level = LevelProfile::main.get();
     const SessionAssistant* session = SessionAssistant::main;
-    switch (level ? level->target : FieldTarget::None) {
+    const FieldTarget target = level ? level->target : FieldTarget::None;
+    switch (target) {
     case FieldTarget::None:
-        for (Chip* c : dangered) {
-            p += logic ? logic->GetPotencial() : 0;
-            if (c->slot)
-                p += 10 * BlockedNeighbours(c->slot.get());
-        }
-        break;
     case FieldTarget::Jelly:
-        for (Chip* c : dangered)
-            if (const Slot* s = c->slot.get()) {
-                if (s->jelly)
-                    p += 100;
-                p += 5 * BlockedNeighbours(s);
-            }
-        break;
     case FieldTarget::Block:
-        for (Chip* c : dangered)
-            if (c->slot)
-                p += 10 * BlockedNeighbours(c->slot.get());
-        break;
     case FieldTarget::Color:
         for (Chip* c : dangered)
-            if (c->IsColored() && session &&
-                session->countOfEachTargetCount[static_cast<std::size_t>(c->id)] > 0)
-                p += 10;
+            p += Adds(target, *this, *c, session, [c] { return BlockedNeighbours(c->slot.get()); });
         break;
     case FieldTarget::SugarDrop:
         for (Chip* c : dangered) {

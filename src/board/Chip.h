@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,6 +82,12 @@ public:
     ChipList& GetDangeredChips(ChipList& stack);
     // The worth of destroying this chip for the current level's target.
     std::int32_t GetPotencial();
+    // The same worth, when it depends on nothing but this chip (its kind and colour) and the cell it
+    // stands in and asking draws nothing (a chip that takes only itself, under any target but the sugar
+    // drops', whose worth reads the chips above), worked out from `blockedNeighbours`: how many of its
+    // cell's straight neighbours by coordinate hold a blocker. None for every other chip. For the scans,
+    // which know the blockers of the whole board from one look.
+    std::optional<std::int32_t> WorthOfItsCell(int blockedNeighbours);
 
     void DestroyChip();
     // Leaves without the kind's end (merging power-ups); the argument has no effect.

@@ -24,6 +24,9 @@ public:
     virtual std::string GetChipType() = 0;
     // Adds every chip this one's destruction would destroy, recursively; returns `stack`.
     virtual ChipList& GetDangeredChips(ChipList& stack) = 0;
+    // Whether the chip's destruction takes exactly itself, whatever the board around it, and working that
+    // out draws nothing: then its worth depends only on the chip and its cell.
+    virtual bool DangersOnlyItself() { return false; }
     virtual bool IsMatchable() = 0;
     virtual std::int32_t GetPotencial() = 0;
     virtual Chip* chip() = 0;

@@ -18,6 +18,7 @@ public:
     Engine::Routine Destroying() override;
     std::string GetChipType() override { return "SimpleChip"; }
     ChipList& GetDangeredChips(ChipList& stack) override;
+    bool DangersOnlyItself() override { return true; }
     bool IsMatchable() override { return true; }
     std::int32_t GetPotencial() override { return 1; }
     Chip* chip() override { return chip_.get(); }

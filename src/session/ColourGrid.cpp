@@ -21,18 +21,31 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
             continue;
         const int at = Index(slot->coord);
         cells_[count_++] = {slot, at};
+        const bool blocked = swaps && slot->block;
+        if (blocked)
+            blocked_.Set(at);
         Chip* chip = slot->chip();
         if (!chip)
             continue;
         const auto i = static_cast<std::size_t>(at);
         chips_[i] = chip;
-        if ((byColour || still) ? chip->IsMatchebleByColour() : chip->IsMatcheble())
-            colours_[i] = chip->id;
-        if (swaps)
-            free[i] = !slot->block;
+        free[i] = !blocked; // read only with the swaps
+        if (!((byColour || still) ? chip->IsMatchebleByColour() : chip->IsMatcheble()))
+            continue;
+        colours_[i] = chip->id;
+        if (swaps) {
+            if (chip->id >= 0 && chip->id < kPlainColours) {
+                plain_[static_cast<std::size_t>(chip->id)].Set(at);
+            } else {
+                unplain_.Set(at);
+                if (chip->id == kUniversal)
+                    universal_.Set(at);
+            }
+        }
     }
     if (!swaps)
         return;
+    blockersKnown_ = true;
     // A swap needs a chip on both sides and no blocker on either.
     for (std::size_t i = 0; i < count_; ++i) {
         const Cell& cell = cells_[i];
@@ -45,6 +58,9 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
             if (CellTable<int>::InRange(right->coord) && free[static_cast<std::size_t>(at)]) {
                 out.right = right;
                 out.rightAt = at;
+                swapRight_.Set(cell.at);
+                if (at != cell.at + 1)
+                    farRight_.Set(cell.at);
             }
         }
         if (Slot* top = (*cell.slot)[Side::Top]) {
@@ -52,6 +68,9 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
             if (CellTable<int>::InRange(top->coord) && free[static_cast<std::size_t>(at)]) {
                 out.top = top;
                 out.topAt = at;
+                swapTop_.Set(cell.at);
+                if (at != cell.at + kStride)
+                    farTop_.Set(cell.at);
             }
         }
     }
@@ -90,6 +109,32 @@ bool ColourGrid::MayLine(int at) const {
 bool ColourGrid::MaySquare(int at) const {
     const auto colourAt = [this](int i) { return colours_[static_cast<std::size_t>(i)]; };
     return squares_ && Squares(at, colourAt(at), colourAt);
+}
+
+void ColourGrid::NoteBlockers() const {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (cells_[i].slot->block)
+            blocked_.Set(cells_[i].at);
+    blockersKnown_ = true;
+}
+
+std::int32_t ColourGrid::Worth(Chip& chip) const {
+    if (const Slot* slot = chip.slot.get(); slot && CellTable<int>::InRange(slot->coord)) {
+        if (!blockersKnown_)
+            NoteBlockers();
+        // The straight neighbours by coordinate, as the chip counts them: a place off the board is empty.
+        const int at = Index(slot->coord);
+        const int blocked = blocked_.Test(at + kStride) + blocked_.Test(at - kStride) +
+                            blocked_.Test(at + 1) + blocked_.Test(at - 1);
+        if (const std::optional<std::int32_t> worth = chip.WorthOfItsCell(blocked))
+            return *worth;
+    }
+    return chip.GetPotencial();
+}
+
+bool ColourGrid::MaySquareAs(int2 c, std::int32_t id) const {
+    const auto colourAt = [this](int i) { return colours_[static_cast<std::size_t>(i)]; };
+    return Squares(Index(c), id, colourAt);
 }
 
 bool ColourGrid::LooksAfterSwap(int at, int from, std::int32_t arriving, std::int32_t leaving) const {
@@ -143,16 +188,9 @@ ColourGrid::Bits ColourGrid::Bits::operator|(const Bits& o) const {
 }
 
 void ColourGrid::PrepareSwaps() {
-    std::array<Bits, kPlainColours> joins{}; // by colour: the cells whose chip joins it
-    for (std::size_t c = 0; c < count_; ++c) {
-        const int i = cells_[c].at;
-        const std::int32_t colour = colours_[static_cast<std::size_t>(i)];
-        if (colour == kUniversal)
-            for (Bits& cells : joins)
-                cells.Set(i);
-        else if (colour >= 0 && colour < kPlainColours)
-            joins[static_cast<std::size_t>(colour)].Set(i);
-    }
+    std::array<Bits, kPlainColours> joins; // by colour: the cells whose chip joins it
+    for (std::size_t k = 0; k < joins.size(); ++k)
+        joins[k] = plain_[k] | universal_;
     for (std::size_t k = 0; k < joins.size(); ++k) {
         const Bits& j = joins[k];
         std::array<Bits, 4>& arrivals = arrivals_[k];
@@ -182,6 +220,26 @@ void ColourGrid::PrepareSwaps() {
         }
     }
     swapsPrepared_ = true;
+}
+
+ColourGrid::Bits ColourGrid::SwapCandidates(bool rows, const Bits& named) const {
+    // The chip of `at` and the one of `near` = `at` + step trade cells. For each the bits answer as
+    // MayMatchAfterSwap does when it arrives with a plain colour at a cell whose own chip is neither
+    // universal nor of its colour (one colour on both sides is no move: matchable colours are the chips'
+    // ids). An arriving chip that cannot match makes nothing; one of another colour (universal, say), or
+    // a universal chip leaving, is taken as a candidate.
+    const int step = rows ? 1 : kStride;
+    const std::size_t intoAt = rows ? 0 : 2;   // the side of `at` the chip arrives from: right, above
+    const std::size_t intoNear = rows ? 1 : 3; // and of `near`: left, below
+    Bits atMay = unplain_.Beside(step) | universal_;
+    Bits nearMay = unplain_ | universal_.Beside(step);
+    for (std::size_t k = 0; k < plain_.size(); ++k) {
+        atMay |= plain_[k].Beside(step) & arrivals_[k][intoAt];
+        nearMay |= plain_[k] & arrivals_[k][intoNear].Beside(step);
+    }
+    const Bits swaps = rows ? swapRight_ : swapTop_;
+    const Bits far = rows ? farRight_ : farTop_; // not judged here: always candidates
+    return swaps & (atMay | nearMay | (named & named.Beside(step)) | far);
 }
 
 } // namespace Zelk

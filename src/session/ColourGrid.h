@@ -49,6 +49,27 @@ public:
     static constexpr int kPlaces = kStride * kStride;
     // A cell's place in the grid.
     static constexpr int Index(int2 c) { return (c.y + kMargin) * kStride + c.x + kMargin; }
+
+    // A bit per grid place, shifted as a whole in four words. Places are never negative; taken unsigned,
+    // the word and the bit are a shift and a mask.
+    struct Bits {
+        std::array<std::uint64_t, kPlaces / 64> words{};
+
+        void Set(int i) {
+            const auto u = static_cast<unsigned>(i);
+            words[u / 64] |= std::uint64_t{1} << (u % 64);
+        }
+        bool Test(int i) const {
+            const auto u = static_cast<unsigned>(i);
+            return (words[u / 64] >> (u % 64)) & 1;
+        }
+        bool None() const;
+        // Bit i of the result is bit i + step of this one: whether the place `step` away is set.
+        Bits Beside(int step) const;
+        Bits operator&(const Bits& o) const;
+        Bits operator|(const Bits& o) const;
+        Bits& operator|=(const Bits& o) { return *this = *this | o; }
+    };
     Chip* ChipAt(int at) const { return chips_[static_cast<std::size_t>(at)]; }
     // The chip at `c` when it carries on a match of colour `id`, else null: as the analyses judge it.
     Chip* Joining(int2 c, std::int32_t id) const {
@@ -56,9 +77,17 @@ public:
         return Joins(colours_[i], id) ? chips_[i] : nullptr;
     }
 
+    // Chip::GetPotencial of a chip of the board. For a chip whose worth is that of its cell the grid tells
+    // it the blockers beside its cell, read with the board (they do not change while the grid is used;
+    // chips only trade cells), rather than the chip finding them in the cell table.
+    std::int32_t Worth(Chip& chip) const;
+
     // Whether the analysed chip, standing at `c`, may match at all.
     bool Usable(int2 c, const Chip&) const { return colours_[static_cast<std::size_t>(Index(c))] != kNone; }
 
+    // Whether a chip of colour `id` at `c` would have a 2 × 2 block of that colour around it: the answer
+    // of the square analysis before it looks, never no where it finds one.
+    bool MaySquareAs(int2 c, std::int32_t id) const;
     // Whether the chip at grid place `at` is in a line of three or more of its colour (universal chips
     // joining).
     bool MayLine(int at) const;
@@ -95,8 +124,14 @@ public:
 
     // Works out, for the whole board at once, where a chip of each plain colour would match if it arrived
     // from each straight side; MayMatchAfterSwap then reads one bit for a swap of two plain colours. For
-    // the move search, which asks about every swap of the board.
+    // the move search, which asks about every swap of the board; the grid must have been read with
+    // `swaps`.
     void PrepareSwaps();
+    // After PrepareSwaps: the cells whose swap with their neighbour to the right (`rows`) or above may be
+    // a move, given the cells whose chips are of kinds the mix table names. A match may form on one side
+    // or the other, or both chips are named; every swap that is a move is among them, and each is still
+    // to be asked in full (MayMatchAfterSwap..., the mix table).
+    Bits SwapCandidates(bool rows, const Bits& named) const;
 
 private:
     static constexpr std::int32_t kNone = INT32_MIN; // no cell, no chip, or a chip that cannot match
@@ -121,19 +156,6 @@ private:
     template <class ColourAt> static bool Lines(int at, std::int32_t id, ColourAt colourAt);
     template <class ColourAt> static bool Squares(int at, std::int32_t id, ColourAt colourAt);
 
-    // A bit per grid place, shifted as a whole in four words.
-    struct Bits {
-        std::array<std::uint64_t, kPlaces / 64> words{};
-
-        void Set(int i) { words[static_cast<std::size_t>(i) / 64] |= std::uint64_t{1} << (i % 64); }
-        bool Test(int i) const { return (words[static_cast<std::size_t>(i) / 64] >> (i % 64)) & 1; }
-        bool None() const;
-        // Bit i of the result is bit i + step of this one: whether the place `step` away is set.
-        Bits Beside(int step) const;
-        Bits operator&(const Bits& o) const;
-        Bits operator|(const Bits& o) const;
-        Bits& operator|=(const Bits& o) { return *this = *this | o; }
-    };
     static constexpr std::int32_t kPlainColours = 6;
 
     std::array<std::int32_t, kPlaces> colours_;
@@ -146,6 +168,17 @@ private:
     // match in, its neighbour on that side taking the cell's own chip of another, not universal, colour.
     std::array<std::array<Bits, 4>, kPlainColours> arrivals_;
     bool swapsPrepared_ = false;
+    // Read with the swaps: by plain colour the cells of exactly that colour; the cells of a universal chip;
+    // those of any other matchable colour (universal too), whose swaps the bits cannot judge; the cells
+    // with a swap to the right and above, and of those the ones whose partner is not the next place.
+    std::array<Bits, kPlainColours> plain_;
+    Bits universal_;
+    Bits unplain_;
+    Bits swapRight_, swapTop_, farRight_, farTop_;
+    // The cells holding a blocker: read with the swaps, else when a worth first asks.
+    void NoteBlockers() const;
+    mutable Bits blocked_;
+    mutable bool blockersKnown_ = false;
 };
 
 } // namespace Zelk

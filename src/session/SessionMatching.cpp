@@ -71,6 +71,9 @@ public:
     }
     // Whether the analysed chip, standing at `c`, may match at all.
     bool Usable(int2, const Chip& chip) const { return Zelk::Usable(chip, byColour_); }
+    std::int32_t Worth(Chip& chip) const { return chip.GetPotencial(); }
+    // Whether a block of colour `id` may stand around `c`: the live board only knows by looking.
+    bool MaySquareAs(int2, std::int32_t) const { return true; }
 
 private:
     const Cells& cells_;
@@ -92,14 +95,15 @@ void Append(SolutionChips& chips, const Run& run) {
         chips.push_back(run.chips[i]);
 }
 
-void Finish(Solution& solution, const Slot& slot, std::int32_t id) {
+template <class Board>
+void Finish(const Board& board, Solution& solution, const Slot& slot, std::int32_t id) {
     solution.count = static_cast<std::int32_t>(solution.chips.size());
     solution.x = slot.x();
     solution.y = slot.y();
     solution.id = id;
     solution.potential = 0;
     for (Chip* chip : solution.chips)
-        solution.potential += chip->GetPotencial();
+        solution.potential += board.Worth(*chip);
 }
 
 // A universal chip is tried as each of the six colours; it takes the colour of its best match. Six
@@ -187,7 +191,7 @@ template <class Board> std::optional<Solution> Line(const Board& board, Slot* sl
         Append(solution.chips, top);
         Append(solution.chips, bottom);
     }
-    Finish(solution, *slot, id);
+    Finish(board, solution, *slot, id);
     return solution;
 }
 
@@ -203,6 +207,8 @@ template <class Board> std::optional<Solution> Square(const Board& board, Slot* 
         });
 
     const std::int32_t id = chip->id;
+    if (!board.MaySquareAs(slot->coord, id))
+        return std::nullopt;
     // The four 2 × 2 blocks holding the cell, in the order of their first straight side. A block needs
     // both of its straight cells, so those are looked at once for all four blocks, and a cell with no
     // partner beside it is done after four lookups.
@@ -231,7 +237,7 @@ template <class Board> std::optional<Solution> Square(const Board& board, Slot* 
     if (solution.chips.size() <= 3)
         return std::nullopt;
     solution.q = true;
-    Finish(solution, *slot, id);
+    Finish(board, solution, *slot, id);
     return solution;
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace Zelk {
@@ -52,9 +53,24 @@ std::optional<Solution> Best(std::optional<Solution> line, std::optional<Solutio
     return line;
 }
 
-// Whether each cell's chip is of a kind the mix table names. A swap can only be a mix when both kinds are
+// Two kind names, equal: most are 8 to 16 characters, compared as two overlapping words.
+bool SameKind(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    if (a.size() < 8 || a.size() > 16)
+        return a == b;
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&a1, a.data() + a.size() - 8, 8);
+    std::memcpy(&b1, b.data() + b.size() - 8, 8);
+    return a0 == b0 && a1 == b1;
+}
+
+// Which cells' chips are of a kind the mix table names. A swap can only be a mix when both kinds are
 // named, so the table is searched for the few swaps of two such chips, and each kind on the board is
-// looked up once rather than once per swap.
+// looked up once rather than once per swap (a board has a handful of kinds; past the few kept, a kind is
+// looked up in the table itself).
 class MixKinds {
 public:
     explicit MixKinds(const ColourGrid& grid) {
@@ -62,26 +78,37 @@ public:
         if (!session)
             return;
         for (const ColourGrid::Cell& cell : grid)
-            if (const Chip* chip = grid.ChipAt(cell.at))
-                named_[static_cast<std::size_t>(cell.at)] = Named(session->mixes, chip->chipType);
+            if (const Chip* chip = grid.ChipAt(cell.at); chip && Named(session->mixes, chip->chipType))
+                named_.Set(cell.at);
     }
 
-    bool Named(int at) const { return named_[static_cast<std::size_t>(at)]; }
+    const ColourGrid::Bits& named() const { return named_; }
+    bool Named(int at) const { return named_.Test(at); }
 
 private:
     bool Named(const std::vector<Mix>& table, std::string_view kind) {
-        for (const auto& [known, named] : kinds_)
-            if (known == kind)
-                return named;
+        // The kind of the chip before is the likeliest.
+        if (last_ < count_ && SameKind(kinds_[last_].first, kind))
+            return kinds_[last_].second;
+        for (std::size_t i = 0; i < count_; ++i)
+            if (SameKind(kinds_[i].first, kind)) {
+                last_ = i;
+                return kinds_[i].second;
+            }
         const bool named = std::any_of(table.begin(), table.end(), [kind](const Mix& mix) {
             return mix.pair.a == kind || mix.pair.b == kind;
         });
-        kinds_.emplace_back(kind, named);
+        if (count_ < kinds_.size()) {
+            last_ = count_;
+            kinds_[count_++] = {kind, named};
+        }
         return named;
     }
 
-    std::array<bool, ColourGrid::kPlaces> named_{};
-    std::vector<std::pair<std::string_view, bool>> kinds_;
+    ColourGrid::Bits named_;
+    std::array<std::pair<std::string_view, bool>, 8> kinds_;
+    std::size_t count_ = 0;
+    std::size_t last_ = 0;
 };
 
 bool IsSugar(const Chip* chip) {
@@ -128,12 +155,19 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
     // then every swap is made for real, poses and all, and both cells are analysed.
     const bool still = Chip::busyList.empty();
     ColourGrid grid(false, squareCombination, true);
-    if (still)
-        grid.PrepareSwaps();
     const MixKinds mixKinds(grid);
+    // While nothing moves the bits of the whole board say which swaps may be moves; the rest are rated 0.
+    std::array<ColourGrid::Bits, 2> candidates; // rows, columns
+    if (still) {
+        grid.PrepareSwaps();
+        candidates = {grid.SwapCandidates(true, mixKinds.named()),
+                      grid.SwapCandidates(false, mixKinds.named())};
+    }
     // Rows first, then columns, each in the board's order.
     for (const bool rows : {true, false})
         for (const ColourGrid::Cell& cell : grid) {
+            if (still && !candidates[rows ? 0 : 1].Test(cell.at))
+                continue;
             const ColourGrid::Swaps& swaps = grid.SwapsOf(cell);
             Slot* near = rows ? swaps.right : swaps.top;
             if (!near)
