@@ -277,26 +277,38 @@ Found Search(SessionAssistant& session) {
 
 TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
     // Random boards, searched with squares on and off, against the plain definition: universal chips,
-    // power-ups that mix, blocks, and a board whose chips are still falling (where whether a chip may match
-    // depends on where it stands).
+    // power-ups that mix, blocks (which take chips out of swaps and add to the worth of the chips beside
+    // them) with jelly under its target, and a board whose chips are still falling (where whether a chip
+    // may match depends on where it stands).
     struct Case {
         const char* name;
         int colours;
         bool powerups;
         bool falling;
+        json extra = json::object(); // the level's target and board layers besides the cells
     };
+    const std::vector<std::string> none(8, "........");
+    std::vector<std::string> blocks = none, jelly = none;
+    blocks[2] = "..B....B";
+    blocks[5] = "B...B...";
+    jelly[3] = "11111111";
+    jelly[6] = "..1111..";
     const Case cases[] = {
         {"universal chips", 4, false, false},
         {"power-ups and universal chips", 3, true, false},
         {"chips still falling", 4, false, true},
+        {"blocks and jelly", 4, false, false, {{"target", "Jelly"}, {"blocks", blocks}, {"jelly", jelly}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> cells(8, "GGGGGGGG");
         for (std::size_t y = 1; y < cells.size(); ++y)
             cells[y] = "........";
+        json record = {{"colorCount", c.colours}, {"board", {{"cells", cells}}}};
+        for (const auto& [key, value] : c.extra.items())
+            (key == "target" ? record[key] : record["board"][key]) = value;
         Play({"--------", "........", "........", "........", "........", "........", "........", "........"},
-             {{"colorCount", c.colours}, {"board", {{"cells", cells}}}});
+             record);
         if (c.powerups) {
             for (const char* kind :
                  {"CrossBomb", "CrossBomb", "SimpleBomb", "ColorBomb", "Ladybird", "Ladybird"})
