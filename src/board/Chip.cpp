@@ -437,7 +437,7 @@ Engine::Routine Chip::CompleteRoutine(std::string name) {
         co_return;
     for (;;) {
         const Engine::AnimationState* state = animation_ ? animation_->GetState(name) : nullptr;
-        if (!state || !state->enabled || state->localTime() <= 0.1f)
+        if (!state || !state->enabled() || state->localTime() <= 0.1f)
             break;
         co_await Engine::NextFrame();
     }

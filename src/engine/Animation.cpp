@@ -105,6 +105,7 @@ AnimationState& Animation::AddClip(const AnimationClip& c, std::string name) {
         if (existing->name() == state->name()) {
             if (fadeTarget_ == existing.get())
                 DropFade();
+            SwitchState(*existing, false); // the replacement starts stopped
             existing = std::move(state);
             return *existing;
         }
@@ -135,14 +136,14 @@ bool Animation::Play(std::string_view name) {
     DropFade();
     for (auto& s : states_)
         if (s.get() != target) {
-            s->enabled = false;
+            SwitchState(*s, false);
             s->time = 0;
         }
-    if (!target->enabled) {
+    if (!target->enabled_) {
         target->time = 0;
         target->fresh_ = true;
     }
-    target->enabled = true;
+    SwitchState(*target, true);
     target->weight = 1;
     // The first pose shows at once, so a clip that grows an object from nothing never flashes it full size.
     Sample();
@@ -156,7 +157,7 @@ bool Animation::Play() {
 void Animation::Stop() {
     DropFade();
     for (auto& s : states_) {
-        s->enabled = false;
+        SwitchState(*s, false);
         s->time = 0;
     }
 }
@@ -165,18 +166,18 @@ void Animation::Stop(std::string_view name) {
     if (AnimationState* s = GetState(name)) {
         if (fadeTarget_ == s)
             DropFade();
-        s->enabled = false;
+        SwitchState(*s, false);
         s->time = 0;
     }
 }
 
 bool Animation::IsPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; });
+    return playing_ > 0;
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
     const AnimationState* s = GetState(name);
-    return s && s->enabled;
+    return s && s->enabled_;
 }
 
 void Animation::CrossFade(std::string_view name, float fadeLength) {
@@ -189,8 +190,8 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
         Play(name);
         return;
     }
-    if (!target->enabled) {
-        target->enabled = true;
+    if (!target->enabled_) {
+        SwitchState(*target, true);
         target->time = 0;
         target->fresh_ = true;
         target->weight = 0;
@@ -212,7 +213,7 @@ void Animation::Advance(float deltaTime) {
     if (Resting())
         return;
     for (auto& s : states_) {
-        if (!s->enabled)
+        if (!s->enabled_)
             continue;
         const float from = s->time;
         float to = from + deltaTime * s->speed;
@@ -229,18 +230,18 @@ void Animation::Advance(float deltaTime) {
         const float step = deltaTime / fadeLength_;
         fadeTarget_->weight = std::min(1.0f, fadeTarget_->weight + step);
         for (auto& s : states_) {
-            if (s.get() == fadeTarget_ || !s->enabled)
+            if (s.get() == fadeTarget_ || !s->enabled_)
                 continue;
             s->weight = std::max(0.0f, s->weight - step);
             if (s->weight <= 0) {
-                s->enabled = false;
+                SwitchState(*s, false);
                 s->time = 0;
                 s->weight = 1;
             }
         }
         if (fadeTarget_->weight >= 1) {
             const bool othersDone = std::none_of(states_.begin(), states_.end(), [&](const auto& s) {
-                return s.get() != fadeTarget_ && s->enabled;
+                return s.get() != fadeTarget_ && s->enabled_;
             });
             if (othersDone)
                 fadeTarget_ = nullptr;
@@ -251,10 +252,10 @@ void Animation::Advance(float deltaTime) {
 
     // A once clip that has arrived at its end stops there, keeping its end pose.
     for (auto& s : states_) {
-        if (!s->enabled || s->clip().loop())
+        if (!s->enabled_ || s->clip().loop())
             continue;
         if ((s->speed > 0 && s->time >= s->length()) || (s->speed < 0 && s->time <= 0)) {
-            s->enabled = false;
+            SwitchState(*s, false);
             if (fadeTarget_ == s.get())
                 DropFade();
         }
@@ -292,7 +293,7 @@ void Animation::Sample() {
     Color color{0, 0, 0, 0};
     float colorWeight = 0;
     for (const auto& s : states_) {
-        if (!s->enabled || s->weight <= 0)
+        if (!s->enabled_ || s->weight <= 0)
             continue;
         const AnimationClip& c = s->clip();
         const float t = s->localTime();

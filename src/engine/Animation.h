@@ -25,8 +25,10 @@ public:
     // current cycle is localTime()); a once clip's stops at its length.
     float time = 0;
     float speed = 1;
-    float weight = 1;     // the clip's share of the pose while cross-fading
-    bool enabled = false; // playing
+    float weight = 1; // the clip's share of the pose while cross-fading
+    // Playing. Switched by the player alone (Play, Stop, CrossFade, a clip's end), which counts its playing
+    // clips.
+    bool enabled() const { return enabled_; }
 
     float localTime() const;
     float normalizedTime() const { return clip_->length > 0 ? time / clip_->length : 1; }
@@ -35,6 +37,7 @@ private:
     friend class Animation;
     const AnimationClip* clip_;
     std::string name_;
+    bool enabled_ = false;
     bool fresh_ = false; // started and not yet advanced: events at the start time are still ahead
 };
 
@@ -96,21 +99,21 @@ private:
     };
 
     void DropFade();
-    // No clip playing and no fade: a frame changes nothing. Inline, as every player of the board asks it
-    // every frame and most of them rest.
-    bool Resting() const {
-        if (fadeTarget_)
-            return false;
-        for (const auto& s : states_)
-            if (s->enabled)
-                return false;
-        return true;
+    // No clip playing and no fade: a frame changes nothing. Every player of the board is asked every frame
+    // and most of them rest, so it is answered from a count instead of a walk of the states.
+    bool Resting() const { return !fadeTarget_ && playing_ == 0; }
+    void SwitchState(AnimationState& s, bool on) {
+        if (s.enabled_ != on) {
+            s.enabled_ = on;
+            playing_ += on ? 1 : -1;
+        }
     }
     bool ColorTargetsMatch(const std::vector<std::unique_ptr<Component>>& components) const;
     void GatherColorTargets(const std::vector<std::unique_ptr<Component>>& components);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     AnimationState* fadeTarget_ = nullptr;
+    int playing_ = 0; // states enabled
     float fadeLength_ = 0;
     std::vector<const AnimationEvent*> due_;
     std::vector<ColorTarget> colorTargets_; // gathered again whenever the object's components differ
