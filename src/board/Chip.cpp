@@ -142,6 +142,7 @@ void Chip::ResetAll() {
 void Chip::Awake() {
     animation_ = GetComponent<Engine::Animation>();
     clips.clear();
+    clips.reserve(clipList.size());
     const Engine::Content* content = world().content();
     for (const Clip& entry : clipList) {
         const Engine::AnimationClip* clip =
@@ -159,8 +160,8 @@ void Chip::Awake() {
         animation_->AddClip(*clip, entry.name);
     }
     for (const auto& c : gameObject().components())
-        if (auto* l = dynamic_cast<IChipLogic*>(c.get())) {
-            logic = l;
+        if (c->Is<IChipLogic>()) {
+            logic = Engine::ComponentAs<IChipLogic>(c.get());
             break;
         }
     if (logic)
@@ -494,7 +495,7 @@ bool Chip::FallingStep(float dt) {
     if (velocity > vmax)
         velocity = vmax;
     Engine::Transform& t = transform();
-    lastPosition = t.position();
+    const Vector3 from = t.localPosition; // where the step began, under the same parent until the cell acts
 
     const float step = velocity * dt;
     if (std::abs(t.localPosition.x) < step) {
@@ -507,6 +508,9 @@ bool Chip::FallingStep(float dt) {
     }
 
     if (t.localPosition.magnitude() < 2 * dt) {
+        // The world position the step began at (what position() gave then), for a chip its cell passes on.
+        const Engine::Transform* parent = t.parent();
+        const Vector3 lastPosition = parent ? parent->TransformPoint(from) : from;
         Slot* s = slot.get();
         if (!s) {
             // Lost its cell on the way; the outer loop removes it, but only once the chip is not busy.

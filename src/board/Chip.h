@@ -57,7 +57,6 @@ public:
     float velocity = 0;
     std::string jamType;
     bool destroying = false;
-    Engine::Vector3 lastPosition;
     IChipLogic* logic = nullptr; // a component of this same object, so it lives exactly as long
     // Authored (name, clip) entries; `clips` is built from them when the chip wakes.
     std::vector<Clip> clipList;

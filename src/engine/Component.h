@@ -127,7 +127,9 @@ template <class T> inline constexpr bool HasOwnUpdate = detail::UpdateProbe<T>::
 template <class T> bool Component::Is() const {
     if constexpr (std::is_base_of_v<T, Component>) {
         return true;
-    } else if constexpr (std::is_base_of_v<Component, T>) {
+    } else if constexpr (std::is_polymorphic_v<T>) {
+        // A component class, or an interface some components implement beside Component: either way the
+        // cast's answer depends on the component's class alone.
         if (class_) {
             const std::size_t slot = detail::TypeSlot<T>();
             if (slot < class_->is.size() && class_->is[slot] != 0)

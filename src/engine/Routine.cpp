@@ -34,9 +34,6 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle awaiting) const {
     awaiting.promise().task->WaitRoutine(handle->status_);
 }
 
-void NextFrame::await_suspend(Routine::Handle awaiting) const {
-    awaiting.promise().task->WaitFrame();
-}
 void Seconds::await_suspend(Routine::Handle awaiting) const {
     awaiting.promise().task->WaitScaled(seconds);
 }
@@ -57,7 +54,8 @@ Routine WaitWhile(std::function<bool()> predicate) {
 namespace detail {
 
 Task::Task(World& w, Component* o, Routine::Handle root, std::uint64_t n)
-    : world(w), owner(o), order(n), status(std::make_shared<RoutineStatus>()) {
+    : world(w), frameCount(w.time().frameCount), owner(o), order(n),
+      status(std::make_shared<RoutineStatus>()) {
     status->task = this;
     root.promise().task = this;
     stack.push_back(root);
@@ -70,11 +68,6 @@ Task::~Task() {
         status->ended = true;
         status->task = nullptr;
     }
-}
-
-void Task::WaitFrame() {
-    wait = Wait::Frame;
-    waitFrame = world.time().frameCount;
 }
 
 void Task::WaitScaled(double seconds) {

@@ -94,7 +94,7 @@ private:
 // Waits for the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle awaiting) const;
+    inline void await_suspend(Routine::Handle awaiting) const;
     void await_resume() const noexcept {}
 };
 
@@ -133,6 +133,7 @@ public:
     ~Task();
 
     World& world;
+    const std::int64_t& frameCount; // the world's, read by every wait
     Component* owner;
     std::uint64_t order;
     std::vector<Routine::Handle> stack;
@@ -150,7 +151,11 @@ public:
     bool finished = false;
     std::int64_t lastRunFrame = -1;
 
-    void WaitFrame();
+    // Inline: nearly every routine of the board waits for the next frame, every frame.
+    void WaitFrame() {
+        wait = Wait::Frame;
+        waitFrame = frameCount;
+    }
     void WaitScaled(double seconds);
     void WaitReal(double seconds);
     void WaitRoutine(std::shared_ptr<RoutineStatus> other);
@@ -158,5 +163,9 @@ public:
 };
 
 } // namespace detail
+
+void NextFrame::await_suspend(Routine::Handle awaiting) const {
+    awaiting.promise().task->WaitFrame();
+}
 
 } // namespace Engine
