@@ -216,6 +216,22 @@ TEST_F(AnimationTest, PlayStopsTheOthersAndGoesOnWithAClipAlreadyPlaying) {
     EXPECT_FALSE(anim->IsPlaying());
 }
 
+TEST_F(AnimationTest, AClipAddedOverAPlayingOneOfItsNameStartsStopped) {
+    Animation* anim = Player({"Spin"});
+    anim->Play("Spin");
+    w.RunFrames(1);
+    anim->AddClip(*content.FindClip("Pop"), "Spin");
+    EXPECT_FALSE(anim->IsPlaying()) << "the replaced state took its playing with it";
+    const float rotation = anim->transform().localRotation;
+    w.RunFrames(2);
+    EXPECT_FLOAT_EQ(anim->transform().localRotation, rotation) << "a stopped player poses nothing";
+    anim->Play("Spin");
+    EXPECT_TRUE(anim->IsPlaying());
+    EXPECT_FLOAT_EQ(anim->transform().localScale.x, 0) << "now the Pop clip under the old name";
+    w.RunFrames(4);
+    EXPECT_FALSE(anim->IsPlaying()) << "and it ends as a once clip does";
+}
+
 TEST_F(AnimationTest, UnknownClipsAreQuietAtPlay) {
     Animation* anim = Player({"Pop"});
     EXPECT_FALSE(anim->Play("Nope"));
