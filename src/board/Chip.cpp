@@ -225,10 +225,6 @@ bool Chip::IsAt(const Slot& s) const {
     return t.position() == cell.position();
 }
 
-bool Chip::IsMatchebleByColour() const {
-    return logic && logic->IsMatchable() && !IsUncolored() && !destroying;
-}
-
 bool Chip::IsMatcheble() const {
     if (!IsMatchebleByColour())
         return false;

@@ -76,8 +76,11 @@ public:
     // Whether match detection may use the chip now: by kind and colour, and while anything on the board
     // moves only when it rests at home with no empty cell beside it (a refill could still change its line).
     bool IsMatcheble() const;
-    // The kind-and-colour half alone: what a player's swap is judged by (see SwapByPlayerRoutine).
-    bool IsMatchebleByColour() const;
+    // The kind-and-colour half alone: what a player's swap is judged by (see SwapByPlayerRoutine). Here,
+    // as the scans ask it of every chip of the board.
+    bool IsMatchebleByColour() const {
+        return logic && logic->IsMatchable() && !IsUncolored() && !destroying;
+    }
     ChipList& GetDangeredChips(ChipList& stack);
     // The worth of destroying this chip for the current level's target.
     std::int32_t GetPotencial();

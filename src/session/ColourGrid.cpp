@@ -14,13 +14,15 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
     // While nothing moves a chip's place does not matter to whether it may match: Chip::IsMatcheble is
     // then its kind-and-colour half.
     const bool still = Chip::busyList.empty();
-    std::array<bool, kPlaces> free{}; // a chip that may be swapped: no blocker over it
+    Bits linkedRight, linkedTop; // cells with a passable link to the next place right, above
+    std::size_t count = 0;
     for (const auto& [coord, ref] : Slot::all) {
         Slot* slot = ref.get();
         if (!slot || !CellTable<int>::InRange(slot->coord))
             continue;
         const int at = Index(slot->coord);
-        cells_[count_++] = {slot, at};
+        rank_[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(count);
+        cells_[count++] = {slot, at};
         const bool blocked = swaps && slot->block;
         if (blocked)
             blocked_.Set(at);
@@ -29,7 +31,14 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
             continue;
         const auto i = static_cast<std::size_t>(at);
         chips_[i] = chip;
-        free[i] = !blocked; // read only with the swaps
+        if (swaps && !blocked) {
+            // A swap needs a chip on both sides, no blocker on either, and a passable link.
+            swappable_.Set(at);
+            if (const Slot* right = (*slot)[Side::Right])
+                (right->coord == slot->coord + int2{1, 0} ? linkedRight : farRight_).Set(at);
+            if (const Slot* top = (*slot)[Side::Top])
+                (top->coord == slot->coord + int2{0, 1} ? linkedTop : farTop_).Set(at);
+        }
         if (!((byColour || still) ? chip->IsMatchebleByColour() : chip->IsMatcheble()))
             continue;
         colours_[i] = chip->id;
@@ -43,37 +52,12 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
             }
         }
     }
+    count_ = count;
     if (!swaps)
         return;
     blockersKnown_ = true;
-    // A swap needs a chip on both sides and no blocker on either.
-    for (std::size_t i = 0; i < count_; ++i) {
-        const Cell& cell = cells_[i];
-        Swaps& out = swaps_[i];
-        out = {};
-        if (!free[static_cast<std::size_t>(cell.at)])
-            continue;
-        if (Slot* right = (*cell.slot)[Side::Right]) {
-            const int at = Index(right->coord);
-            if (CellTable<int>::InRange(right->coord) && free[static_cast<std::size_t>(at)]) {
-                out.right = right;
-                out.rightAt = at;
-                swapRight_.Set(cell.at);
-                if (at != cell.at + 1)
-                    farRight_.Set(cell.at);
-            }
-        }
-        if (Slot* top = (*cell.slot)[Side::Top]) {
-            const int at = Index(top->coord);
-            if (CellTable<int>::InRange(top->coord) && free[static_cast<std::size_t>(at)]) {
-                out.top = top;
-                out.topAt = at;
-                swapTop_.Set(cell.at);
-                if (at != cell.at + kStride)
-                    farTop_.Set(cell.at);
-            }
-        }
-    }
+    swapRight_ = (linkedRight & swappable_.Beside(1)) | farRight_;
+    swapTop_ = (linkedTop & swappable_.Beside(kStride)) | farTop_;
 }
 
 // Written out rather than looped: the move search asks this twice for every swap on the board.

@@ -4,6 +4,7 @@
 #include "core/int2.h"
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 
@@ -25,22 +26,12 @@ public:
         Slot* slot;
         int at; // the cell's place in the grid
     };
-    // For the move search: a cell's neighbours to the right and above when the chips can be swapped with
-    // them (a passable link, no blocker on either cell, a chip in each), else null.
-    struct Swaps {
-        Slot* right = nullptr;
-        Slot* top = nullptr;
-        int rightAt = 0; // their places in the grid
-        int topAt = 0;
-    };
-
     // Reads the live board (Slot::all); `byColour` as the analyses take it, `squares` whether 2 × 2 blocks
     // count as matches, `swaps` whether to note each cell's swaps too (the move search).
     ColourGrid(bool byColour, bool squares, bool swaps = false);
 
     const Cell* begin() const { return cells_.data(); }
     const Cell* end() const { return cells_.data() + count_; }
-    const Swaps& SwapsOf(const Cell& cell) const { return swaps_[static_cast<std::size_t>(&cell - begin())]; }
 
     // The largest board with a margin of two empty cells all round, so that the runs and blocks around a
     // cell of the board never need a bounds check.
@@ -70,7 +61,22 @@ public:
         Bits operator|(const Bits& o) const;
         Bits& operator|=(const Bits& o) { return *this = *this | o; }
     };
+
+    // Calls `f` with the cell of each place in `places` (cells of the board only), in the board's order.
+    template <class F> void ForEachCell(const Bits& places, F f) const {
+        std::array<std::uint64_t, (kCellCount + 63) / 64> inOrder{}; // a bit per cell, by its rank
+        for (std::size_t k = 0; k < places.words.size(); ++k)
+            for (std::uint64_t w = places.words[k]; w; w &= w - 1) {
+                const std::size_t rank = rank_[k * 64 + static_cast<std::size_t>(std::countr_zero(w))];
+                inOrder[rank / 64] |= std::uint64_t{1} << (rank % 64);
+            }
+        for (std::size_t k = 0; k < inOrder.size(); ++k)
+            for (std::uint64_t w = inOrder[k]; w; w &= w - 1)
+                f(cells_[k * 64 + static_cast<std::size_t>(std::countr_zero(w))]);
+    }
     Chip* ChipAt(int at) const { return chips_[static_cast<std::size_t>(at)]; }
+    // Read with the swaps: whether the place holds a chip that may be swapped (no blocker over it).
+    bool Swappable(int at) const { return swappable_.Test(at); }
     // The chip at `c` when it carries on a match of colour `id`, else null: as the analyses judge it.
     Chip* Joining(int2 c, std::int32_t id) const {
         const auto i = static_cast<std::size_t>(Index(c));
@@ -161,7 +167,8 @@ private:
     std::array<std::int32_t, kPlaces> colours_;
     std::array<Chip*, kPlaces> chips_;
     std::array<Cell, kCellCount> cells_;
-    std::array<Swaps, kCellCount> swaps_;
+    static_assert(kCellCount <= 256);
+    std::array<std::uint8_t, kPlaces> rank_; // by place, where its cell stands in cells_ (cells only)
     std::size_t count_ = 0;
     bool squares_;
     // By plain colour and the side the chip arrives from (Right, Left, Top, Bottom): the cells it would
@@ -169,11 +176,14 @@ private:
     std::array<std::array<Bits, 4>, kPlainColours> arrivals_;
     bool swapsPrepared_ = false;
     // Read with the swaps: by plain colour the cells of exactly that colour; the cells of a universal chip;
-    // those of any other matchable colour (universal too), whose swaps the bits cannot judge; the cells
-    // with a swap to the right and above, and of those the ones whose partner is not the next place.
+    // those of any other matchable colour (universal too), whose swaps the bits cannot judge; the chips
+    // that may be swapped; the cells with a swap to the right and above; and the cells whose link on that
+    // side is to a cell other than the next place (a link is made to the neighbour by coordinate, so none
+    // is, but the search does not count on it).
     std::array<Bits, kPlainColours> plain_;
     Bits universal_;
     Bits unplain_;
+    Bits swappable_;
     Bits swapRight_, swapTop_, farRight_, farTop_;
     // The cells holding a blocker: read with the swaps, else when a worth first asks.
     void NoteBlockers() const;

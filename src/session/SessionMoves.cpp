@@ -47,10 +47,11 @@ struct Pose {
     int sibling;
 };
 
-std::optional<Solution> Best(std::optional<Solution> line, std::optional<Solution> square) {
+// A cell's match: its square when that is worth more than its line.
+const Solution* Best(const std::optional<Solution>& line, const std::optional<Solution>& square) {
     if (square && (!line || square->potential > line->potential))
-        return square;
-    return line;
+        return &*square;
+    return line ? &*line : nullptr;
 }
 
 // Two kind names, equal: most are 8 to 16 characters, compared as two overlapping words.
@@ -163,66 +164,91 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
         candidates = {grid.SwapCandidates(true, mixKinds.named()),
                       grid.SwapCandidates(false, mixKinds.named())};
     }
-    // Rows first, then columns, each in the board's order.
-    for (const bool rows : {true, false})
-        for (const ColourGrid::Cell& cell : grid) {
-            if (still && !candidates[rows ? 0 : 1].Test(cell.at))
-                continue;
-            const ColourGrid::Swaps& swaps = grid.SwapsOf(cell);
-            Slot* near = rows ? swaps.right : swaps.top;
-            if (!near)
-                continue;
-            Slot* slot = cell.slot;
-            const int at = cell.at;
-            const int nearAt = rows ? swaps.rightAt : swaps.topAt;
-            const Chip* a = grid.ChipAt(at);
-            const Chip* b = grid.ChipAt(nearAt);
-            if (a->id == b->id)
-                continue;
+    // The swap of a cell with its neighbour to the right (`rows`) or above.
+    const auto consider = [&](const ColourGrid::Cell& cell, bool rows) {
+        // A chip on both sides, no blocker on either, and a passable link.
+        Slot* slot = cell.slot;
+        const int at = cell.at;
+        Slot* near = (*slot)[rows ? Side::Right : Side::Top];
+        if (!near || !CellTable<int>::InRange(near->coord))
+            return;
+        const int nearAt = ColourGrid::Index(near->coord);
+        if (!grid.Swappable(at) || !grid.Swappable(nearAt))
+            return;
+        const Chip* a = grid.ChipAt(at);
+        const Chip* b = grid.ChipAt(nearAt);
+        if (a->id == b->id)
+            return;
 
-            const bool trySlot = !still || (rows ? grid.MayMatchAfterSwapRight(at, nearAt)
-                                                 : grid.MayMatchAfterSwapUp(at, nearAt));
-            const bool tryNear = !still || (rows ? grid.MayMatchAfterSwapLeft(nearAt, at)
-                                                 : grid.MayMatchAfterSwapDown(nearAt, at));
-            const bool mix = mixKinds.Named(at) && mixKinds.Named(nearAt) &&
-                             Mix::ContainsThisMix(a->chipType, b->chipType);
-            if (!trySlot && !tryNear && !mix)
-                continue; // rated 0: not a move
+        const bool trySlot =
+            !still || (rows ? grid.MayMatchAfterSwapRight(at, nearAt) : grid.MayMatchAfterSwapUp(at, nearAt));
+        const bool tryNear = !still || (rows ? grid.MayMatchAfterSwapLeft(nearAt, at)
+                                             : grid.MayMatchAfterSwapDown(nearAt, at));
+        const bool mix =
+            mixKinds.Named(at) && mixKinds.Named(nearAt) && Mix::ContainsThisMix(a->chipType, b->chipType);
+        if (!trySlot && !tryNear && !mix)
+            return; // rated 0: not a move
 
-            Move move;
-            move.from = slot->coord;
-            move.to = near->coord;
-            std::optional<Solution> atSlot;
-            std::optional<Solution> atNear;
-            if (still && (trySlot || tryNear)) {
+        // The swap, made in the cells' tables and the grid alone while nothing moves, else for real, poses
+        // and all; a second call undoes it.
+        const auto swap = [&] {
+            if (still) {
                 Slot::TradeChips(*slot, *near);
                 grid.Trade(at, nearAt);
-                if (trySlot)
-                    atSlot = Best(MatchAnaliz(slot, grid), MatchSquareAnaliz(slot, grid));
-                if (tryNear)
-                    atNear = Best(MatchAnaliz(near, grid), MatchSquareAnaliz(near, grid));
-                Slot::TradeChips(*slot, *near);
-                grid.Trade(at, nearAt);
-            } else if (trySlot || tryNear) {
-                AnalizSwap(move);
-                atSlot = Best(MatchAnaliz(slot), MatchSquareAnaliz(slot));
-                atNear = Best(MatchAnaliz(near), MatchSquareAnaliz(near));
-                AnalizSwap(move);
+            } else {
+                AnalizSwap(Move{slot->coord, near->coord, std::nullopt, 0});
             }
+        };
+        // Each cell's square and line, made where they are kept (only the best is copied, into the move),
+        // the square first: the order they were always analysed in, which matters to a worth that draws.
+        const auto square = [&](Slot* s, bool tried) -> std::optional<Solution> {
+            if (!tried)
+                return std::nullopt;
+            return still ? MatchSquareAnaliz(s, grid) : MatchSquareAnaliz(s);
+        };
+        const auto line = [&](Slot* s, bool tried) -> std::optional<Solution> {
+            if (!tried)
+                return std::nullopt;
+            return still ? MatchAnaliz(s, grid) : MatchAnaliz(s);
+        };
+        const bool analysed = trySlot || tryNear;
+        if (analysed)
+            swap();
+        const std::optional<Solution> squareAtSlot = square(slot, trySlot);
+        const std::optional<Solution> lineAtSlot = line(slot, trySlot);
+        const std::optional<Solution> squareAtNear = square(near, tryNear);
+        const std::optional<Solution> lineAtNear = line(near, tryNear);
+        if (analysed)
+            swap();
 
-            if (atSlot)
-                move.potencial += atSlot->potential;
-            if (atNear)
-                move.potencial += atNear->potential;
-            if (atSlot && (!atNear || atSlot->potential > atNear->potential))
-                move.solution = std::move(atSlot);
-            else
-                move.solution = std::move(atNear);
-            if (mix)
-                move.potencial += 100;
-            if (move.potencial > 0)
-                moves.push_back(std::move(move));
-        }
+        const Solution* atSlot = Best(lineAtSlot, squareAtSlot);
+        const Solution* atNear = Best(lineAtNear, squareAtNear);
+        std::int32_t potencial = 0;
+        if (atSlot)
+            potencial += atSlot->potential;
+        if (atNear)
+            potencial += atNear->potential;
+        if (mix)
+            potencial += 100;
+        if (potencial <= 0)
+            return;
+        Move& move = moves.emplace_back();
+        move.from = slot->coord;
+        move.to = near->coord;
+        move.potencial = potencial;
+        if (const Solution* best =
+                atSlot && (!atNear || atSlot->potential > atNear->potential) ? atSlot : atNear)
+            move.solution.emplace(*best);
+    };
+    // Rows first, then columns, each in the board's order.
+    for (const bool rows : {true, false}) {
+        if (still)
+            grid.ForEachCell(candidates[rows ? 0 : 1],
+                             [&](const ColourGrid::Cell& cell) { consider(cell, rows); });
+        else
+            for (const ColourGrid::Cell& cell : grid)
+                consider(cell, rows);
+    }
 }
 
 void SessionAssistant::AnalizSwap(const Move& move) {
