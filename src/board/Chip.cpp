@@ -450,11 +450,12 @@ Engine::Routine Chip::CompleteRoutine(std::string name) {
 // ---- falling ----------------------------------------------------------------------------------------
 
 Engine::Routine Chip::FallingRoutine() {
-    Engine::Transform& t = transform(); // the object's own, as long-lived as the routine
+    Engine::Transform& t = transform();             // the object's own, as long-lived as the routine
+    const Engine::TimeState& time = world().time(); // the live world's clock, Time's
     for (;;) {
         co_await Engine::NextFrame();
         if (velocity > 0)
-            velocity -= velocity * std::min(1.0f, 3 * Engine::Time::deltaTime());
+            velocity -= velocity * std::min(1.0f, 3 * time.deltaTime);
         const SessionAssistant* session = SessionAssistant::main;
         if (!session || !session->isPlaying || busy() || destroying)
             continue;
@@ -467,12 +468,13 @@ Engine::Routine Chip::FallingRoutine() {
         // chip as they do; one brought home by something else is freed here, as it is found there.
         for (;;) {
             if (t.localPosition == Vector3::zero() && impulse == Vector3::zero()) {
-                SetBusy(false);
+                if (busy()) // a resting chip is found here every frame, and is not busy
+                    SetBusy(false);
                 break;
             }
             SetBusy(true);
             if (!destroying) {
-                const float dt = Engine::Time::deltaTime();
+                const float dt = time.deltaTime;
                 const bool ended = impulse == Vector3::zero() ? FallingStep(dt) : PushingStep(dt);
                 if (ended)
                     break;

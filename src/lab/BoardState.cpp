@@ -87,6 +87,9 @@ private:
 // in over a generator above the top row and the power-ups that fly to their targets.
 struct Extent {
     float left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;
+    // Every cell of the table stands at a finite place and the widening is a finite length: then each
+    // cell's place lies inside the extent.
+    bool cellsInside = true;
 
     bool Outside(const Engine::Vector3& p) const {
         return p.x < left || p.x > right || p.y < bottom || p.y > top;
@@ -114,22 +117,39 @@ Extent CheckCells(Breaches& out) {
                                    c->slot ? "belongs to " + Cell(*c->slot) : "has no cell");
             });
         const Engine::Vector3 p = s->transform().position();
+        extent.cellsInside = extent.cellsInside && std::isfinite(p.x) && std::isfinite(p.y);
         extent.left = std::min(extent.left, p.x - 3 * cell);
         extent.right = std::max(extent.right, p.x + 3 * cell);
         extent.bottom = std::min(extent.bottom, p.y - 3 * cell);
         extent.top = std::max(extent.top, p.y + 3 * cell);
     }
+    extent.cellsInside = extent.cellsInside && std::isfinite(cell) && cell >= 0;
     return extent;
+}
+
+// A chip at the very origin of a cell of the table (`listed`), under finite scale and turn, stands where
+// that cell stands (the same sums on the same values, at most a zero's sign apart): then its place is one the
+// extent was made from, finite and inside.
+bool AtCellOfTable(const Chip& c, const Slot& s, bool listed, const Extent& extent) {
+    const Engine::Transform& t = c.transform();
+    const Engine::Transform& cell = s.transform();
+    return listed && extent.cellsInside && t.parent() == &cell && t.localPosition.x == 0 &&
+           t.localPosition.y == 0 && t.localPosition.z == 0 && std::isfinite(cell.localScale.x) &&
+           std::isfinite(cell.localScale.y) && std::isfinite(cell.localScale.z) &&
+           std::isfinite(cell.localRotation);
 }
 
 void CheckChips(Breaches& out, const std::vector<Chip*>& chips, const Extent& extent) {
     for (const Chip* c : chips) {
         const Slot* s = c->slot.get();
-        const Engine::Vector3 p = c->transform().position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y))
-            out.Add([&] { return fmt::format("{} is at no finite place", Where(*c)); });
-        else if (!c->destroying && extent.Outside(p))
-            out.Add([&] { return fmt::format("{} is outside the board", Where(*c)); });
+        const bool listed = s && Slot::GetSlot(s->coord) == s;
+        if (!s || !AtCellOfTable(*c, *s, listed, extent)) {
+            const Engine::Vector3 p = c->transform().position();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                out.Add([&] { return fmt::format("{} is at no finite place", Where(*c)); });
+            else if (!c->destroying && extent.Outside(p))
+                out.Add([&] { return fmt::format("{} is outside the board", Where(*c)); });
+        }
         if (c->destroying)
             continue;
         // A busy chip may be between cells or on its way out (a power-up finishing its blast); the session
@@ -145,7 +165,7 @@ void CheckChips(Breaches& out, const std::vector<Chip*>& chips, const Extent& ex
                 return fmt::format("{} thinks it is in {}, which holds {}", Where(*c), Cell(*s),
                                    there ? Where(*there) : "no chip");
             });
-        else if (Slot::GetSlot(s->coord) != s)
+        else if (!listed)
             out.Add([&] {
                 return fmt::format("{} is in {}, which is not a cell of the board", Where(*c), Cell(*s));
             });
