@@ -444,9 +444,12 @@ void World::RunTask(detail::Task& t) {
 namespace {
 // Whether a task's wait is over in the frame `time` describes; inlined into the scheduler's passes.
 inline bool IsDueAt(const detail::Task& t, const TimeState& time) {
+    using Wait = detail::Task::Wait;
+    // Nearly every task waits for the next frame: its frame is told first.
+    if (t.wait == Wait::Frame)
+        return time.frameCount > t.waitFrame && !t.finished && !t.stopped && !t.running;
     if (t.finished || t.stopped || t.running)
         return false;
-    using Wait = detail::Task::Wait;
     switch (t.wait) {
     case Wait::Frame:
         return time.frameCount > t.waitFrame;
