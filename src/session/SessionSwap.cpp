@@ -133,9 +133,12 @@ Engine::Routine SessionAssistant::SwapByPlayerRoutine(Engine::Ref<Chip> a, Engin
     // Judged by colour: the two chips are still busy, and other columns may be refilling, which makes the
     // scans hold back chips beside an empty cell. The player made the line; it stands and costs its move,
     // and the detection loop resolves it once its chips can match.
-    const std::int32_t count =
-        CountOf(MatchAnaliz(slotA.get(), true)) + CountOf(MatchSquareAnaliz(slotA.get(), true)) +
-        CountOf(MatchAnaliz(slotB.get(), true)) + CountOf(MatchSquareAnaliz(slotB.get(), true));
+    // One analysis after the other, in this order whatever the compiler: a worth may draw a random number
+    // (the colour a colour bomb would take), and the operands of a sum have no order of their own.
+    std::int32_t count = CountOf(MatchAnaliz(slotA.get(), true));
+    count += CountOf(MatchSquareAnaliz(slotA.get(), true));
+    count += CountOf(MatchAnaliz(slotB.get(), true));
+    count += CountOf(MatchSquareAnaliz(slotB.get(), true));
 
     if (cost > 0 && (count > 0 || onlyForMatching)) {
         AudioAssistant::Shot("SwapSuccess");
