@@ -64,9 +64,11 @@ Engine::Routine SugarChip::Destroying() {
     c->SetBusy(false);
     c->ParentRemove();
     float v = 0;
-    const Engine::Vector3 throwing =
-        Engine::Vector3(Engine::Random::Range(-3.0f, 3.0f), Engine::Random::Range(1.0f, 5.0f), 0) +
-        c->impulse;
+    // The rise is drawn before the sideways push, written out: a constructor's arguments have no order of
+    // their own, and another compiler would have drawn them the other way round.
+    const float rise = Engine::Random::Range(1.0f, 5.0f);
+    const float sideways = Engine::Random::Range(-3.0f, 3.0f);
+    const Engine::Vector3 throwing = Engine::Vector3(sideways, rise, 0) + c->impulse;
     c->impulse = Engine::Vector3::zero();
     for (auto* sr : gameObject().GetComponentsInChildren<Engine::SpriteRenderer>(true))
         sr->sortingLayerName = "UI";
