@@ -9,7 +9,9 @@ std::size_t DebugPanel::IndexOf(std::string_view key) {
     const std::size_t from = next_ < n ? next_ : 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at = from + i < n ? from + i : from + i - n;
-        if (values_[at].key == key) {
+        // Length and first letter before the whole text: most keys differ in those already.
+        const std::string& k = values_[at].key;
+        if (k.size() == key.size() && (key.empty() || k.front() == key.front()) && k == key) {
             next_ = at + 1;
             return at;
         }

@@ -62,8 +62,7 @@ Task::Task(World& w, Component* o, Routine::Handle root, std::uint64_t n)
 }
 
 Task::~Task() {
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        it->destroy();
+    stack.DestroyAll();
     if (status) {
         status->ended = true;
         status->task = nullptr;

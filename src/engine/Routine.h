@@ -124,7 +124,47 @@ Routine WaitWhile(std::function<bool()> predicate);
 
 namespace detail {
 
-// One started routine with the stack of children it is running. Owned by the world's scheduler.
+// A routine and the children it awaits, innermost last. The first two are kept in place: the scheduler
+// reads the innermost for every resume, and a routine rarely awaits deeper.
+class RoutineStack {
+public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    Routine::Handle operator[](std::size_t i) const {
+        return i < kInPlace ? inPlace_[i] : more_[i - kInPlace];
+    }
+    Routine::Handle back() const { return (*this)[size_ - 1]; }
+    void push_back(Routine::Handle h) {
+        if (size_ < kInPlace)
+            inPlace_[size_] = h;
+        else
+            more_.push_back(h);
+        ++size_;
+    }
+    void pop_back() {
+        --size_;
+        if (size_ >= kInPlace)
+            more_.pop_back();
+    }
+    void clear() {
+        size_ = 0;
+        more_.clear();
+    }
+    // Frees every frame, innermost first.
+    void DestroyAll() {
+        for (std::size_t i = size_; i-- > 0;)
+            (*this)[i].destroy();
+    }
+
+private:
+    static constexpr std::size_t kInPlace = 2;
+    Routine::Handle inPlace_[kInPlace];
+    std::size_t size_ = 0;
+    std::vector<Routine::Handle> more_;
+};
+
+// One started routine with the stack of children it is running. Owned by the world's scheduler. What every
+// frame's pass reads comes first, together in the task's first bytes.
 class Task {
 public:
     enum class Wait { None, Frame, ScaledTime, RealTime, Routine };
@@ -132,24 +172,24 @@ public:
     Task(World& world, Component* owner, Routine::Handle root, std::uint64_t order);
     ~Task();
 
-    World& world;
-    const std::int64_t& frameCount; // the world's, read by every wait
-    Component* owner;
-    std::uint64_t order;
-    std::vector<Routine::Handle> stack;
-    std::shared_ptr<RoutineStatus> status;
-
     Wait wait = Wait::None;
-    std::int64_t waitFrame = 0;
-    double waitStart = 0;
-    double waitDuration = 0;
-    std::shared_ptr<RoutineStatus> awaited;
-
     bool running = false;
     bool pushed = false;
     bool stopped = false;
     bool finished = false;
+    std::int64_t waitFrame = 0;
     std::int64_t lastRunFrame = -1;
+    RoutineStack stack;
+
+    World& world;
+    const std::int64_t& frameCount; // the world's, read by every wait
+    Component* owner;
+    std::uint64_t order;
+    std::shared_ptr<RoutineStatus> status;
+
+    double waitStart = 0;
+    double waitDuration = 0;
+    std::shared_ptr<RoutineStatus> awaited;
 
     // Inline: nearly every routine of the board waits for the next frame, every frame.
     void WaitFrame() {

@@ -395,8 +395,7 @@ void World::FinishTask(detail::Task& t) {
     if (t.finished)
         return;
     t.finished = true;
-    for (auto it = t.stack.rbegin(); it != t.stack.rend(); ++it)
-        it->destroy();
+    t.stack.DestroyAll();
     t.stack.clear();
     t.status->ended = true;
     t.status->task = nullptr;
