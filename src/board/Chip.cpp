@@ -418,7 +418,8 @@ void Chip::Stop(std::string_view name) {
 }
 
 bool Chip::IsPlaying(std::string_view name) const {
-    return animation_ && HasClip(name) && animation_->IsPlaying(name);
+    const Engine::Animation* a = animation_.get();
+    return a && a->IsPlaying(name) && HasClip(name);
 }
 
 bool Chip::IsPlaying() const {

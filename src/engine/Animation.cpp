@@ -176,8 +176,14 @@ bool Animation::IsPlaying() const {
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-    const AnimationState* s = GetState(name);
-    return s && s->enabled_;
+    // A name is held by one state at most (AddClip replaces), so this is that state's own flag; only the
+    // playing states' names need reading (a dying chip asks by name every frame).
+    if (playing_ == 0)
+        return false;
+    for (const auto& s : states_)
+        if (s->enabled_ && s->name() == name)
+            return true;
+    return false;
 }
 
 void Animation::CrossFade(std::string_view name, float fadeLength) {

@@ -6,10 +6,12 @@
 #include "engine/Scene.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -61,7 +63,12 @@ private:
     std::vector<SpriteInfo> sprites_;
     std::map<std::string, std::size_t, std::less<>> spriteIndex_;
     std::vector<AnimationClip> clips_;
-    std::map<std::string, std::size_t, std::less<>> clipIndex_;
+    // Hashed: every new chip looks its clips up by name.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> clipIndex_;
     PrefabLibrary prefabs_;
     std::vector<std::unique_ptr<Scene>> scenes_;
 };
