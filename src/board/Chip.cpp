@@ -250,16 +250,8 @@ std::optional<std::int32_t> Chip::WorthOfItsCell(int blockedNeighbours) {
     if (!logic || !logic->DangersOnlyItself() || target == FieldTarget::SugarDrop)
         return std::nullopt;
     // What GetPotencial adds up for the one chip it takes, itself.
-    switch (target) {
-    case FieldTarget::None:
-    case FieldTarget::Jelly:
-    case FieldTarget::Block:
-    case FieldTarget::Color:
-        return 1 + Adds(target, *this, *this, SessionAssistant::main,
-                        [blockedNeighbours] { return blockedNeighbours; });
-    default:
-        return 1;
-    }
+    return 1 + Adds(target, *this, *this, SessionAssistant::main,
+                    [blockedNeighbours] { return blockedNeighbours; });
 }
 
 std::int32_t Chip::GetPotencial() {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <spdlog/spdlog.h>
-#include <typeinfo>
 
 namespace Engine {
 
@@ -324,36 +323,17 @@ void Animation::Sample() {
         t.localRotation = rotation / rotationWeight;
     if (colorWeight > 0) {
         const Color c = color * (1.0f / colorWeight);
-        const auto& components = gameObject().components();
-        if (!ColorTargetsMatch(components))
-            GatherColorTargets(components);
-        for (const ColorTarget& target : colorTargets_)
-            if (target.color && !target.component->IsDestroyed())
-                *target.color = c;
-    }
-}
-
-bool Animation::ColorTargetsMatch(const std::vector<std::unique_ptr<Component>>& components) const {
-    if (components.size() != colorTargets_.size())
-        return false;
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        const Component* c = components[i].get();
-        if (c != colorTargets_[i].component || &typeid(*c) != colorTargets_[i].type)
-            return false;
-    }
-    return true;
-}
-
-void Animation::GatherColorTargets(const std::vector<std::unique_ptr<Component>>& components) {
-    colorTargets_.clear();
-    for (const auto& component : components) {
-        Component* c = component.get();
-        Color* color = nullptr;
-        if (c->Is<SpriteRenderer>())
-            color = &ComponentAs<SpriteRenderer>(c)->color;
-        else if (c->Is<Graphic>())
-            color = &ComponentAs<Graphic>(c)->color;
-        colorTargets_.push_back({c, &typeid(*c), color});
+        // What the colour keys tint, walked in place (the class answers are remembered per class): a sprite
+        // renderer's colour, else an interface graphic's.
+        for (const auto& component : gameObject().components()) {
+            Component* target = component.get();
+            if (target->IsDestroyed())
+                continue;
+            if (target->Is<SpriteRenderer>())
+                ComponentAs<SpriteRenderer>(target)->color = c;
+            else if (target->Is<Graphic>())
+                ComponentAs<Graphic>(target)->color = c;
+        }
     }
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -89,15 +88,6 @@ protected:
     void Update() override;
 
 private:
-    // What the colour keys tint: one entry per component of the object, in order, with the component's
-    // type, so that a component freed and another made at the same address is told apart. A component's
-    // colour is that of a sprite renderer, else that of an interface graphic, else none.
-    struct ColorTarget {
-        Component* component;
-        const std::type_info* type;
-        Color* color;
-    };
-
     void DropFade();
     // No clip playing and no fade: a frame changes nothing. Every player of the board is asked every frame
     // and most of them rest, so it is answered from a count instead of a walk of the states.
@@ -108,15 +98,12 @@ private:
             playing_ += on ? 1 : -1;
         }
     }
-    bool ColorTargetsMatch(const std::vector<std::unique_ptr<Component>>& components) const;
-    void GatherColorTargets(const std::vector<std::unique_ptr<Component>>& components);
 
     std::vector<std::unique_ptr<AnimationState>> states_;
     AnimationState* fadeTarget_ = nullptr;
     int playing_ = 0; // states enabled
     float fadeLength_ = 0;
     std::vector<const AnimationEvent*> due_;
-    std::vector<ColorTarget> colorTargets_; // gathered again whenever the object's components differ
 };
 
 } // namespace Engine

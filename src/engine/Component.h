@@ -107,8 +107,7 @@ private:
     bool startQueued_ = false;
     bool wantsUpdate_ = true;
     // Kept by the world beside the states they mirror, so the frame loop reads the component alone:
-    // destroyed_ is IsDestroyed(), live_ is !IsDestroyed() && gameObject().activeInHierarchy().
-    bool destroyed_ = false;
+    // live_ is !IsDestroyed() && gameObject().activeInHierarchy().
     bool live_ = false;
     std::vector<detail::Task*> routines_;
 };

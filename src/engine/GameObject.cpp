@@ -39,7 +39,7 @@ void GameObject::OnHierarchyActiveChanged(bool wasActive) {
 void GameObject::PropagateActive(bool active) {
     activeInHierarchy_ = active;
     for (const auto& owned : components_)
-        owned->live_ = active && !owned->destroyed_;
+        owned->live_ = active && !owned->IsDestroyed();
     for (const auto& owned : components_) {
         Component* c = owned.get();
         if (c->IsDestroyed() || !c->awoken_)

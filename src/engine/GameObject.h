@@ -42,14 +42,14 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (!c->destroyed_ && c->Is<T>())
+            if (!c->IsDestroyed() && c->Is<T>())
                 return ComponentAs<T>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (!c->destroyed_ && c->Is<T>())
+            if (!c->IsDestroyed() && c->Is<T>())
                 out.push_back(ComponentAs<T>(c.get()));
         return out;
     }
@@ -80,7 +80,7 @@ private:
         if (IsDestroyed() || (!includeInactive && !activeInHierarchy_))
             return;
         for (const auto& c : components_)
-            if (!c->destroyed_ && c->Is<T>())
+            if (!c->IsDestroyed() && c->Is<T>())
                 out.push_back(ComponentAs<T>(c.get()));
         for (const Transform* child : transform_.children())
             child->gameObject().CollectInChildren(out, includeInactive);
@@ -93,7 +93,6 @@ private:
     Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool destroyed_ = false; // IsDestroyed(), read without the Ref block
     std::vector<std::unique_ptr<Component>> components_;
 };
 

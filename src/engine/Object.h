@@ -34,15 +34,19 @@ public:
     Object& operator=(const Object&) = delete;
 
     // True from the moment Destroy marks this object (or an ancestor), though memory lives until frame end.
-    bool IsDestroyed() const { return block_->target == nullptr; }
+    bool IsDestroyed() const { return destroyed_; }
 
     detail::RefBlock* refBlock() const { return block_; }
 
 protected:
-    void MarkDestroyed() { block_->target = nullptr; }
+    void MarkDestroyed() {
+        block_->target = nullptr;
+        destroyed_ = true;
+    }
 
 private:
     detail::RefBlock* block_;
+    bool destroyed_ = false; // read by the frame loop without the Ref block
 };
 
 // Marks an object or component for destruction (see World for the frame-end freeing).

@@ -193,7 +193,6 @@ GameObject* Prefab::Build(World& world, Transform* parent) const {
     // Fields once the whole tree stands, so a reference finds this instance's child, never the template's.
     bool recorded = false;
     std::call_once(recorded_, [&] {
-        recordings_.clear();
         recordings_.resize(componentCount_);
         ReadFields(tree, true);
         recorded = true;

@@ -160,7 +160,6 @@ void World::MarkComponent(Component* c) {
     if (c->IsDestroyed())
         return;
     c->MarkDestroyed();
-    c->destroyed_ = true;
     c->live_ = false;
     c->StopAllCoroutines();
     anyDestroyed_ = true;
@@ -169,7 +168,6 @@ void World::MarkComponent(Component* c) {
 void World::MarkSubtree(GameObject* o) {
     if (!o->IsDestroyed()) {
         o->MarkDestroyed();
-        o->destroyed_ = true;
         for (const auto& c : o->components_)
             MarkComponent(c.get());
     }
@@ -252,7 +250,7 @@ void World::FreeDestroyed() {
     }
 
     // Now nothing of the dead runs any more: unhook and free.
-    auto dead = [](const Component* c) { return c->destroyed_; };
+    auto dead = [](const Component* c) { return c->IsDestroyed(); };
     std::erase_if(components_, dead);
     for (const auto& index : typeIndexes_)
         if (index)
@@ -260,15 +258,16 @@ void World::FreeDestroyed() {
     std::erase_if(updaters_, dead);
     std::erase_if(pendingStart_, dead);
     for (auto& o : objects_) {
-        if (o->destroyed_) {
+        if (o->IsDestroyed()) {
             Transform* parent = o->transform().parent();
-            if (parent && !parent->gameObject().destroyed_)
+            if (parent && !parent->gameObject().IsDestroyed())
                 o->transform().Detach();
         } else {
-            std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
         }
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); });
     anyDestroyed_ = false;
 }
 
@@ -450,8 +449,6 @@ inline bool IsDueAt(const detail::Task& t, const TimeState& time) {
     if (t.finished || t.stopped || t.running)
         return false;
     switch (t.wait) {
-    case Wait::Frame:
-        return time.frameCount > t.waitFrame;
     case Wait::ScaledTime:
         return time.frameCount > t.waitFrame && Time::Reached(time.time - t.waitStart, t.waitDuration);
     case Wait::RealTime:
@@ -459,16 +456,13 @@ inline bool IsDueAt(const detail::Task& t, const TimeState& time) {
                Time::Reached(time.unscaledTime - t.waitStart, t.waitDuration);
     case Wait::Routine:
         return t.awaited->ended;
+    case Wait::Frame: // told above
     case Wait::None:
         return false;
     }
     return false;
 }
 } // namespace
-
-bool World::IsDue(const detail::Task& t) const {
-    return IsDueAt(t, time_);
-}
 
 void World::ResumeRoutines() {
     // Everything due at the start of the pass, in start order.

@@ -84,13 +84,13 @@ public:
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : Members<T>())
-            if (includeInactive ? !c->destroyed_ : c->live_)
+            if (includeInactive ? !c->IsDestroyed() : c->live_)
                 out.push_back(ComponentAs<T>(c));
         return out;
     }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : Members<T>())
-            if (includeInactive ? !c->destroyed_ : c->live_)
+            if (includeInactive ? !c->IsDestroyed() : c->live_)
                 return ComponentAs<T>(c);
         return nullptr;
     }
@@ -165,7 +165,6 @@ private:
     void StopTask(detail::Task& t);
     void RunTask(detail::Task& t);
     void FinishTask(detail::Task& t);
-    bool IsDue(const detail::Task& t) const;
 
     void RunStarts();
     void RunUpdates();

@@ -99,19 +99,8 @@ public:
     bool MayLine(int at) const;
     // Whether the chip at `at` is in a 2 × 2 block of its colour.
     bool MaySquare(int at) const;
-    // The same for the chip that arrives at `at` when the chips at `at` and `from` (a straight neighbour)
-    // trade cells.
-    bool MayMatchAfterSwap(int at, int from) const {
-        const int step = from - at;
-        return MayMatchAfterSwap(at, from,
-                                 step == 1          ? 0
-                                 : step == -1       ? 1
-                                 : step == kStride  ? 2
-                                 : step == -kStride ? 3
-                                                    : -1);
-    }
-    // The same when the arriving chip comes from the named side of `at` (its straight neighbour there),
-    // which the move search knows for every swap it asks about.
+    // The same for the chip that arrives at `at` when the chips at `at` and `from` (its straight neighbour
+    // on the named side, which the move search knows for every swap it asks about) trade cells.
     bool MayMatchAfterSwapRight(int at, int from) const {
         return MayMatchAfterSwap(at, from, from == at + 1 ? 0 : -1);
     }
