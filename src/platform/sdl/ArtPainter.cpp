@@ -841,12 +841,15 @@ Pixmap ArtPainter::Paint(const SpriteArt& art) const {
     return Paint(art, 0, PixelSize(art).second);
 }
 
+bool ArtPainter::Labelled(const SpriteArt& art) const {
+    return (art.fallback || art.shape == "fallback" || !art.label.empty()) && labeller_;
+}
+
 Pixmap ArtPainter::Paint(const SpriteArt& art, int top, int rows) const {
     const float ppu = DensityFor(art.size);
     const auto [width, height] = PixelSize(art);
     const std::string& s = art.shape;
-    const bool labelled = (art.fallback || s == "fallback" || !art.label.empty()) && labeller_;
-    if (labelled && (top > 0 || rows < height)) {
+    if (Labelled(art) && (top > 0 || rows < height)) {
         // A label is laid out over the whole picture: paint it all, keep the rows.
         const Pixmap whole = Paint(art);
         Pixmap band = Pixmap::Band(width, height, top, rows);
@@ -954,7 +957,7 @@ Pixmap ArtPainter::Paint(const SpriteArt& art, int top, int rows) const {
         PaintPadlock(p, art);
     else
         PaintFallback(p);
-    if (labelled)
+    if (Labelled(art))
         labeller_(pixmap, art.label.empty() ? art.name : art.label);
     return pixmap;
 }

@@ -25,6 +25,9 @@ public:
     Pixmap Paint(const SpriteArt& art) const;
     // Rows [top, top + rows) of the same picture, pixel for pixel.
     Pixmap Paint(const SpriteArt& art, int top, int rows) const;
+    // Whether the picture carries a label. A label is laid out over the whole picture, so a band of such a
+    // picture is cut from all of it: paint it whole rather than in bands.
+    bool Labelled(const SpriteArt& art) const;
     // The picture's width and height in pixels.
     std::pair<int, int> PixelSize(const SpriteArt& art) const;
     // The pixel density a sprite of this size is painted at.

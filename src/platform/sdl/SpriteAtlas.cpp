@@ -69,6 +69,14 @@ void Label(FontCache& fonts, Pixmap& pixmap, const std::string& text) {
     SDL_FreeSurface(surface);
 }
 
+// A painter of the book's density that writes labels with the given fonts, when there are any.
+ArtPainter PainterFor(const ArtBook& art, FontCache* fonts) {
+    ArtPainter painter(art.pixelsPerUnit);
+    if (fonts && fonts->available())
+        painter.SetLabeller([fonts](Pixmap& p, const std::string& text) { Label(*fonts, p, text); });
+    return painter;
+}
+
 } // namespace
 
 const Sprite::Level& Sprite::LevelFor(float pixels) const {
@@ -143,24 +151,20 @@ Pixmap SpriteAtlas::Picture(const ArtBook& art, const SpriteArt& sprite, const E
             spdlog::warn("art: {} cannot be read ({}); the sprite is painted instead", file, IMG_GetError());
         }
     }
-    ArtPainter painter(art.pixelsPerUnit);
-    if (fonts && fonts->available())
-        painter.SetLabeller([fonts](Pixmap& p, const std::string& text) { Label(*fonts, p, text); });
-    return painter.Paint(sprite);
+    return PainterFor(art, fonts).Paint(sprite);
 }
 
 void SpriteAtlas::PaintLevel(const ArtBook& art, const SpriteArt& sprite, const Engine::Resources* data,
                              FontCache* fonts, int level, int bandPixels, const BandSink& band) {
-    if (data && data->Exists("sprites/" + sprite.name + ".png")) {
+    const ArtPainter painter = PainterFor(art, fonts);
+    // A picture from a file, or one with a label laid out over all of it, is made whole and halved.
+    if (painter.Labelled(sprite) || (data && data->Exists("sprites/" + sprite.name + ".png"))) {
         Pixmap picture = Picture(art, sprite, data, fonts);
         for (int i = 0; i < level; ++i)
             picture = picture.Halved();
         band(0, picture.height(), picture.ToRgba8());
         return;
     }
-    ArtPainter painter(art.pixelsPerUnit);
-    if (fonts && fonts->available())
-        painter.SetLabeller([fonts](Pixmap& p, const std::string& text) { Label(*fonts, p, text); });
     const auto [width, height] = painter.PixelSize(sprite);
     int rows = height; // of this level
     for (int i = 0; i < level; ++i)
