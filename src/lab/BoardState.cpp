@@ -64,25 +64,6 @@ std::string Cell(const Slot& s) {
     return fmt::format("cell ({}, {})", s.x(), s.y());
 }
 
-// Where the checks put what they find: every breach described, or (the pass after every frame, which
-// builds no text while the board holds) only whether there was one. A description is written only when
-// it is kept.
-class Breaches {
-public:
-    explicit Breaches(std::vector<std::string>* lines) : lines_(lines) {}
-
-    template <class Describe> void Add(Describe&& describe) {
-        any_ = true;
-        if (lines_)
-            lines_->push_back(describe());
-    }
-    bool any() const { return any_; }
-
-private:
-    std::vector<std::string>* lines_;
-    bool any_ = false;
-};
-
 // The board's extent: its cells' centres, widened by three cells on every side for the chips that slide
 // in over a generator above the top row and the power-ups that fly to their targets.
 struct Extent {
@@ -98,24 +79,22 @@ struct Extent {
 
 // The cell table in one pass: every entry a live cell listed under its own coordinate, every cell's chip
 // pointing back at it; and the extent the cells span.
-Extent CheckCells(Breaches& out) {
+Extent CheckCells(std::vector<std::string>& out) {
     const float cell =
         ProjectParameters::main ? ProjectParameters::main->slot_offset : GameParameters{}.slot_offset;
     Extent extent;
     for (const auto& entry : Slot::all) {
-        const int2 coord = entry.first; // a plain variable: the descriptions below capture it
+        const int2 coord = entry.first;
         const Slot* s = entry.second.get();
         if (!s) {
-            out.Add([&] { return fmt::format("cell ({}, {}) of the cell table is gone", coord.x, coord.y); });
+            out.push_back(fmt::format("cell ({}, {}) of the cell table is gone", coord.x, coord.y));
             continue;
         }
         if (!(s->coord == coord))
-            out.Add([&] { return fmt::format("{} is listed under ({}, {})", Cell(*s), coord.x, coord.y); });
+            out.push_back(fmt::format("{} is listed under ({}, {})", Cell(*s), coord.x, coord.y));
         if (const Chip* c = s->chip(); c && c->slot.get() != s)
-            out.Add([&] {
-                return fmt::format("{} holds {}, which {}", Cell(*s), Where(*c),
-                                   c->slot ? "belongs to " + Cell(*c->slot) : "has no cell");
-            });
+            out.push_back(fmt::format("{} holds {}, which {}", Cell(*s), Where(*c),
+                                      c->slot ? "belongs to " + Cell(*c->slot) : "has no cell"));
         const Engine::Vector3 p = s->transform().position();
         extent.cellsInside = extent.cellsInside && std::isfinite(p.x) && std::isfinite(p.y);
         extent.left = std::min(extent.left, p.x - 3 * cell);
@@ -139,36 +118,30 @@ bool AtCellOfTable(const Chip& c, const Slot& s, bool listed, const Extent& exte
            std::isfinite(cell.localRotation);
 }
 
-void CheckChips(Breaches& out, const std::vector<Chip*>& chips, const Extent& extent) {
+void CheckChips(std::vector<std::string>& out, const std::vector<Chip*>& chips, const Extent& extent) {
     for (const Chip* c : chips) {
         const Slot* s = c->slot.get();
         const bool listed = s && Slot::GetSlot(s->coord) == s;
         if (!s || !AtCellOfTable(*c, *s, listed, extent)) {
             const Engine::Vector3 p = c->transform().position();
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
-                out.Add([&] { return fmt::format("{} is at no finite place", Where(*c)); });
+                out.push_back(fmt::format("{} is at no finite place", Where(*c)));
             else if (!c->destroying && extent.Outside(p))
-                out.Add([&] { return fmt::format("{} is outside the board", Where(*c)); });
+                out.push_back(fmt::format("{} is outside the board", Where(*c)));
         }
         if (c->destroying)
             continue;
         // A busy chip may be between cells or on its way out (a power-up finishing its blast); the session
         // waits for it. One that is neither has lost its cell.
         if (!s && !c->busy())
-            out.Add([&] {
-                return fmt::format("{} has no cell and is neither busy nor being destroyed", Where(*c));
-            });
+            out.push_back(fmt::format("{} has no cell and is neither busy nor being destroyed", Where(*c)));
         else if (!s)
             continue;
         else if (const Chip* there = s->chip(); there != c)
-            out.Add([&] {
-                return fmt::format("{} thinks it is in {}, which holds {}", Where(*c), Cell(*s),
-                                   there ? Where(*there) : "no chip");
-            });
+            out.push_back(fmt::format("{} thinks it is in {}, which holds {}", Where(*c), Cell(*s),
+                                      there ? Where(*there) : "no chip"));
         else if (!listed)
-            out.Add([&] {
-                return fmt::format("{} is in {}, which is not a cell of the board", Where(*c), Cell(*s));
-            });
+            out.push_back(fmt::format("{} is in {}, which is not a cell of the board", Where(*c), Cell(*s)));
     }
 }
 
@@ -176,7 +149,7 @@ void CheckChips(Breaches& out, const std::vector<Chip*>& chips, const Extent& ex
 // was freed without leaving the list. The entries are only compared, never followed: the live chips are
 // counted in a sorted copy of the list, and whatever is left over is not one of them.
 void CheckList(const std::vector<Chip*>& list, const std::vector<Chip*>& live, const char* name,
-               Breaches& out) {
+               std::vector<std::string>& out) {
     if (list.empty())
         return;
     thread_local std::vector<const Chip*> sorted;
@@ -188,46 +161,44 @@ void CheckList(const std::vector<Chip*>& list, const std::vector<Chip*>& live, c
         found += static_cast<std::size_t>(to - from);
     }
     for (std::size_t stray = found; stray < list.size(); ++stray)
-        out.Add([&] { return fmt::format("the {} list holds a chip that is no longer on the board", name); });
+        out.push_back(fmt::format("the {} list holds a chip that is no longer on the board", name));
 }
 
-void CheckFrameWith(Breaches& out, const std::vector<Chip*>& chips) {
+void CheckFrameWith(std::vector<std::string>& out, const std::vector<Chip*>& chips) {
     const Extent extent = CheckCells(out);
     CheckChips(out, chips, extent);
     CheckList(Chip::busyList, chips, "busy", out);
     CheckList(Chip::gravityBlockers, chips, "gravity-holding", out);
 }
 
-void CheckStillWith(Breaches& out, const Engine::World& world, const std::vector<Chip*>& chips) {
+void CheckStillWith(std::vector<std::string>& out, const Engine::World& world,
+                    const std::vector<Chip*>& chips) {
     for (const Chip* c : chips) {
         if (c->busy())
-            out.Add([&] { return fmt::format("{} is busy on a still board", Where(*c)); });
+            out.push_back(fmt::format("{} is busy on a still board", Where(*c)));
         if (!c->gravity())
-            out.Add([&] { return fmt::format("{} holds gravity on a still board", Where(*c)); });
+            out.push_back(fmt::format("{} holds gravity on a still board", Where(*c)));
         // A chip plays its end after it has left its cell; one that keeps its cell has stopped half-way.
         if (c->destroying && c->slot && c->slot->chip() == c)
-            out.Add([&] {
-                return fmt::format("{} is being destroyed but keeps its cell on a still board", Where(*c));
-            });
+            out.push_back(
+                fmt::format("{} is being destroyed but keeps its cell on a still board", Where(*c)));
     }
     for (const std::string& owner : world.StrayRoutineOwners())
-        out.Add([&] { return fmt::format("a routine of the removed object {} is still scheduled", owner); });
+        out.push_back(fmt::format("a routine of the removed object {} is still scheduled", owner));
 
     const SessionAssistant* s = SessionAssistant::main;
     if (!s)
         return;
     if (s->swaping)
-        out.Add([] { return std::string("the session still counts a swap under way on a still board"); });
+        out.push_back("the session still counts a swap under way on a still board");
     const auto below = [&](const char* name, double value, double least) {
         if (!(value >= least))
-            out.Add([&] {
-                return fmt::format("the session's {} is {} (at least {} expected)", name, value, least);
-            });
+            out.push_back(fmt::format("the session's {} is {} (at least {} expected)", name, value, least));
     };
     below("movesCount", s->movesCount, 0);
     below("timeLeft", s->timeLeft, 0);
     if (!std::isfinite(s->timeLeft))
-        out.Add([&] { return fmt::format("the session's timeLeft is {}", s->timeLeft); });
+        out.push_back(fmt::format("the session's timeLeft is {}", s->timeLeft));
     below("score", s->score, 0);
     below("eventCount", s->eventCount, 0);
     below("swapEvent", s->swapEvent, 0);
@@ -236,11 +207,11 @@ void CheckStillWith(Breaches& out, const Engine::World& world, const std::vector
     below("targetSugarDropsCount", s->targetSugarDropsCount, 0);
     below("creatingSugarDropsCount", s->creatingSugarDropsCount, 0);
     if (s->stars < 0 || s->stars > 3)
-        out.Add([&] { return fmt::format("the session's stars are {} (0 to 3 expected)", s->stars); });
+        out.push_back(fmt::format("the session's stars are {} (0 to 3 expected)", s->stars));
 }
 
 // The frame's checks and, on a still board, the still board's too, into `out`.
-void Check(Breaches& out, bool still) {
+void Check(std::vector<std::string>& out, bool still) {
     const Engine::World* world = Engine::World::CurrentOrNull();
     if (!world || !Slot::folder)
         return;
@@ -254,22 +225,18 @@ void Check(Breaches& out, bool still) {
 
 std::vector<std::string> BoardState::CheckFrame() {
     std::vector<std::string> lines;
-    Breaches out(&lines);
-    Check(out, false);
+    Check(lines, false);
     return lines;
 }
 
 std::vector<std::string> BoardState::CheckInvariants() {
     std::vector<std::string> lines;
-    Breaches out(&lines);
-    Check(out, true);
+    Check(lines, true);
     return lines;
 }
 
 bool BoardState::Holds(bool still) {
-    Breaches out(nullptr);
-    Check(out, still);
-    return !out.any();
+    return (still ? CheckInvariants() : CheckFrame()).empty();
 }
 
 bool BoardState::BoardBuilt() {

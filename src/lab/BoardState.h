@@ -28,8 +28,7 @@ public:
     // being destroyed in its cell, no swap under way, no routine left of a removed object, and the session's
     // counters within their ranges.
     static std::vector<std::string> CheckInvariants();
-    // The same checks (CheckInvariants when `still`, else CheckFrame) without describing anything: true
-    // when every one holds. What runs after every frame; the descriptions are made only once it fails.
+    // Whether every check holds: CheckInvariants when `still`, else CheckFrame.
     static bool Holds(bool still);
 
     // The layers, rows top first, one string per cell ("#" where there is no cell):

@@ -90,13 +90,13 @@ void LabWorld::Watch() {
 void LabWorld::CheckBoard() {
     if (!BoardState::BoardBuilt())
         return;
-    // The checks describe nothing while they hold; only a breach is looked at again, in words.
     const bool still = BoardState::IsStill();
     if (!still && checkBoard != BoardChecks::EveryFrame)
         return;
-    if (!BoardState::Holds(still))
-        throw BoardBreach(levelName_, seed_, frame_,
-                          still ? BoardState::CheckInvariants() : BoardState::CheckFrame());
+    // A check writes its line only when it fails: a board that holds costs no text.
+    std::vector<std::string> breaches = still ? BoardState::CheckInvariants() : BoardState::CheckFrame();
+    if (!breaches.empty())
+        throw BoardBreach(levelName_, seed_, frame_, std::move(breaches));
 }
 
 bool LabWorld::RunUntilBuilt(int maxFrames) {
