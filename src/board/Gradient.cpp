@@ -75,7 +75,6 @@ void Gradient::Apply() {
                              {{1, 1}, graphic->color}, {{1, 0}, graphic->color}, {{0, 0}, graphic->color}};
     ModifyMesh(quad);
     applied_ = Engine::CornerColors{quad[0].color, quad[4].color, quad[1].color, quad[2].color};
-    hasApplied_ = true;
     graphic->cornerColors = applied_;
 }
 
@@ -85,10 +84,10 @@ void Gradient::OnEnable() {
 
 void Gradient::Update() {
     // Compared bit for bit, so a change of sign of a zero counts as a change too.
-    if (const auto* graphic = FindGraphic(); graphic && hasApplied_ && graphic->cornerColors) {
+    if (const auto* graphic = FindGraphic(); graphic && applied_ && graphic->cornerColors) {
         const Inputs now = CurrentInputs(*graphic);
         if (std::memcmp(&now, &appliedFrom_, sizeof now) == 0 &&
-            std::memcmp(&*graphic->cornerColors, &applied_, sizeof applied_) == 0)
+            std::memcmp(&*graphic->cornerColors, &*applied_, sizeof *applied_) == 0)
             return;
     }
     Apply();

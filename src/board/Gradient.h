@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -60,8 +61,7 @@ private:
     // What the last Apply worked from and wrote. A frame whose inputs are bit for bit the same, on an
     // element whose corners still hold exactly what was written, would write the same corners again.
     Inputs appliedFrom_{};
-    Engine::CornerColors applied_{};
-    bool hasApplied_ = false;
+    std::optional<Engine::CornerColors> applied_;
 };
 
 } // namespace Zelk

@@ -48,9 +48,7 @@ public:
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (!c->IsDestroyed() && c->Is<T>())
-                out.push_back(ComponentAs<T>(c.get()));
+        AppendComponents(out);
         return out;
     }
     // This object first, then its descendants depth-first; inactive objects only when asked.
@@ -76,12 +74,15 @@ private:
     friend class Transform;
     friend class World;
 
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (IsDestroyed() || (!includeInactive && !activeInHierarchy_))
-            return;
+    template <class T> void AppendComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (!c->IsDestroyed() && c->Is<T>())
                 out.push_back(ComponentAs<T>(c.get()));
+    }
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (IsDestroyed() || (!includeInactive && !activeInHierarchy_))
+            return;
+        AppendComponents(out);
         for (const Transform* child : transform_.children())
             child->gameObject().CollectInChildren(out, includeInactive);
     }
