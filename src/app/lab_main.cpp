@@ -6,6 +6,7 @@
 #include "core/LevelProfile.h"
 #include "core/Side.h"
 #include "core/Utils.h"
+#include "engine/BuildInfo.h"
 #include "engine/Clock.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
@@ -434,6 +435,27 @@ bool ParseSize(const std::string& size, int& width, int& height) {
     return true;
 }
 
+// The command line as a shell would take it back, for the report to say what made it.
+std::string CommandLine(int argc, char** argv) {
+    std::string out = "zelk-lab";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool plain =
+            !arg.empty() && arg.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                  "0123456789-_=./,:+%@") == std::string_view::npos;
+        out += " ";
+        if (plain) {
+            out += arg;
+            continue;
+        }
+        out += "'";
+        for (const char c : arg)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        out += "'";
+    }
+    return out;
+}
+
 class Progress {
 public:
     Progress() : tty_(isatty(fileno(stderr)) != 0), started_(std::chrono::steady_clock::now()) {}
@@ -469,6 +491,7 @@ struct PlayOutput {
     bool timing = true;             // the wall-clock figures
     std::filesystem::path shardOut; // play: the shard file (--out)
     std::filesystem::path report;   // the designers' page (--report)
+    Zelk::Lab::ReportRun run;       // what the page says it measured
 };
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -501,7 +524,7 @@ int Unfinished(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::La
 int Report(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::Lab::PlaytestOptions& options,
            const nlohmann::ordered_json& profile, const PlayOutput& output) {
     if (!output.report.empty()) {
-        if (!WriteFile(output.report, Zelk::Lab::PlaytestReport::Html(results, options)))
+        if (!WriteFile(output.report, Zelk::Lab::PlaytestReport::Html(results, options, output.run)))
             return 1;
         fmt::print(stderr, "the report is in {}\n", output.report.generic_string());
     }
@@ -515,7 +538,7 @@ int Report(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::Lab::P
 }
 
 int RunPlay(const Engine::Content& content, const std::filesystem::path& data, std::vector<std::string> specs,
-            Zelk::Lab::PlaytestOptions options, const PlayOutput& output, const StartingPoint& start) {
+            Zelk::Lab::PlaytestOptions options, PlayOutput output, const StartingPoint& start) {
     bool ok = true;
     const std::optional<Engine::DateTime> now = start.Moment(ok);
     if (!ok)
@@ -551,8 +574,10 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
         Zelk::UserProfileUtils::Read(stored, clock, Zelk::GameData::Get().parameters.dailyreward_hour)
             .profile,
         clock);
+    output.run.contentHash = Zelk::Lab::Replay::ContentHash(data);
+    output.run.data = data.generic_string();
     if (!output.shardOut.empty() || options.shards > 1) {
-        const Zelk::Lab::PlaytestShard shard{Zelk::Lab::Replay::ContentHash(data), options, profile, results};
+        const Zelk::Lab::PlaytestShard shard{output.run.contentHash, options, profile, results};
         const std::string text = shard.ToJson().dump(1) + "\n";
         if (output.shardOut.empty())
             fmt::print("{}", text);
@@ -563,7 +588,7 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
     return Report(results, options, profile, output);
 }
 
-int RunMerge(const std::vector<std::filesystem::path>& files, const PlayOutput& output, bool each) {
+int RunMerge(const std::vector<std::filesystem::path>& files, PlayOutput output, bool each) {
     std::vector<Zelk::Lab::PlaytestShard> shards;
     std::vector<std::string> names;
     for (const std::filesystem::path& file : files) {
@@ -577,6 +602,8 @@ int RunMerge(const std::vector<std::filesystem::path>& files, const PlayOutput& 
     }
     Zelk::Lab::PlaytestShard merged = Zelk::Lab::PlaytestShard::Merge(shards, names);
     merged.options.each = each;
+    output.run.contentHash = merged.contentHash;
+    output.run.data = "the shards' (" + fmt::format("{}", fmt::join(names, ", ")) + ")";
     return Report(merged.levels, merged.options, merged.profile, output);
 }
 
@@ -939,6 +966,14 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     Engine::SetupLogging(spdlog::level::warn);
+    playOutput.run.build = Engine::BuildInfo::Identity();
+    playOutput.run.command = CommandLine(argc, argv);
+    {
+        Engine::TimeState time;
+        Engine::Clock clock(time);
+        clock.UseSystemClock();
+        playOutput.run.date = clock.UtcNow().ToString() + " UTC";
+    }
     Zelk::GameStart::RegisterAll();
     if (data.empty()) {
         fmt::print(stderr, "zelk-lab: the game's data is not beside the program (neither ../share/zelk nor a "

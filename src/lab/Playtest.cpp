@@ -23,8 +23,10 @@ LevelSummary Playtest::Summarise(const LevelPlays& level) {
     s.scoreMax = level.plays.front().score;
     double sum = 0, left = 0, leftAtWin = 0, swaps = 0, seconds = 0;
     for (const PlayResult& p : level.plays) {
-        s.wins += p.won ? 1 : 0;
-        if (p.won)
+        const bool won = p.won && p.finished;
+        s.wins += won ? 1 : 0;
+        s.threeStarWins += won && p.stars == 3 ? 1 : 0;
+        if (won)
             leftAtWin += s.time ? static_cast<double>(p.timeAtWin) : p.movesAtWin;
         s.unfinished += p.finished ? 0 : 1;
         sum += p.score;

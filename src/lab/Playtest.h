@@ -3,6 +3,7 @@
 #include "lab/Bot.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
+#include "lab/WinRate.h"
 
 #include <array>
 #include <cstdint>
@@ -44,8 +45,9 @@ struct LevelPlays {
 // What the plays of one level came to.
 struct LevelSummary {
     int plays = 0;
-    int wins = 0;
-    int unfinished = 0;
+    int wins = 0;       // plays that ended won: one that never ended is never a win
+    int unfinished = 0; // plays that did not end within the bot's frame limit
+    int threeStarWins = 0;
     double scoreMean = 0;
     double scoreSpread = 0; // standard deviation
     int scoreMin = 0;
@@ -56,6 +58,9 @@ struct LevelSummary {
     double swapsMean = 0;
     double msPerPlay = 0;
     bool time = false; // what is left is seconds rather than moves
+
+    // The win rate over the plays that ended, with its interval.
+    WinRate winRate() const { return WinRate::Of(wins, plays - unfinished); }
 };
 
 // The bot plays each level many times, on threads, one world per thread at a time. Results are kept by

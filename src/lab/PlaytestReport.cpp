@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <string_view>
+#include <utility>
 
 namespace Zelk::Lab {
 
@@ -39,10 +40,21 @@ std::string Escape(std::string_view text) {
 struct Row {
     std::string name;
     LevelSummary s;
-    double designed = 0; // the level's designed win rate
-    double winRate = 0;
+    WinRate rate;
+    double designed = 0;    // the level's designed win rate
     double threeOfWins = 0; // share of the wins with three stars
+    bool off = false;       // off the curve beyond chance
+    bool unsure = false;    // more than 10 points off, but within chance
 };
+
+std::string Percent(double share) {
+    return fmt::format("{:.0f}%", share * 100);
+}
+
+// "56–81%": an interval as the page shows it.
+std::string Range(const WinRate& r) {
+    return fmt::format("{:.0f}–{:.0f}%", r.low * 100, r.high * 100);
+}
 
 // Every chart has the same frame: levels along x, a value along y, one column per level.
 struct Frame {
@@ -66,9 +78,10 @@ Frame MakeFrame(std::size_t columns) {
                  std::max<std::size_t>(1, columns)};
 }
 
-// Grid lines and labels of the y axis (`ticks` values from 0 to `top`), and the level numbers under the
-// columns (every one when they fit, else every fifth).
-std::string Axes(const Frame& f, const std::vector<Row>& rows, double top, int ticks, const char* unit) {
+// Grid lines and labels of the y axis (`ticks` values from 0 to `top`), the axis's name, and the level
+// numbers under the columns (every one when they fit, else every fifth).
+std::string Axes(const Frame& f, const std::vector<const Row*>& rows, double top, int ticks, const char* unit,
+                 const char* yName) {
     std::string out;
     for (int t = 0; t <= ticks; ++t) {
         const double v = top * t / ticks;
@@ -82,8 +95,10 @@ std::string Axes(const Frame& f, const std::vector<Row>& rows, double top, int t
     for (std::size_t i = 0; i < rows.size(); ++i)
         if ((i + 1) % every == 0 || i == 0 || every == 1)
             out += fmt::format(R"(<text x="{:.1f}" y="{}" class="xlabel">{}</text>)", f.X(i),
-                               f.height - f.bottom + 16, Escape(rows[i].name));
+                               f.height - f.bottom + 16, Escape(rows[i]->name));
     out += fmt::format(R"(<text x="{}" y="{}" class="axis">level</text>)", f.width / 2, f.height - 6);
+    out += fmt::format(R"svg(<text x="12" y="{}" class="axis" transform="rotate(-90 12 {})">{}</text>)svg",
+                       f.height / 2 - 10, f.height / 2 - 10, yName);
     return out;
 }
 
@@ -93,34 +108,68 @@ std::string Svg(const Frame& f, const std::string& title, const std::string& bod
                        f.width, f.height, Escape(title), body);
 }
 
-std::string WinChart(const std::vector<Row>& rows) {
+std::vector<const Row*> All(const std::vector<Row>& rows) {
+    std::vector<const Row*> out;
+    for (const Row& r : rows)
+        out.push_back(&r);
+    return out;
+}
+
+// Bars of the win rate with their 95 % intervals as whiskers, over the designed curve and its ± 10 point
+// band.
+std::string WinChart(const std::vector<Row>& rowsIn) {
+    const std::vector<const Row*> rows = All(rowsIn);
     const Frame f = MakeFrame(rows.size());
-    std::string body = Axes(f, rows, 1.0, 5, "%");
+    std::string body = Axes(f, rows, 1.0, 5, "%", "won");
+    // The band, as one shape from the left of the first column to the right of the last.
+    std::string upper, lower;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double d = rows[i]->designed;
+        const double x0 = f.X(i) - f.Column() / 2, x1 = f.X(i) + f.Column() / 2;
+        const double hi = f.Y(std::clamp(d + WinRate::kTolerance, 0.0, 1.0));
+        const double lo = f.Y(std::clamp(d - WinRate::kTolerance, 0.0, 1.0));
+        upper += fmt::format("{:.1f},{:.1f} {:.1f},{:.1f} ", x0, hi, x1, hi);
+        lower = fmt::format("{:.1f},{:.1f} {:.1f},{:.1f} ", x1, lo, x0, lo) + lower;
+    }
+    body += fmt::format(R"(<polygon points="{}{}" class="band"/>)", upper, lower);
     const double bar = std::max(2.0, f.Column() * 0.7);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double y = f.Y(rows[i].winRate);
-        const double off = std::abs(rows[i].winRate - rows[i].designed);
-        body += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="win{}">)"
-                            R"(<title>level {}: {:.1f}% won, designed {:.0f}%</title></rect>)",
-                            f.X(i) - bar / 2, y, bar, f.Y(0) - y, off > 0.10 ? " off" : "",
-                            Escape(rows[i].name), rows[i].winRate * 100, rows[i].designed * 100);
+        const Row& r = *rows[i];
+        const double y = f.Y(r.rate.rate);
+        body +=
+            fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="win{}">)"
+                        R"(<title>level {}: {:.1f}% won of {} plays (95% interval {}), designed {}{}</title>)"
+                        R"(</rect>)",
+                        f.X(i) - bar / 2, y, bar, f.Y(0) - y,
+                        r.off      ? " off"
+                        : r.unsure ? " unsure"
+                                   : "",
+                        Escape(r.name), r.rate.rate * 100, r.rate.plays, Range(r.rate), Percent(r.designed),
+                        r.off ? ": off the curve" : "");
     }
     std::string points;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        points += fmt::format("{:.1f},{:.1f} ", f.X(i), f.Y(std::clamp(rows[i].designed, 0.0, 1.0)));
+        points += fmt::format("{:.1f},{:.1f} ", f.X(i), f.Y(std::clamp(rows[i]->designed, 0.0, 1.0)));
     body += fmt::format(R"(<polyline points="{}" class="designed"/>)", points);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        body += fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="2.5" class="designed-dot"/>)", f.X(i),
-                            f.Y(std::clamp(rows[i].designed, 0.0, 1.0)));
-    return Svg(f, "win rate per level against the designed curve", body);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = *rows[i];
+        const double x = f.X(i), cap = std::max(1.5, bar * 0.3);
+        const double hi = f.Y(r.rate.high), lo = f.Y(r.rate.low);
+        body += fmt::format(
+            R"(<path d="M{0:.1f} {1:.1f}V{2:.1f}M{3:.1f} {1:.1f}H{4:.1f}M{3:.1f} {2:.1f}H{4:.1f}" )"
+            R"(class="whisker"/>)",
+            x, hi, lo, x - cap, x + cap);
+    }
+    return Svg(f, "win rate per level with its 95% interval against the designed curve", body);
 }
 
-std::string StarsChart(const std::vector<Row>& rows) {
+std::string StarsChart(const std::vector<Row>& rowsIn) {
+    const std::vector<const Row*> rows = All(rowsIn);
     const Frame f = MakeFrame(rows.size());
-    std::string body = Axes(f, rows, 1.0, 4, "%");
+    std::string body = Axes(f, rows, 1.0, 4, "%", "plays");
     const double bar = std::max(2.0, f.Column() * 0.8);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const LevelSummary& s = rows[i].s;
+        const LevelSummary& s = rows[i]->s;
         double below = 0;
         for (int stars = 0; stars <= 3; ++stars) {
             const double share =
@@ -131,7 +180,7 @@ std::string StarsChart(const std::vector<Row>& rows) {
             body +=
                 fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="s{}">)"
                             R"(<title>level {}: {} of {} plays with {} star{}</title></rect>)",
-                            f.X(i) - bar / 2, y1, bar, y0 - y1, stars, Escape(rows[i].name),
+                            f.X(i) - bar / 2, y1, bar, y0 - y1, stars, Escape(rows[i]->name),
                             s.stars[static_cast<std::size_t>(stars)], s.plays, stars, stars == 1 ? "" : "s");
             below += share;
         }
@@ -139,57 +188,92 @@ std::string StarsChart(const std::vector<Row>& rows) {
     return Svg(f, "stars per level", body);
 }
 
-std::string LeftChart(const std::vector<Row>& rows) {
+// What was left at a win, for the levels of one limitation: moves and seconds are not one scale.
+std::string LeftChart(const std::vector<Row>& all, bool time) {
+    std::vector<const Row*> rows;
+    for (const Row& r : all)
+        if (r.s.time == time)
+            rows.push_back(&r);
+    if (rows.empty())
+        return {};
     const Frame f = MakeFrame(rows.size());
     double top = 1;
-    for (const Row& r : rows)
-        top = std::max(top, r.s.leftAtWinMean);
+    for (const Row* r : rows)
+        top = std::max(top, r->s.leftAtWinMean);
     top = std::ceil(top / 5) * 5;
-    std::string body = Axes(f, rows, top, 5, "");
+    const char* unit = time ? "seconds" : "moves";
+    std::string body = Axes(f, rows, top, 5, "", unit);
     const double bar = std::max(2.0, f.Column() * 0.7);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double y = f.Y(rows[i].s.leftAtWinMean / top);
-        body +=
-            fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="{}">)"
-                        R"(<title>level {}: {:.1f} {} left at a win</title></rect>)",
-                        f.X(i) - bar / 2, y, bar, f.Y(0) - y, rows[i].s.time ? "seconds" : "moves",
-                        Escape(rows[i].name), rows[i].s.leftAtWinMean, rows[i].s.time ? "seconds" : "moves");
+        const double y = f.Y(rows[i]->s.leftAtWinMean / top);
+        body += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="{}">)"
+                            R"(<title>level {}: {:.1f} {} left at a win</title></rect>)",
+                            f.X(i) - bar / 2, y, bar, f.Y(0) - y, unit, Escape(rows[i]->name),
+                            rows[i]->s.leftAtWinMean, unit);
     }
-    return Svg(f, "moves or seconds left when the target was reached", body);
+    return Svg(f, fmt::format("{} left when the target was reached", unit), body);
+}
+
+// A list of level names as a sentence: "3, 7 and 12".
+std::string Names(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
 }
 
 constexpr const char* kStyle = R"(
 body { font: 14px/1.4 sans-serif; color: #222; margin: 24px; background: #fcfbf7; }
 h1 { font-size: 22px; margin: 0 0 4px; } h2 { font-size: 17px; margin: 28px 0 6px; }
 p.note { color: #555; margin: 2px 0 8px; max-width: 60em; }
+dl.run { display: grid; grid-template-columns: max-content auto; gap: 0 12px; margin: 6px 0 12px;
+         font-size: 12px; color: #444; }
+dl.run dt { font-weight: bold; } dl.run dd { margin: 0; font-family: monospace; word-break: break-all; }
+.verdict { border-left: 4px solid #6aa2d8; background: #fff; padding: 6px 12px; margin: 8px 0; max-width: 60em; }
+.verdict.bad { border-color: #e08a4a; } .verdict.faulty { border-color: #c03030; }
 svg { background: #fff; border: 1px solid #ddd; display: block; }
 .grid { stroke: #e4e4e4; stroke-width: 1; }
 .ylabel { font-size: 11px; text-anchor: end; fill: #555; }
 .xlabel { font-size: 10px; text-anchor: middle; fill: #555; }
 .axis { font-size: 11px; text-anchor: middle; fill: #333; }
-.win { fill: #6aa2d8; } .win.off { fill: #e08a4a; }
-.designed { fill: none; stroke: #b0302a; stroke-width: 2; } .designed-dot { fill: #b0302a; }
+.band { fill: #b0302a; fill-opacity: 0.08; }
+.win { fill: #6aa2d8; } .win.unsure { fill: #b9cde0; } .win.off { fill: #e08a4a; }
+.whisker { stroke: #222; stroke-width: 1.2; fill: none; }
+.designed { fill: none; stroke: #b0302a; stroke-width: 2; }
 .s0 { fill: #cfcfcf; } .s1 { fill: #f3d27a; } .s2 { fill: #e9a93a; } .s3 { fill: #b8731c; }
 .moves { fill: #6fb36f; } .seconds { fill: #8f7ac8; }
 .key span { display: inline-block; width: 12px; height: 12px; vertical-align: -2px; margin: 0 4px 0 12px; }
 table { border-collapse: collapse; margin-top: 6px; }
 th, td { border: 1px solid #ddd; padding: 3px 8px; text-align: right; }
-th { background: #f0ede4; } td.off { background: #fbe3d2; } tr.unfinished td { background: #f6c9c9; }
+th { background: #f0ede4; } td.off { background: #fbe3d2; } td.unsure { background: #e8eef4; }
+tr.unfinished td { background: #f6c9c9; }
+code { font-size: 12px; }
 )";
 
 } // namespace
 
-std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const PlaytestOptions& options) {
+std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
+                                 const ReportRun& run) {
     std::vector<Row> rows;
-    int offCurve = 0, unfinished = 0;
+    std::vector<std::string> off, unsure;
+    int unfinished = 0;
     for (const LevelPlays& level : results) {
         Row r;
         r.name = level.level.number > 0 ? std::to_string(level.level.number) : level.level.name;
         r.s = Playtest::Summarise(level);
+        r.rate = r.s.winRate();
         r.designed = level.level.profile ? level.level.profile->ai_difficult : 0;
-        r.winRate = r.s.plays ? static_cast<double>(r.s.wins) / r.s.plays : 0;
-        r.threeOfWins = r.s.wins ? static_cast<double>(r.s.stars[3]) / r.s.wins : 0;
-        offCurve += std::abs(r.winRate - r.designed) > 0.10 ? 1 : 0;
+        r.threeOfWins = r.s.wins ? static_cast<double>(r.s.threeStarWins) / r.s.wins : 0;
+        r.off = r.rate.OffCurve(r.designed);
+        r.unsure = !r.off && r.rate.plays > 0 && std::abs(r.rate.rate - r.designed) > WinRate::kTolerance;
+        if (r.off)
+            off.push_back(fmt::format("<strong>level {}</strong> (won {:.0f}%, {}; designed {})",
+                                      Escape(r.name), r.rate.rate * 100, Range(r.rate), Percent(r.designed)));
+        if (r.unsure)
+            unsure.push_back(Escape(r.name));
         unfinished += r.s.unfinished;
         rows.push_back(std::move(r));
     }
@@ -202,21 +286,46 @@ std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const P
     out += kStyle;
     out += "</style></head><body>\n";
     out += fmt::format("<h1>Zelk play test: {} level{}</h1>\n", rows.size(), rows.size() == 1 ? "" : "s");
-    out += fmt::format("<p class=\"note\">{} plays per level by the bot, seeds {} to {}, temperature {}. {} "
-                       "level{} more than "
-                       "10 points off the designed curve{}.</p>\n",
-                       options.plays, options.seed,
-                       options.seed + static_cast<std::uint64_t>(std::max(0, options.plays - 1)),
-                       options.temperature, offCurve, offCurve == 1 ? " is" : "s are",
-                       unfinished ? fmt::format("; <strong>{} play{} did not end</strong>", unfinished,
-                                                unfinished == 1 ? "" : "s")
-                                  : "");
+    out += fmt::format(
+        "<p class=\"note\">{} plays per level by the bot, seeds {} to {}, temperature {}.</p>\n",
+        options.plays, options.seed,
+        options.seed + static_cast<std::uint64_t>(std::max(0, options.plays - 1)), options.temperature);
+    out += "<dl class=\"run\">";
+    for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"build", &run.build},
+                                     {"content", &run.contentHash},
+                                     {"data", &run.data},
+                                     {"command", &run.command},
+                                     {"written", &run.date}})
+        if (!value->empty())
+            out += fmt::format("<dt>{}</dt><dd>{}</dd>", key, Escape(*value));
+    out += "</dl>\n";
+
+    // The verdict first: which levels are off the curve by more than chance allows.
+    if (off.empty())
+        out += fmt::format("<p class=\"verdict\">No level is off the designed curve beyond chance: every "
+                           "level's 95% interval reaches within 10 points of its design.</p>\n");
+    else
+        out += fmt::format("<p class=\"verdict bad\">{} level{} off the designed curve beyond chance (the "
+                           "whole 95% interval more than 10 points from the design): {}.</p>\n",
+                           off.size(), off.size() == 1 ? " is" : "s are", Names(off));
+    if (!unsure.empty())
+        out += fmt::format("<p class=\"note\">More than 10 points off, but within chance at {} plays, so "
+                           "more plays would tell: level{} {}.</p>\n",
+                           options.plays, unsure.size() == 1 ? "" : "s", Names(unsure));
+    if (unfinished)
+        out += fmt::format("<p class=\"verdict faulty\"><strong>{} play{} did not end</strong> within {} "
+                           "frames: a fault to look at (see the table); {} counted neither as a win nor as "
+                           "a loss.</p>\n",
+                           unfinished, unfinished == 1 ? "" : "s", Bot::kMaxFrames,
+                           unfinished == 1 ? "it is" : "they are");
 
     out += "<h2>Win rate against the designed curve</h2>\n";
-    out += "<p class=\"note key\">Bars: the share of plays won<span style=\"background:#6aa2d8\"></span>"
-           "within 10 points of the curve<span style=\"background:#e08a4a\"></span>further off. "
+    out += "<p class=\"note key\">Bars: the share of the plays that ended won, the whisker its 95% interval"
+           "<span style=\"background:#6aa2d8\"></span>within 10 points of the curve"
+           "<span style=\"background:#b9cde0\"></span>further off, but within chance"
+           "<span style=\"background:#e08a4a\"></span>off beyond chance. "
            "Line<span style=\"background:#b0302a\"></span>the designed win rate (each level's "
-           "<code>ai_difficult</code>).</p>\n";
+           "<code>ai_difficult</code>), shaded ± 10 points.</p>\n";
     out += WinChart(rows) + "\n";
 
     out += "<h2>Stars per level</h2>\n";
@@ -226,26 +335,47 @@ std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const P
     out += StarsChart(rows) + "\n";
 
     out += "<h2>Left when the target was reached</h2>\n";
-    out += "<p class=\"note key\">Mean over the won plays, before the end-of-level bonus spends it:"
-           "<span style=\"background:#6fb36f\"></span>moves<span style=\"background:#8f7ac8\"></span>seconds."
-           "</p>\n";
-    out += LeftChart(rows) + "\n";
+    out += "<p class=\"note key\">Mean over the won plays, before the end-of-level bonus spends it: how much "
+           "room the level leaves. "
+           "<span style=\"background:#6fb36f\"></span>moves, on levels with a move limit"
+           "<span style=\"background:#8f7ac8\"></span>seconds, on levels with a time limit.</p>\n";
+    out += LeftChart(rows, false) + "\n";
+    out += LeftChart(rows, true) + "\n";
 
-    out += "<h2>Every level</h2>\n<table>\n<tr><th>level</th><th>plays</th><th>won</th><th>designed</th>"
-           "<th>0 ★</th><th>1 ★</th><th>2 ★</th><th>3 ★</th><th>3 ★ of wins</th><th>left at a win</th>"
-           "<th>score</th><th>spread</th><th>swaps</th><th>not ended</th></tr>\n";
+    out += "<h2>Every level</h2>\n<table>\n<tr><th>level</th><th>plays</th><th>won</th>"
+           "<th>95% interval</th><th>designed</th><th>0 ★</th><th>1 ★</th><th>2 ★</th><th>3 ★</th>"
+           "<th>3 ★ of wins</th><th>left at a win</th><th>score</th><th>spread</th><th>swaps</th>"
+           "<th>not ended</th></tr>\n";
     for (const Row& r : rows) {
-        const bool off = std::abs(r.winRate - r.designed) > 0.10;
+        const char* mark = r.off ? " class=\"off\"" : r.unsure ? " class=\"unsure\"" : "";
         out += fmt::format(
-            "<tr{}><td>{}</td><td>{}</td><td{}>{:.1f}%</td><td>{:.0f}%</td><td>{}</td><td>{}</td>"
-            "<td>{}</td><td>{}</td><td>{:.0f}%</td><td>{:.1f} {}</td><td>{:.0f}</td><td>{:.0f}</td>"
+            "<tr{}><td>{}</td><td>{}</td><td{}>{:.1f}%</td><td{}>{}</td><td>{}</td><td>{}</td><td>{}</td>"
+            "<td>{}</td><td>{}</td><td>{}</td><td>{:.1f} {}</td><td>{:.0f}</td><td>{:.0f}</td>"
             "<td>{:.1f}</td><td>{}</td></tr>\n",
-            r.s.unfinished ? " class=\"unfinished\"" : "", Escape(r.name), r.s.plays,
-            off ? " class=\"off\"" : "", r.winRate * 100, r.designed * 100, r.s.stars[0], r.s.stars[1],
-            r.s.stars[2], r.s.stars[3], r.threeOfWins * 100, r.s.leftAtWinMean, r.s.time ? "s" : "mv",
-            r.s.scoreMean, r.s.scoreSpread, r.s.swapsMean, r.s.unfinished);
+            r.s.unfinished ? " class=\"unfinished\"" : "", Escape(r.name), r.s.plays, mark, r.rate.rate * 100,
+            mark, Range(r.rate), Percent(r.designed), r.s.stars[0], r.s.stars[1], r.s.stars[2], r.s.stars[3],
+            r.s.wins ? Percent(r.threeOfWins) : "–", r.s.leftAtWinMean, r.s.time ? "s" : "mv", r.s.scoreMean,
+            r.s.scoreSpread, r.s.swapsMean, r.s.unfinished);
     }
-    out += "</table>\n</body></html>\n";
+    out += "</table>\n";
+    out += "<p class=\"note\">Won: over the plays that ended. 3 ★ of wins: the share of the won plays with "
+           "three stars.</p>\n";
+    if (unfinished) {
+        out +=
+            "<h2>Plays that did not end</h2>\n<p class=\"note\">Neither won nor lost: the board never came "
+            "to an end within the frame limit. Each can be recorded and replayed:</p>\n<ul>\n";
+        for (const LevelPlays& level : results)
+            for (const PlayResult& p : level.plays)
+                if (!p.finished)
+                    out += fmt::format(
+                        "<li>level {}, seed {}: <code>zelk-lab record {} --seed {}{} --out "
+                        "stuck.replay</code></li>\n",
+                        Escape(level.level.name), options.seed + static_cast<std::uint64_t>(p.play),
+                        Escape(level.level.name), options.seed + static_cast<std::uint64_t>(p.play),
+                        options.temperature > 0 ? fmt::format(" --temperature {}", options.temperature) : "");
+        out += "</ul>\n";
+    }
+    out += "</body></html>\n";
     return out;
 }
 

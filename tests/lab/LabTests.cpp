@@ -492,8 +492,43 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
         testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("b.json: contentHash: differs")));
 }
 
+// The 95 % interval of a win rate, and the flag rule on it: a level is off its designed curve only when the
+// whole interval lies more than 10 points from the design, so a short run flags nothing chance explains.
+TEST(Play, AWinRateIsFlaggedOnlyWhenItsIntervalLiesOutsideTheBand) {
+    struct Case {
+        int wins, plays;
+        double low, high; // the Wilson interval
+        double designed;
+        bool off;
+    };
+    const std::vector<Case> cases{
+        {35, 50, 0.5626, 0.8089, 0.70, false},  // on the curve
+        {35, 50, 0.5626, 0.8089, 0.50, false},  // 20 points off, yet the interval reaches the band
+        {35, 50, 0.5626, 0.8089, 0.90, false},  // the same from above
+        {35, 50, 0.5626, 0.8089, 0.95, true},   // 0.81 lies below 0.85
+        {140, 200, 0.6332, 0.7593, 0.50, true}, // the same rate at 200 plays: off
+        {0, 50, 0.0, 0.0714, 0.20, true},       // none won
+        {50, 50, 0.9287, 1.0, 0.95, false},     // all won
+        {0, 0, 0.0, 1.0, 0.50, false},          // nothing played says nothing
+    };
+    for (const Case& c : cases) {
+        const WinRate r = WinRate::Of(c.wins, c.plays);
+        EXPECT_NEAR(r.low, c.low, 5e-4) << c.wins << "/" << c.plays;
+        EXPECT_NEAR(r.high, c.high, 5e-4) << c.wins << "/" << c.plays;
+        EXPECT_EQ(r.OffCurve(c.designed), c.off) << c.wins << "/" << c.plays << " against " << c.designed;
+    }
+    // A change between two runs is real only when its interval leaves 0 out.
+    EXPECT_FALSE(WinRateChange::Between(WinRate::Of(35, 50), WinRate::Of(30, 50)).Real());
+    const WinRateChange big = WinRateChange::Between(WinRate::Of(140, 200), WinRate::Of(100, 200));
+    EXPECT_NEAR(big.change, -0.2, 1e-9);
+    EXPECT_TRUE(big.Real());
+    EXPECT_LT(big.low, -0.2);
+    EXPECT_GT(big.high, -0.2);
+}
+
 // The designers' page stands alone (nothing fetched, no script) and shows each level in every chart and in
-// the table, its name escaped: a level file's name is the user's own text.
+// the table, its name escaped: a level file's name is the user's own text. It says what it measured, names
+// the levels off the curve, and keeps plays that never ended apart from wins and losses.
 TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
     const auto level = [](int number, const std::string& name, Limitation limitation, float designed,
                           std::vector<PlayResult> plays) {
@@ -509,13 +544,21 @@ TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
     };
     const PlayResult won{
         .finished = true, .won = true, .score = 900, .stars = 3, .movesAtWin = 4, .timeAtWin = 12};
+    const PlayResult wonTwo{.finished = true, .won = true, .score = 700, .stars = 2, .movesAtWin = 2};
     const PlayResult lost{.finished = true, .score = 100, .stars = 0};
+    const PlayResult lostThree{.finished = true, .score = 2000, .stars = 3};
+    // A play cut off at the frame limit with the target met on its last frame is still no win.
+    const PlayResult stuck{.finished = false, .won = true, .score = 500, .stars = 1, .play = 3};
+    const std::vector<PlayResult> many(30, lost);
     const std::vector<LevelPlays> results{
-        level(1, "1", Limitation::Moves, 0.95f, {won, won, won, won}),
-        level(0, "<b>new</b>.json", Limitation::Time, 0.5f, {won, lost, lost, lost})};
+        level(1, "1", Limitation::Moves, 0.95f, {won, won, wonTwo, lostThree}),
+        level(0, "<b>new</b>.json", Limitation::Time, 0.5f, {won, lost, lost, stuck}),
+        level(3, "3", Limitation::Moves, 0.8f, many)};
     PlaytestOptions options;
     options.plays = 4;
-    const std::string html = PlaytestReport::Html(results, options);
+    const ReportRun run{"0.1.0 abc (Debug, GNU 12)", "fnv1a64:1234", "data", "zelk-lab play --report r.html",
+                        "2027-01-02 10:00 UTC"};
+    const std::string html = PlaytestReport::Html(results, options, run);
 
     for (const char* outside : {"http:", "https:", "<script", " src=", "<link", "@import", "url("})
         EXPECT_EQ(html.find(outside), std::string::npos) << outside;
@@ -525,16 +568,28 @@ TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
             ++n;
         return n;
     };
-    EXPECT_EQ(count("<svg "), 3u) << "win rate, stars, what was left";
-    EXPECT_EQ(count("<tr>") + count("<tr class"), 3u) << "a header and a row per level";
+    EXPECT_EQ(count("<svg "), 4u) << "win rate, stars, moves left, seconds left";
+    EXPECT_EQ(count("class=\"whisker\""), 3u);
+    EXPECT_EQ(count("<tr>") + count("<tr class"), 4u) << "a header and a row per level";
     EXPECT_EQ(html.find("<b>new</b>"), std::string::npos);
     EXPECT_NE(html.find("&lt;b&gt;new&lt;/b&gt;.json"), std::string::npos);
-    EXPECT_NE(html.find("level 1: 100.0% won, designed 95%"), std::string::npos);
-    // The second level is 25 points below its curve and marked so; it shows seconds, the first moves.
+    for (const std::string& fact : {run.build, run.contentHash, run.command, run.date})
+        EXPECT_NE(html.find(fact), std::string::npos) << fact;
+    // Level 1: 3 of 4 won, 75% (30–95%) against 95%: within chance. Its lost play with three stars is not
+    // one of the wins with three stars (2 of 3).
+    EXPECT_NE(html.find("level 1: 75.0% won of 4 plays (95% interval 30–95%), designed 95%"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>67%</td>"), std::string::npos);
+    // The file level: 1 won of the 3 that ended; the stuck play is named apart with its command.
+    EXPECT_NE(html.find("33.3% won of 3 plays"), std::string::npos);
+    EXPECT_NE(html.find("1 play did not end"), std::string::npos);
+    EXPECT_NE(html.find("--seed 4 --out stuck.replay"), std::string::npos);
+    // Level 3 won none of 30 against 80%: the one level flagged, and named at the top.
     EXPECT_EQ(count("class=\"win off\""), 1u);
+    EXPECT_NE(html.find("1 level is off the designed curve beyond chance"), std::string::npos);
+    EXPECT_NE(html.find("<strong>level 3</strong> (won 0%, 0–11%; designed 80%)"), std::string::npos);
     EXPECT_NE(html.find("12.0 seconds left at a win"), std::string::npos);
-    EXPECT_NE(html.find("4.0 moves left at a win"), std::string::npos);
-    EXPECT_NE(html.find("1 level is more than 10 points off the designed curve"), std::string::npos);
+    EXPECT_NE(html.find("3.3 moves left at a win"), std::string::npos);
 }
 
 #ifdef ZELK_HAVE_SDL
