@@ -1,4 +1,5 @@
 // zelk: the desktop game.
+#include "app/CommandLine.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 
@@ -44,7 +45,14 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     app.add_flag("-v,--verbose", verbose, "Log at debug level");
-    CLI11_PARSE(app, argc, argv);
+    app.set_version_flag("--version", App::VersionText("zelk"),
+                         "Print the version, the commit and the build type");
+    app.footer(
+        "Exit codes: 0 played and closed; 1 the content or the player's store cannot be used; 2 a usage "
+        "error (an unknown option, a bad value, --level with no such level), or no display to open a "
+        "window on.");
+    if (const std::optional<int> code = App::Parse(app, argc, argv))
+        return *code;
 
     Engine::SetupLogging(verbose ? spdlog::level::debug : spdlog::level::info);
     if (data.empty()) {
@@ -59,7 +67,7 @@ int main(int argc, char** argv) {
     if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') ||
         width < 64 || height < 64 || width > 8192 || height > 8192) {
         fmt::print(stderr, "zelk: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
-        return 1;
+        return 2;
     }
 
 #ifdef ZELK_HAVE_SDL

@@ -1,5 +1,6 @@
 #include "platform/sdl/DesktopGame.h"
 
+#include "core/Level.h"
 #include "core/LevelProfile.h"
 #include "engine/Content.h"
 #include "engine/DrawList.h"
@@ -73,6 +74,15 @@ std::optional<Assets> LoadAssets(const LaunchOptions& options) {
                    e.what());
         return std::nullopt;
     }
+}
+
+// --level names a level of the index, or the game would open on an empty scene: a usage error (exit 2).
+bool LevelExists(const LaunchOptions& options) {
+    if (options.level <= 0 || Level::all().count(options.level) > 0)
+        return true;
+    fmt::print(stderr, "zelk: --level {}: there is no level {}; the levels are 1 to {}\n", options.level,
+               options.level, Level::all().size());
+    return false;
 }
 
 std::uint64_t SeedFor(const LaunchOptions& options, std::uint64_t fallback) {
@@ -230,6 +240,8 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
     std::optional<Assets> assets = LoadAssets(options);
     if (!assets)
         return 1;
+    if (!LevelExists(options))
+        return 2;
     const std::uint64_t seed = SeedFor(options, 1);
     Engine::World world({seed, kFrameTime});
     if (!options.storePath.empty())
@@ -289,6 +301,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
     if (!assets) {
         SDL_Quit();
         return 1;
+    }
+    if (!LevelExists(options)) {
+        SDL_Quit();
+        return 2;
     }
     started.Phase("content loaded");
 
