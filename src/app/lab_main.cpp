@@ -529,7 +529,8 @@ int Report(const std::vector<Zelk::Lab::LevelPlays>& results, const Zelk::Lab::P
         fmt::print(stderr, "the report is in {}\n", output.report.generic_string());
     }
     if (output.json) {
-        nlohmann::ordered_json report = Zelk::Lab::Playtest::Json(results, options, output.timing);
+        nlohmann::ordered_json report =
+            Zelk::Lab::Playtest::Json(results, options, output.timing, output.run);
         report["profile"] = profile;
         fmt::print("{}\n", report.dump(2));
     } else
@@ -577,7 +578,8 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
     output.run.contentHash = Zelk::Lab::Replay::ContentHash(data);
     output.run.data = data.generic_string();
     if (!output.shardOut.empty() || options.shards > 1) {
-        const Zelk::Lab::PlaytestShard shard{output.run.contentHash, options, profile, results};
+        const Zelk::Lab::PlaytestShard shard{output.run.contentHash, options, profile, results,
+                                             output.run.build};
         const std::string text = shard.ToJson().dump(1) + "\n";
         if (output.shardOut.empty())
             fmt::print("{}", text);
@@ -588,7 +590,7 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
     return Report(results, options, profile, output);
 }
 
-int RunMerge(const std::vector<std::filesystem::path>& files, PlayOutput output, bool each) {
+int RunMerge(const std::vector<std::filesystem::path>& files, PlayOutput output, bool each, bool anyBuild) {
     std::vector<Zelk::Lab::PlaytestShard> shards;
     std::vector<std::string> names;
     for (const std::filesystem::path& file : files) {
@@ -600,9 +602,10 @@ int RunMerge(const std::vector<std::filesystem::path>& files, PlayOutput output,
         }
         shards.push_back(Zelk::Lab::PlaytestShard::FromJson(*text, file.generic_string()));
     }
-    Zelk::Lab::PlaytestShard merged = Zelk::Lab::PlaytestShard::Merge(shards, names);
+    Zelk::Lab::PlaytestShard merged = Zelk::Lab::PlaytestShard::Merge(shards, names, anyBuild);
     merged.options.each = each;
     output.run.contentHash = merged.contentHash;
+    output.run.build = merged.build; // the build that played, not the one merging
     output.run.data = "the shards' (" + fmt::format("{}", fmt::join(names, ", ")) + ")";
     return Report(merged.levels, merged.options, merged.profile, output);
 }
@@ -883,6 +886,9 @@ int main(int argc, char** argv) {
     merge->add_option("FILE", shardFiles, "The shard files, one per shard, in any order")->required();
     merge->add_flag("--json", playOutput.json, "Print the report as JSON");
     merge->add_option("--report", playOutput.report, reportHelp);
+    bool anyBuild = false;
+    merge->add_flag("--any-build", anyBuild,
+                    "Join shards played by different builds, which may play the same seeds differently");
     bool mergeEach = false;
     merge->add_flag("--each", mergeEach, "With --json: every play's result too, as play --each");
     merge->add_flag("!--no-timing", playOutput.timing,
@@ -992,7 +998,7 @@ int main(int argc, char** argv) {
         return checkFiles.empty() ? RunCheck(data) : RunCheckFiles(checkFiles);
     if (*merge) {
         try {
-            return RunMerge(shardFiles, playOutput, mergeEach);
+            return RunMerge(shardFiles, playOutput, mergeEach, anyBuild);
         } catch (const std::exception& e) {
             fmt::print(stderr, "zelk-lab: {}\n", e.what());
             return 1;

@@ -11,6 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace Zelk::Lab {
 
 LevelSummary Playtest::Summarise(const LevelPlays& level) {
@@ -60,6 +64,16 @@ double Round(double v, int decimals) {
 
 } // namespace
 
+int Playtest::Cores() {
+#ifdef __linux__
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0 && CPU_COUNT(&mask) > 0)
+        return CPU_COUNT(&mask);
+#endif
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 std::vector<int> Playtest::ShardPlays(const PlaytestOptions& options) {
     std::vector<int> plays;
     const int shards = std::max(1, options.shards);
@@ -77,7 +91,7 @@ std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std:
         results.push_back({level, std::vector<PlayResult>(share.size())});
     const int perLevel = static_cast<int>(share.size());
     const int total = perLevel * static_cast<int>(levels.size());
-    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    int jobs = options.jobs > 0 ? options.jobs : Cores();
     jobs = std::clamp(jobs, 1, std::max(1, total));
 
     std::atomic<int> next{0};
@@ -130,8 +144,14 @@ std::vector<LevelPlays> Playtest::Run(const Engine::Content& content, const std:
 }
 
 nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
-                                      bool timing) {
+                                      bool timing, const ReportRun& run) {
     nlohmann::ordered_json out;
+    out["format"] = kJsonFormat;
+    out["version"] = kJsonVersion;
+    if (!run.build.empty())
+        out["build"] = run.build;
+    if (!run.contentHash.empty())
+        out["contentHash"] = run.contentHash;
     out["plays"] = options.plays;
     out["seed"] = options.seed;
     out["temperature"] = options.temperature;
@@ -145,8 +165,11 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
             j["level"] = level.level.name;
         j["plays"] = s.plays;
         j["wins"] = s.wins;
-        j["winRate"] = s.plays ? Round(static_cast<double>(s.wins) / s.plays, 4) : 0.0;
+        const WinRate rate = s.winRate();
+        j["winRate"] = Round(rate.rate, 4);
+        j["winInterval"] = {Round(rate.low, 4), Round(rate.high, 4)};
         j["unfinished"] = s.unfinished;
+        j["threeStarWins"] = s.threeStarWins;
         j["score"] = {{"mean", Round(s.scoreMean, 2)},
                       {"spread", Round(s.scoreSpread, 2)},
                       {"min", s.scoreMin},
@@ -183,9 +206,9 @@ std::string Playtest::Table(const std::vector<LevelPlays>& results, const Playte
     std::string out = fmt::format(
         "{} plays per level, seeds {} to {}, temperature {}\n\n", options.plays, options.seed,
         options.seed + static_cast<std::uint64_t>(std::max(0, options.plays - 1)), options.temperature);
-    out += fmt::format("{:<10} {:>6} {:>9} {:>10} {:>7}  {:<17} {:>10} {:>10} {:>7}{}\n", "level", "plays",
-                       "win rate", "score", "spread", "stars 0/1/2/3", "left", "at win", "swaps",
-                       timing ? fmt::format(" {:>9}", "ms/play") : "");
+    out += fmt::format("{:<10} {:>6} {:>9} {:>9} {:>10} {:>7}  {:<17} {:>10} {:>10} {:>7}{}\n", "level",
+                       "plays", "win rate", "95% int.", "score", "spread", "stars 0/1/2/3", "left", "at win",
+                       "swaps", timing ? fmt::format(" {:>9}", "ms/play") : "");
     for (const LevelPlays& level : results) {
         const LevelSummary s = Summarise(level);
         std::string name = level.level.number > 0 ? std::to_string(level.level.number) : level.level.name;
@@ -194,10 +217,12 @@ std::string Playtest::Table(const std::vector<LevelPlays>& results, const Playte
         const std::string stars = fmt::format("{}/{}/{}/{}", s.stars[0], s.stars[1], s.stars[2], s.stars[3]);
         const std::string left = fmt::format("{:.1f} {}", s.leftMean, s.time ? "s" : "mv");
         const std::string atWin = fmt::format("{:.1f} {}", s.leftAtWinMean, s.time ? "s" : "mv");
+        const WinRate rate = s.winRate();
+        const std::string interval = fmt::format("{:.0f}-{:.0f}%", rate.low * 100, rate.high * 100);
         out +=
-            fmt::format("{:<10} {:>6} {:>8.1f}% {:>10.1f} {:>7.1f}  {:<17} {:>10} {:>10} {:>7.1f}{}\n", name,
-                        s.plays, s.plays ? 100.0 * s.wins / s.plays : 0.0, s.scoreMean, s.scoreSpread, stars,
-                        left, atWin, s.swapsMean, timing ? fmt::format(" {:>9.1f}", s.msPerPlay) : "");
+            fmt::format("{:<10} {:>6} {:>8.1f}% {:>9} {:>10.1f} {:>7.1f}  {:<17} {:>10} {:>10} {:>7.1f}{}\n",
+                        name, s.plays, rate.rate * 100, interval, s.scoreMean, s.scoreSpread, stars, left,
+                        atWin, s.swapsMean, timing ? fmt::format(" {:>9.1f}", s.msPerPlay) : "");
         if (s.unfinished)
             out += fmt::format("{:<10} {} play{} did not end within {} frames\n", "", s.unfinished,
                                s.unfinished == 1 ? "" : "s", Bot::kMaxFrames);

@@ -20,7 +20,7 @@ namespace Zelk::Lab {
 
 struct PlaytestOptions {
     int plays = 100;
-    int jobs = 0; // 0: one thread per core
+    int jobs = 0; // 0: one thread per core this process may run on (Cores())
     std::uint64_t seed = 1;
     double temperature = 0;
     bool each = false; // the report lists every play's result too
@@ -34,6 +34,16 @@ struct PlaytestOptions {
     // A play test is a measurement: every still board is checked, the frames between only when asked
     // (the soak checks them all). The checks never change a play, they only stop a breaking one.
     BoardChecks checks = BoardChecks::StillBoards;
+};
+
+// Where a run's plays come from: the JSON report and the designers' page carry it, so what is found in a
+// mail or a build's artefacts still says what it measured.
+struct ReportRun {
+    std::string build;       // the build identity of the zelk-lab that played
+    std::string contentHash; // of the data folder the plays ran on
+    std::string data;        // that folder, as given
+    std::string command;     // the command line that made the page
+    std::string date;        // when it was made, universal time
 };
 
 // The plays of one level in the order of their index (`PlayResult::play`): all of them, or a shard's.
@@ -74,13 +84,20 @@ public:
 
     static LevelSummary Summarise(const LevelPlays& level);
 
+    // The cores this process may run on: its CPU affinity mask, which a Slurm task, a container or taskset
+    // narrows, rather than every core of the machine. The default number of threads.
+    static int Cores();
+
     // Which plays of a level of `plays` plays a shard plays, in order.
     static std::vector<int> ShardPlays(const PlaytestOptions& options);
 
     // The report: per level the win rate, score mean and spread, stars, what was left and the time per
     // play. `timing` false leaves the wall-clock figures out, so equal plays give equal text.
+    // It opens with its format, version, the build and content hash of `run` (when given).
     static nlohmann::ordered_json Json(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
-                                       bool timing = true);
+                                       bool timing = true, const ReportRun& run = {});
+    static constexpr const char* kJsonFormat = "zelk-playtest-report";
+    static constexpr int kJsonVersion = 1;
     static std::string Table(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
                              bool timing = true);
 };

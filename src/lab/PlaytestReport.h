@@ -9,16 +9,6 @@
 
 namespace Zelk::Lab {
 
-// Where a report's plays come from, printed at the top of the page so a page found in a mail still says
-// what it measured.
-struct ReportRun {
-    std::string build;       // the build identity of the zelk-lab that played
-    std::string contentHash; // of the data folder the plays ran on
-    std::string data;        // that folder, as given
-    std::string command;     // the command line that made the page
-    std::string date;        // when it was made, universal time
-};
-
 // The designers' report of a play test as one HTML page that needs nothing else: no network, no script,
 // the charts drawn as inline SVG. It shows the win rate per level with its 95 % interval against the
 // designed curve (each level's `ai_difficult`, the win rate its designer aimed the bot at), and names the

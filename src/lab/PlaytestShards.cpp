@@ -131,6 +131,7 @@ nlohmann::ordered_json PlaytestShard::ToJson() const {
     nlohmann::ordered_json out;
     out["format"] = kFormat;
     out["version"] = kVersion;
+    out["build"] = build;
     out["contentHash"] = contentHash;
     out["plays"] = options.plays;
     out["seed"] = options.seed;
@@ -172,8 +173,11 @@ PlaytestShard PlaytestShard::FromJson(std::string_view text, const std::string& 
         Fail(file, "format",
              fmt::format("expected \"{}\": this is not a shard file of zelk-lab play", kFormat));
     if (f.Whole("version", 0, std::numeric_limits<int>::max()) != kVersion)
-        Fail(file, "version", fmt::format("this zelk-lab reads version {} only", kVersion));
+        Fail(file, "version",
+             fmt::format("this zelk-lab reads version {} only: play the shard again with this build",
+                         kVersion));
     PlaytestShard s;
+    s.build = f.Read<std::string>("build");
     s.contentHash = f.Read<std::string>("contentHash");
     s.options.plays = f.Whole("plays", 1, 1'000'000);
     const json& seed = f.Get("seed");
@@ -241,7 +245,7 @@ PlaytestShard PlaytestShard::FromJson(std::string_view text, const std::string& 
 }
 
 PlaytestShard PlaytestShard::Merge(const std::vector<PlaytestShard>& shards,
-                                   const std::vector<std::string>& files) {
+                                   const std::vector<std::string>& files, bool anyBuild) {
     if (shards.empty())
         throw std::runtime_error("merge: no shard files given");
     const PlaytestShard& first = shards.front();
@@ -260,6 +264,12 @@ PlaytestShard PlaytestShard::Merge(const std::vector<PlaytestShard>& shards,
             Fail(file, what,
                  fmt::format("differs from {}: the shards come from different runs", files.front()));
         };
+        if (s.build != first.build && !anyBuild)
+            Fail(
+                file, "build",
+                fmt::format("{} played on {}, {} on {}: builds may play the same seeds differently, so their "
+                            "shards are not one run (merge --any-build joins them all the same)",
+                            file, s.build, files.front(), first.build));
         if (s.contentHash != first.contentHash)
             differs("contentHash");
         if (s.options.plays != first.options.plays)
@@ -284,6 +294,9 @@ PlaytestShard PlaytestShard::Merge(const std::vector<PlaytestShard>& shards,
             throw std::runtime_error(fmt::format("merge: shard {}/{} is missing", k + 1, byIndex.size()));
 
     PlaytestShard merged = first;
+    for (const PlaytestShard& s : shards)
+        if (merged.build.find(s.build) == std::string::npos)
+            merged.build += "; " + s.build;
     merged.options.shard = 1;
     merged.options.shards = 1;
     for (std::size_t l = 0; l < merged.levels.size(); ++l) {

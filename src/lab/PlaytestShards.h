@@ -18,6 +18,7 @@ struct PlaytestShard {
     PlaytestOptions options;        // plays, seed, temperature, shard and shards
     nlohmann::ordered_json profile; // the profile every play started from
     std::vector<LevelPlays> levels;
+    std::string build; // the build identity of the zelk-lab that played
 
     // "K/N" with 1 ≤ K ≤ N ≤ 100000; nothing with `why` otherwise.
     static std::optional<std::pair<int, int>> ParseSpec(std::string_view text, std::string& why);
@@ -28,13 +29,15 @@ struct PlaytestShard {
     // std::runtime_error with that line.
     static PlaytestShard FromJson(std::string_view text, const std::string& file);
 
-    // Joins the shards of one run: same content, plays, seed, temperature, profile and levels, every shard
-    // 1 … N exactly once. Throws std::runtime_error naming the file and what does not fit.
+    // Joins the shards of one run: same build, content, plays, seed, temperature, profile and levels, every
+    // shard 1 … N exactly once. Builds may play differently, so shards of other builds are refused unless
+    // `anyBuild` (then the merged build names them all). Throws std::runtime_error naming the file and what
+    // does not fit.
     static PlaytestShard Merge(const std::vector<PlaytestShard>& shards,
-                               const std::vector<std::string>& files);
+                               const std::vector<std::string>& files, bool anyBuild = false);
 
     static constexpr const char* kFormat = "zelk-playtest-shard";
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2; // 2: the build that played
 };
 
 } // namespace Zelk::Lab

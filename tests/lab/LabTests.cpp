@@ -405,7 +405,7 @@ TEST(Play, MergedShardsPrintWhatOneRunPrints) {
         PlaytestOptions o = options;
         o.shard = k;
         o.shards = 3;
-        const PlaytestShard shard{"fnv1a64:1", o, profile, Playtest::Run(Content(), levels, o)};
+        const PlaytestShard shard{"fnv1a64:1", o, profile, Playtest::Run(Content(), levels, o), "build"};
         files.push_back("s" + std::to_string(k) + ".json");
         shards.push_back(PlaytestShard::FromJson(shard.ToJson().dump(1), files.back()));
         EXPECT_EQ(shards.back().levels[0].plays.size(), k == 3 ? 1u : 2u);
@@ -429,10 +429,10 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
     o.shard = 1;
     o.shards = 2;
     const nlohmann::ordered_json profile = nlohmann::ordered_json::object();
-    PlaytestShard one{"fnv1a64:1", o, profile, Playtest::Run(Content(), {SmallLevel()}, o)};
+    PlaytestShard one{"fnv1a64:1", o, profile, Playtest::Run(Content(), {SmallLevel()}, o), "build"};
     const nlohmann::ordered_json good = one.ToJson();
     o.shard = 2;
-    const PlaytestShard two{"fnv1a64:1", o, profile, Playtest::Run(Content(), {SmallLevel()}, o)};
+    const PlaytestShard two{"fnv1a64:1", o, profile, Playtest::Run(Content(), {SmallLevel()}, o), "build"};
 
     struct Case {
         std::function<void(nlohmann::ordered_json&)> edit;
@@ -440,7 +440,8 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
     };
     const std::vector<Case> cases{
         {[](auto& j) { j["format"] = "zelk-replay"; }, "a.json: format: expected \"zelk-playtest-shard\""},
-        {[](auto& j) { j["version"] = 2; }, "a.json: version: this zelk-lab reads version 1 only"},
+        {[](auto& j) { j["version"] = 1; }, "a.json: version: this zelk-lab reads version 2 only"},
+        {[](auto& j) { j.erase("build"); }, "a.json: build: missing"},
         {[](auto& j) { j["shard"] = "3/2"; }, "a.json: shard: --shard 3/2: expected K/N"},
         {[](auto& j) { j.erase("seed"); }, "a.json: seed: missing"},
         {[](auto& j) { j["extra"] = 1; }, "a.json: extra: unknown field"},
@@ -483,6 +484,16 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
             PlaytestShard::Merge({one, other}, files);
         },
         testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("b.json: seed: differs from a.json")));
+    // Another build may play the same seeds another way: refused, unless asked for.
+    other = two;
+    other.build = "0.1.0 other (Release, GNU 12.2.0)";
+    EXPECT_THAT(
+        [&] {
+            PlaytestShard::Merge({one, other}, files);
+        },
+        testing::ThrowsMessage<std::runtime_error>(
+            testing::HasSubstr("b.json: build: b.json played on 0.1.0 other")));
+    EXPECT_THAT(PlaytestShard::Merge({one, other}, files, true).build, testing::HasSubstr("0.1.0 other"));
     other = two;
     other.contentHash = "fnv1a64:2";
     EXPECT_THAT(
