@@ -1,6 +1,7 @@
 // zelk: the desktop game.
 #include "app/CommandLine.h"
 #include "engine/DataFolder.h"
+#include "engine/DebugPanel.h"
 #include "engine/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -15,8 +16,10 @@
 #endif
 
 int main(int argc, char** argv) {
-    CLI::App app{"Zelk, a match-three puzzle game.\n"
-                 "Keys: Escape is the back key, F11 toggles fullscreen, F1 shows the debug panel."};
+    CLI::App app{Engine::kDebugTools
+                     ? "Zelk, a match-three puzzle game (a development build).\n"
+                       "Keys: Escape is the back key, F11 toggles fullscreen, F1 shows the debug panel."
+                     : "Zelk, a match-three puzzle game.\nKeys: Escape is the back key, F11 toggles fullscreen."};
     std::optional<int> level;
     std::optional<std::uint64_t> seed;
     std::filesystem::path data = Engine::FindDataFolder();

@@ -36,6 +36,8 @@ void DebugPanel::SetValue(std::string key, std::string group, std::string value)
 }
 
 void DebugPanel::AddAction(std::string label, std::function<void()> action) {
+    if constexpr (!kDebugTools)
+        return;
     delegates_.push_back({std::move(label), std::move(action)});
 }
 

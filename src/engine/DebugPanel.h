@@ -11,10 +11,19 @@
 #include <type_traits>
 #include <vector>
 
+#ifndef ZELK_DEBUG_TOOLS
+#error "ZELK_DEBUG_TOOLS is set by the build (cmake/DebugTools.cmake)"
+#endif
+
 namespace Engine {
 
-// The developer console: keyed values in groups and labelled debug actions. The desktop game shows it
-// as an overlay; headless worlds only keep the values, which tests and tools read.
+// Development builds only: the debug panel's actions and the desktop's overlay. Every other build has no
+// actions at all, not even unreachable ones: they hand out goods and erase the player's store.
+inline constexpr bool kDebugTools = ZELK_DEBUG_TOOLS != 0;
+
+// The developer console: keyed values in groups and labelled debug actions. The desktop game of a
+// development build shows it as an overlay; headless worlds only keep the values, which tests and tools
+// read. Outside development builds an action is never registered (nor compiled in: AddDelegate drops it).
 //
 // The rules log some values every frame. A value that is what the panel already shows is neither
 // formatted nor copied again, so a frame in which nothing logged has changed costs a look-up per value.
@@ -44,8 +53,9 @@ public:
     template <class T> static void Log(std::string_view key, std::string_view group, const T& value) {
         Current().Set(key, group, value);
     }
-    static void AddDelegate(std::string label, std::function<void()> action) {
-        Current().AddAction(std::move(label), std::move(action));
+    template <class Action> static void AddDelegate(const char* label, Action action) {
+        if constexpr (kDebugTools)
+            Current().AddAction(label, std::function<void()>(std::move(action)));
     }
     static DebugPanel& Current();
 

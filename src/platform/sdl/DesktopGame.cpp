@@ -3,6 +3,7 @@
 #include "core/Level.h"
 #include "core/LevelProfile.h"
 #include "engine/Content.h"
+#include "engine/DebugPanel.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -436,7 +437,9 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
                     fullscreen.Toggle(window);
                     measure();
-                } else if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) {
+                } else if (Engine::kDebugTools && e.type == SDL_KEYDOWN && e.key.repeat == 0 &&
+                           e.key.keysym.sym == SDLK_F1) {
+                    // The overlay is a developer's: a player's build has no F1.
                     overlay.visible = !overlay.visible;
                     redraw = true;
                 } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID &&
