@@ -8,6 +8,8 @@
 #include "store/StoreConfig.h"
 #include "ui/PhraseDocument.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 #include <functional>
 #include <optional>
@@ -59,10 +61,25 @@ void CheckStoreContent(const Engine::Content& content, const GameData* data,
             if (c.type->name != "ZelkStorePurchaserIAP")
                 return;
             const std::string sku = TextField(c, "sku");
-            if (std::none_of(store.iaps.begin(), store.iaps.end(), [&](const IAP& i) { return i.id == sku; }))
+            const auto product =
+                std::find_if(store.iaps.begin(), store.iaps.end(), [&](const IAP& i) { return i.id == sku; });
+            if (product == store.iaps.end()) {
                 report.errors.push_back(fmt::format(
                     "{}: field sku: \"{}\" is not a product of {} (iaps); the button would do nothing",
                     c.context, sku, file));
+                return;
+            }
+            // A purchase gives its product's goods; an offer that promises other goods misleads the player.
+            const std::int64_t count = c.fields.is_object() && c.fields.contains("goodCount") &&
+                                               c.fields["goodCount"].is_number_integer()
+                                           ? c.fields["goodCount"].get<std::int64_t>()
+                                           : 1;
+            if (product->goods.size() != 1 || product->goods.front().first != good ||
+                product->goods.front().second != count)
+                report.errors.push_back(fmt::format(
+                    "{}: fields goodId and goodCount: the offer says {} \"{}\", but a purchase of "
+                    "\"{}\" gives what its goods in {} list",
+                    c.context, count, good, sku, file));
         });
 
     // Every phrase file names each item and describes it (the store page and the wheel's reward show them).

@@ -165,10 +165,10 @@ UserProfileUtils::Reading UserProfileUtils::Read(const Engine::KeyValueStore& st
     return r;
 }
 
-void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
+bool UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
     Engine::World& world = Engine::World::Current();
     Write(profile, world.store(), world.clock());
-    world.store().Save();
+    return world.store().Save();
 }
 
 UserProfile UserProfileUtils::ReadProfileFromDevice() {

@@ -29,8 +29,9 @@ public:
     static constexpr const char* kScore = "Profile_score";
 
     // Into the current world's store, on its clock: stamps lastSave with the universal time, writes every
-    // key in the order above, then flushes the store once.
-    static void WriteProfileOnDevice(UserProfile& profile);
+    // key in the order above, then flushes the store once. False when the flush failed: the profile is
+    // then not on the device yet (the store keeps it for its next save).
+    static bool WriteProfileOnDevice(UserProfile& profile);
     // From the current world's store: a missing key gives its field's default, and a stored text that
     // does not read loses only its bad piece (logged once, here). The store is not changed.
     static UserProfile ReadProfileFromDevice();

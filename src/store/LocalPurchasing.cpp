@@ -7,7 +7,9 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
+#include <random>
 #include <spdlog/spdlog.h>
 
 namespace Zelk {
@@ -44,6 +46,11 @@ std::string_view ToString(PurchaseFailureReason reason) {
         break;
     }
     return "Unknown";
+}
+
+LocalPurchasing::LocalPurchasing(std::vector<TestStoreProduct> offered) : offered_(std::move(offered)) {
+    std::random_device system;
+    nonce_ = (std::uint64_t{system()} << 32) | system();
 }
 
 LocalPurchasing::~LocalPurchasing() = default;
@@ -124,10 +131,12 @@ void LocalPurchasing::Confirm() {
     Product product = *asking_;
     asking_.reset();
     CloseDialog();
-    // Unique across runs too: the game keeps the transactions it has granted.
+    // Unique across runs too (the game keeps every transaction it has granted): the clock may be fixed
+    // (zelk-lab --now, tests) and the count starts again each run, so each test store also draws a
+    // number of its own from the system, never from the game's random numbers.
     const Engine::World& world = Engine::World::Current();
-    product.transactionID =
-        fmt::format("local-{}-{}", world.clock().ToBinary(world.clock().UtcNow()), ++transactions_);
+    product.transactionID = fmt::format("local-{}-{:016x}-{}", world.clock().ToBinary(world.clock().UtcNow()),
+                                        nonce_, ++transactions_);
     lastConfirmed_ = product;
     Deliver(product);
 }

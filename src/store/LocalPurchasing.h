@@ -6,6 +6,7 @@
 #include "store/IPurchasing.h"
 #include "store/StoreConfig.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +27,7 @@ namespace Zelk {
 // store's does.
 class LocalPurchasing : public IPurchasingService, public IStoreController, public IExtensionProvider {
 public:
-    explicit LocalPurchasing(std::vector<TestStoreProduct> offered) : offered_(std::move(offered)) {}
+    explicit LocalPurchasing(std::vector<TestStoreProduct> offered);
     ~LocalPurchasing() override;
 
     void Initialize(IStoreListener& listener, const ConfigurationBuilder& builder) override;
@@ -62,6 +63,7 @@ private:
     std::vector<Product> pending_;
     Engine::Ref<Engine::GameObject> dialog_;
     int transactions_ = 0;
+    std::uint64_t nonce_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 
 namespace Zelk {
 
@@ -39,6 +40,36 @@ template <class Read> void EachEntry(JsonChecker& check, const json& root, const
         if (check.IsObject(list[i], at))
             read(list[i], at);
     }
+}
+
+// What a product gives: {"seed": 200, ...}, each an item identifier with a count of 1 or more.
+std::vector<std::pair<std::string, std::int32_t>> Goods(JsonChecker& check, const json& entry,
+                                                        const std::string& at) {
+    const std::string name = JsonChecker::Join(at, "goods");
+    std::vector<std::pair<std::string, std::int32_t>> goods;
+    if (!entry.contains("goods")) {
+        check.Error(name, "missing; what a purchase of the product gives, as {\"seed\": 200}");
+        return goods;
+    }
+    const json& list = entry["goods"];
+    if (!check.IsObject(list, name))
+        return goods;
+    if (list.empty())
+        check.Error(name, "expected at least one item; a purchase must give something");
+    for (const auto& [id, count] : list.items()) {
+        const std::string field = JsonChecker::Join(name, id);
+        if (!IsItemIdentifier(id))
+            check.Error(field,
+                        fmt::format("\"{}\" is not an item identifier (not empty, no ';' or ':')", id));
+        if (!count.is_number_integer() || count.get<std::int64_t>() < 1 ||
+            count.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+            check.Error(field,
+                        fmt::format("expected a whole number from 1 to 2147483647, got {}", count.dump()));
+            continue;
+        }
+        goods.emplace_back(id, static_cast<std::int32_t>(count.get<std::int64_t>()));
+    }
+    return goods;
 }
 
 template <class T, class Id> bool Repeats(const std::vector<T>& list, const std::string& id, Id idOf) {
@@ -77,8 +108,9 @@ StoreConfigResult StoreConfig::Parse(std::string_view text, const std::string& f
                             fmt::format("the item \"{}\" is listed before", c.items.back().id));
         });
         EachEntry(check, *root, "iaps", [&](const json& e, const std::string& at) {
-            check.OnlyFields(e, at, {"id", "sku"});
-            c.iaps.push_back({Required(check, e, at, "id"), Required(check, e, at, "sku")});
+            check.OnlyFields(e, at, {"id", "sku", "goods"});
+            c.iaps.push_back(
+                {Required(check, e, at, "id"), Required(check, e, at, "sku"), Goods(check, e, at)});
             if (!c.iaps.back().id.empty() &&
                 Repeats(c.iaps, c.iaps.back().id, [](const IAP& i) { return i.id; }))
                 check.Error(JsonChecker::Join(at, "id"),

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Zelk {
@@ -17,10 +19,13 @@ struct ItemInfo {
     std::string localization_description() const { return "item_" + id + "_description"; }
 };
 
-// One product sold for money.
+// One product sold for money, with what a completed purchase of it gives: the goods follow from the
+// product alone, so a purchase is granted whenever the service hands it in (after a restart too).
 struct IAP {
     std::string id;  // the game's name of the product, also with the purchase service
     std::string sku; // the product's name in the phone stores
+    // Item identifier -> count, in the file's order; never empty in a store that was read.
+    std::vector<std::pair<std::string, std::int32_t>> goods;
 };
 
 // What the local test store sells: a product of the catalogue with the price text it shows.

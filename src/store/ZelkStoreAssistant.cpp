@@ -109,11 +109,12 @@ std::vector<std::string> ZelkStoreAssistant::RequriedLocalizationKeys() const {
 
 bool ZelkStoreAssistant::Purchase(std::int32_t seedsCount, const std::string& goodId,
                                   std::int32_t goodCount) {
-    return Grant(seedsCount, goodId, goodCount, {});
+    return Grant(seedsCount, {{goodId, goodCount}}, {});
 }
 
-bool ZelkStoreAssistant::Grant(std::int32_t seedsCount, const std::string& goodId, std::int32_t goodCount,
-                               const std::string& transaction) {
+bool ZelkStoreAssistant::Grant(std::int32_t seedsCount,
+                               const std::vector<std::pair<std::string, std::int32_t>>& goods,
+                               const std::string& transaction, bool* stored) {
     UserProfile* profile = Profile();
     if (!profile)
         return false;
@@ -124,18 +125,21 @@ bool ZelkStoreAssistant::Grant(std::int32_t seedsCount, const std::string& goodI
         return false;
     }
     profile->SetItemCount("seed", Saturated(std::int64_t{profile->GetItemCount("seed")} - seedsCount));
-    profile->SetItemCount(goodId, Saturated(std::int64_t{profile->GetItemCount(goodId)} + goodCount));
+    for (const auto& [goodId, goodCount] : goods)
+        profile->SetItemCount(goodId, Saturated(std::int64_t{profile->GetItemCount(goodId)} + goodCount));
     Engine::KeyValueStore& store = world().store();
     if (!transaction.empty()) {
-        std::vector<std::string> ledger = SplitLedger(store.GetString(kLedgerKey));
-        ledger.push_back(transaction);
-        if (ledger.size() > kLedgerSize)
-            ledger.erase(ledger.begin(), ledger.end() - static_cast<std::ptrdiff_t>(kLedgerSize));
-        store.SetString(kLedgerKey, fmt::format("{}", fmt::join(ledger, ";")));
+        std::string ledger = store.GetString(kLedgerKey);
+        if (!ledger.empty())
+            ledger += ';';
+        ledger += transaction;
+        store.SetString(kLedgerKey, ledger);
     }
     // Written and committed at once, together with the ledger: a purchase is on the device whole or not
-    // at all, whenever the game is stopped.
-    UserProfileUtils::WriteProfileOnDevice(*profile);
+    // at all, whenever the game is stopped. A failed commit stays pending in the store with all of it.
+    const bool saved = UserProfileUtils::WriteProfileOnDevice(*profile);
+    if (stored)
+        *stored = saved;
     ItemCounter::RefreshAll();
     AudioAssistant::Shot("Buy");
     return true;
@@ -183,21 +187,75 @@ void ZelkStoreAssistant::OnInitializeFailed(InitializationFailureReason reason) 
 PurchaseProcessingResult ZelkStoreAssistant::ProcessPurchase(const Product& product) {
     const std::string& id = product.definition.id;
     const std::string& transaction = product.transactionID;
+    const auto waiting = std::find_if(unsaved_.begin(), unsaved_.end(),
+                                      [&](const Product& p) { return p.transactionID == transaction; });
+    if (!transaction.empty() && waiting != unsaved_.end()) {
+        // Granted this session, not yet on the device: finished only once it is.
+        if (!RetrySave())
+            return PurchaseProcessingResult::Pending;
+        return PurchaseProcessingResult::Complete;
+    }
     const std::vector<std::string> ledger = Ledger();
     if (!transaction.empty() && std::find(ledger.begin(), ledger.end(), transaction) != ledger.end()) {
         spdlog::info("the purchase '{}' of '{}' was granted before; nothing more is granted", transaction,
                      id);
         return PurchaseProcessingResult::Complete;
     }
-    if (!iap_reward || iap_reward->productId != id) {
-        spdlog::warn("a purchase of '{}' completed that was not asked for; nothing is granted", id);
-        return PurchaseProcessingResult::Complete;
-    }
-    // Without a profile to put the goods in, the transaction stays open for the service to hand in again.
-    if (!Grant(0, iap_reward->goodId, iap_reward->goodCount, transaction))
+    const IAP* iap = GetIAPByID(id);
+    if (!iap || iap->goods.empty()) {
+        // Paid for, but nothing to give for it in this version of the game: left open, so the service
+        // can hand it in again (or the store refund it) instead of the payment being taken for nothing.
+        spdlog::error("a purchase '{}' of '{}' completed, a product this store does not sell; it is left "
+                      "open",
+                      transaction, id);
         return PurchaseProcessingResult::Pending;
-    iap_reward.reset();
+    }
+    if (iap_reward && iap_reward->productId != id)
+        spdlog::info("a purchase of '{}' completed while '{}' was asked for; it gives its own goods", id,
+                     iap_reward->productId);
+    else if (!iap_reward)
+        spdlog::info("a purchase of '{}' completed with no request pending (handed in again by the "
+                     "service); it gives its goods",
+                     id);
+    // Without a profile to put the goods in, the transaction stays open for the service to hand in again.
+    bool stored = false;
+    if (!Grant(0, iap->goods, transaction, &stored))
+        return PurchaseProcessingResult::Pending;
+    if (iap_reward && iap_reward->productId == id)
+        iap_reward.reset();
+    if (!stored) {
+        spdlog::error("the goods of the purchase '{}' of '{}' could not be stored yet; the purchase stays "
+                      "open until they are",
+                      transaction, id);
+        unsaved_.push_back(product);
+        lastRetry_ = world().time().unscaledTime;
+        return PurchaseProcessingResult::Pending;
+    }
     return PurchaseProcessingResult::Complete;
+}
+
+void ZelkStoreAssistant::Update() {
+    // Once a second of real time, while a grant waits for the device.
+    if (unsaved_.empty() || world().time().unscaledTime - lastRetry_ < 1.0)
+        return;
+    RetrySave();
+}
+
+bool ZelkStoreAssistant::RetrySave() {
+    lastRetry_ = world().time().unscaledTime;
+    // The failed commit is still pending in the store, ledger and all: saving it again is enough. A page
+    // shown meanwhile may have saved it already; then there is nothing left to save and this succeeds.
+    if (!world().store().Save())
+        return false;
+    std::vector<Product> confirmed;
+    confirmed.swap(unsaved_);
+    for (const Product& product : confirmed) {
+        spdlog::info("the goods of the purchase '{}' of '{}' are stored; the purchase is finished",
+                     product.transactionID, product.definition.id);
+        if (store_controller)
+            store_controller->ConfirmPendingPurchase(product);
+    }
+    return true;
 }
 
 void ZelkStoreAssistant::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {

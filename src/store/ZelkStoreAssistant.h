@@ -18,14 +18,19 @@ namespace Zelk {
 // the purchase service, purchases for seeds, and the goods of completed purchases for money.
 //
 // A grant and the profile's save are one commit of the device store: a purchase is either on the device
-// with its goods or not at all. A purchase for money grants only what was asked for that very product,
-// once per transaction: the transactions granted are kept in the device store under kLedgerKey, so a
-// purchase the service reports again (also after a restart) grants nothing.
+// with its goods or not at all. A completed purchase for money gives its product's goods (the product's
+// `goods` in config/store.json), whenever the service hands it in: with no request pending (after a crash
+// or a restart) or for another product than the one asked for last. Each transaction is granted once:
+// every transaction granted is kept in the device store under kLedgerKey, so a purchase the service
+// reports again grants nothing. A grant that could not be stored (a full disk, a store the game may not
+// write) is not finished: the service is told Pending, the store tries the save again every second, and
+// confirms the purchase once its goods are on the device.
 class ZelkStoreAssistant : public Engine::Service<ZelkStoreAssistant>,
                            public IStoreListener,
                            public INeedLocalization {
 public:
-    // The goods of the purchase for money that was asked for last.
+    // The purchase for money that was asked for last (the offer's goods are what its button promised;
+    // what is granted is the product's goods).
     struct IAPReward {
         std::string productId;
         std::string goodId;
@@ -45,9 +50,9 @@ public:
     // started. Owned here, so it lives as long as the listener it talks to.
     std::unique_ptr<IPurchasingService> purchasing;
 
+    // Every transaction ever granted, joined by ';'. It is never cut: an id is a few dozen bytes, so even
+    // thousands of purchases keep it small, and any bound would let the oldest be granted again.
     static constexpr const char* kLedgerKey = "Store_transactions";
-    // The ledger keeps this many of the latest transactions.
-    static constexpr std::size_t kLedgerSize = 200;
 
     const ItemInfo* GetItemByID(const std::string& id) const;
     const IAP* GetIAPByID(const std::string& id) const;
@@ -68,6 +73,11 @@ public:
 
     // The transactions already granted, oldest first.
     std::vector<std::string> Ledger() const;
+    // Purchases granted whose goods are not on the device yet (answered Pending).
+    const std::vector<Product>& unsaved() const { return unsaved_; }
+
+    // Public so that AddComponent and the loader can tell that this class updates.
+    void Update() override;
 
 protected:
     void Awake() override;
@@ -75,9 +85,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The save of a grant that failed, tried again: on success the purchases waiting on it are confirmed.
+    bool RetrySave();
+
     // Seeds off, goods on, the transaction (if any) into the ledger, and the profile written: one commit.
-    bool Grant(std::int32_t seedsCount, const std::string& goodId, std::int32_t goodCount,
-               const std::string& transaction);
+    // False when nothing was granted (no profile, not enough seeds); `stored` says whether the commit
+    // reached the device.
+    bool Grant(std::int32_t seedsCount, const std::vector<std::pair<std::string, std::int32_t>>& goods,
+               const std::string& transaction, bool* stored = nullptr);
+
+    std::vector<Product> unsaved_;
+    double lastRetry_ = 0;
 };
 
 } // namespace Zelk

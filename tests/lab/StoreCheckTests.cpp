@@ -96,6 +96,17 @@ TEST(StoreCheck, NamesEachBrokenPieceOfTheStoresContent) {
         {"a product without its store name",
          [&](const fs::path& d) { store(d, [](json& s) { s["iaps"][0].erase("sku"); }); },
          "iaps[0].sku: missing"},
+        {"a product that gives nothing",
+         [&](const fs::path& d) { store(d, [](json& s) { s["iaps"][1].erase("goods"); }); },
+         "iaps[1].goods: missing"},
+        {"a product's goods of no count",
+         [&](const fs::path& d) { store(d, [](json& s) { s["iaps"][0]["goods"]["seed"] = 0; }); },
+         "iaps[0].goods.seed: expected a whole number from 1 to 2147483647, got 0"},
+        {"a pack that promises other goods than its product gives",
+         [&](const fs::path& d) {
+             page(d, [](json& p) { Offer(p, "Pack_seeds_large")["goodCount"] = 1500; });
+         },
+         "the offer says 1500 \"seed\", but a purchase of \"seeds_large\" gives"},
         {"a test store product not sold",
          [&](const fs::path& d) { store(d, [](json& s) { s["testStore"]["products"][0]["id"] = "gold"; }); },
          "testStore.products[0].id: \"gold\" is not a product of iaps"},

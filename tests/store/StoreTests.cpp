@@ -15,7 +15,9 @@
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 using namespace Zelk;
@@ -141,7 +143,7 @@ TEST(Store, ASeedPackAddsItsSeedsOnceAlsoWhenTheServiceReportsThePurchaseTwice) 
     EXPECT_EQ(profile().GetItemCount("seed"), 205);
 }
 
-TEST(Store, OnlyACompletedPurchaseOfTheProductAskedForGrants) {
+TEST(Store, OnlyACompletedPurchaseGrants) {
     struct Case {
         const char* name;
         void (*act)(LocalPurchasing&);
@@ -161,27 +163,142 @@ TEST(Store, OnlyACompletedPurchaseOfTheProductAskedForGrants) {
         EXPECT_FALSE(testStore().asking());
         EXPECT_EQ(profile().GetItemCount("seed"), c.seeds);
     }
-    GameWorld w;
-    profile().SetItemCount("seed", 5);
-    // Asked for the large pack, the service completes a purchase of the small one: that is not what the
-    // player was promised goods for.
-    ZelkStoreAssistant::main->PurchaseIAP("seeds_large", "seed", 1200);
-    testStore().Cancel();
-    Product other = *testStore().FindProduct("seeds_small");
-    other.transactionID = "elsewhere-1";
-    ZelkStoreAssistant::main->ProcessPurchase(other);
-    EXPECT_EQ(profile().GetItemCount("seed"), 5);
-    // Nothing asked for at all.
-    ZelkStoreAssistant::main->iap_reward.reset();
-    other.transactionID = "elsewhere-2";
-    ZelkStoreAssistant::main->ProcessPurchase(other);
-    EXPECT_EQ(profile().GetItemCount("seed"), 5);
+}
+
+// What a purchase gives follows from its product alone: a phone store hands in purchases after a crash or
+// a restart, when nothing is asked for, and may finish another product than the one asked for last. Each
+// is paid for, so each gives its product's goods, once.
+TEST(Store, ACompletedPurchaseGivesItsProductsGoodsOnceWhateverIsAskedFor) {
+    struct Case {
+        const char* name;
+        const char* asked; // the request pending when the purchase comes, or none
+        const char* product;
+        PurchaseProcessingResult answer;
+        int seeds;
+    };
+    for (const Case& c : {
+             Case{"no request pending", nullptr, "seeds_small", PurchaseProcessingResult::Complete, 205},
+             Case{"another product asked for", "seeds_large", "seeds_small",
+                  PurchaseProcessingResult::Complete, 205},
+             Case{"the product asked for", "seeds_large", "seeds_large", PurchaseProcessingResult::Complete,
+                  1205},
+             // Paid, but this game sells no such product: left open rather than the payment taken for
+             // nothing.
+             Case{"a product not sold", nullptr, "seeds_gold", PurchaseProcessingResult::Pending, 5},
+         }) {
+        SCOPED_TRACE(c.name);
+        GameWorld w;
+        profile().SetItemCount("seed", 5);
+        if (c.asked) {
+            ZelkStoreAssistant::main->PurchaseIAP(c.asked, "seed", 1);
+            testStore().Cancel();
+        }
+        Product handed;
+        handed.definition.id = c.product;
+        handed.transactionID = "phone-1";
+        EXPECT_EQ(ZelkStoreAssistant::main->ProcessPurchase(handed), c.answer);
+        EXPECT_EQ(profile().GetItemCount("seed"), c.seeds);
+        ZelkStoreAssistant::main->ProcessPurchase(handed);
+        EXPECT_EQ(profile().GetItemCount("seed"), c.seeds) << "handed in again, it gives nothing more";
+    }
     // A product id the store does not sell does nothing, and the pending request stays.
+    GameWorld w;
     ZelkStoreAssistant::main->PurchaseIAP("seeds_large", "seed", 1200);
     testStore().Cancel();
     ZelkStoreAssistant::main->PurchaseIAP("no_such_pack", "seed", 1);
     ASSERT_TRUE(ZelkStoreAssistant::main->iap_reward);
     EXPECT_EQ(ZelkStoreAssistant::main->iap_reward->productId, "seeds_large");
+}
+
+// A purchase whose goods could not be stored is not finished: it stays open with the service, the goods
+// are granted once (in the session, and on the device as soon as a save goes through), and a game that
+// stops before then grants it again on the next run, once.
+TEST(Store, APurchaseWhoseGoodsCannotBeStoredStaysOpenUntilTheyAre) {
+    Testing::TempFolder folder;
+    GameWorldOptions options;
+    options.storeFile = folder.path() / "store.db";
+    options.diskFull = std::make_shared<bool>(false);
+    const auto storedSeeds = [&](GameWorld& w) {
+        Engine::SqliteStore other(options.storeFile);
+        return UserProfileUtils::Read(other, w.world.clock(), 10).profile.GetItemCount("seed");
+    };
+    Product bought;
+    {
+        GameWorld w(options);
+        w.world.store().SetInt("FirstPass", 1);
+        profile().SetItemCount("seed", 5);
+        ASSERT_TRUE(ProfileAssistant::main->local_profile);
+        UserProfileUtils::WriteProfileOnDevice(profile());
+        *options.diskFull = true;
+        ZelkStoreAssistant::main->PurchaseIAP("seeds_small", "seed", 200);
+        testStore().Confirm();
+        EXPECT_EQ(profile().GetItemCount("seed"), 205) << "the session has its goods";
+        ASSERT_EQ(testStore().pending().size(), 1u) << "the purchase stays open";
+        bought = testStore().pending().front();
+        EXPECT_EQ(storedSeeds(w), 5);
+        testStore().ReportAgain();
+        EXPECT_EQ(profile().GetItemCount("seed"), 205) << "handed in again, nothing more";
+        w.RunSeconds(3);
+        EXPECT_EQ(testStore().pending().size(), 1u);
+        // Room on the disk again: the next try stores the goods and finishes the purchase.
+        *options.diskFull = false;
+        w.RunSeconds(1.5);
+        EXPECT_TRUE(testStore().pending().empty());
+        EXPECT_EQ(storedSeeds(w), 205);
+        testStore().ReportAgain();
+        EXPECT_EQ(profile().GetItemCount("seed"), 205);
+
+        // A second one, and the game stops before the disk has room again.
+        *options.diskFull = true;
+        ZelkStoreAssistant::main->PurchaseIAP("seeds_small", "seed", 200);
+        testStore().Confirm();
+        EXPECT_EQ(profile().GetItemCount("seed"), 405);
+        bought = testStore().pending().front();
+    }
+    *options.diskFull = false;
+    GameWorld w(options);
+    EXPECT_EQ(profile().GetItemCount("seed"), 205) << "the second purchase's goods never reached the device";
+    // The phone store hands the open purchase in again after the restart.
+    EXPECT_EQ(ZelkStoreAssistant::main->ProcessPurchase(bought), PurchaseProcessingResult::Complete);
+    EXPECT_EQ(profile().GetItemCount("seed"), 405);
+    EXPECT_EQ(ZelkStoreAssistant::main->ProcessPurchase(bought), PurchaseProcessingResult::Complete);
+    EXPECT_EQ(profile().GetItemCount("seed"), 405);
+    EXPECT_EQ(storedSeeds(w), 405);
+}
+
+// Every transaction granted stays in the ledger, however many came after it, and the local test store's
+// transactions are new in every run, also on a clock that stands still.
+TEST(Store, EveryTransactionIsGrantedOnceHoweverOldAndTestStoreOnesAreNewEachRun) {
+    Testing::TempFolder folder;
+    GameWorldOptions options;
+    options.storeFile = folder.path() / "store.db";
+    {
+        GameWorld w(options);
+        w.world.store().SetInt("FirstPass", 1);
+        profile().SetItemCount("seed", 0);
+        for (int i = 1; i <= 250; ++i) {
+            Product p;
+            p.definition.id = "seeds_small";
+            p.transactionID = fmt::format("phone-{}", i);
+            ASSERT_EQ(ZelkStoreAssistant::main->ProcessPurchase(p), PurchaseProcessingResult::Complete);
+        }
+        EXPECT_EQ(profile().GetItemCount("seed"), 250 * 200);
+    }
+    std::vector<std::string> ids;
+    for (int run = 0; run < 2; ++run) {
+        GameWorld w(options); // the same clock moment every run
+        Product oldest;
+        oldest.definition.id = "seeds_small";
+        oldest.transactionID = "phone-1";
+        ZelkStoreAssistant::main->ProcessPurchase(oldest);
+        EXPECT_EQ(profile().GetItemCount("seed"), 250 * 200 + run * 1200) << "the oldest gives nothing again";
+        ZelkStoreAssistant::main->PurchaseIAP("seeds_large", "seed", 1200);
+        testStore().Confirm();
+        EXPECT_EQ(profile().GetItemCount("seed"), 250 * 200 + (run + 1) * 1200) << "run " << run;
+        ids.push_back(ZelkStoreAssistant::main->Ledger().back());
+        EXPECT_EQ(ZelkStoreAssistant::main->Ledger().size(), 251u + static_cast<unsigned>(run));
+    }
+    EXPECT_NE(ids[0], ids[1]);
 }
 
 TEST(Store, WithoutAReadyServiceMoneyOffersShowNAAndBuyNothing) {

@@ -16,6 +16,7 @@
 #include "engine/Content.h"
 #include "engine/EngineComponents.h"
 #include "engine/Input.h"
+#include "engine/MemoryStore.h"
 #include "engine/SceneManager.h"
 #include "engine/SqliteStore.h"
 #include "lab/BoardState.h"
@@ -24,6 +25,7 @@
 #include "progression/ProfileAssistant.h"
 #include "session/GameStart.h"
 #include "session/SessionAssistant.h"
+#include "support/FullDiskStore.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
@@ -40,8 +42,14 @@ GameRegistration::GameRegistration() {
 GameWorld::GameWorld(GameWorldOptions options)
     : TestWorld(Engine::WorldOptions{options.seed, options.frameTime}), options_(options) {
     world.SetContent(content);
+    std::unique_ptr<Engine::KeyValueStore> store;
     if (!options.storeFile.empty())
-        world.SetStore(std::make_unique<Engine::SqliteStore>(options.storeFile));
+        store = std::make_unique<Engine::SqliteStore>(options.storeFile);
+    if (options.diskFull)
+        store = std::make_unique<FullDiskStore>(
+            store ? std::move(store) : std::make_unique<Engine::MemoryStore>(), options.diskFull);
+    if (store)
+        world.SetStore(std::move(store));
     if (options.now)
         world.clock().SetMoment(*options.now);
     Engine::LoadScene("game");

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ struct GameWorldOptions {
     bool firstStartMenuSkiping = false;
     // The device store: a fresh MemoryStore unless a file is named (progress carried between worlds).
     std::filesystem::path storeFile = {};
+    // When set, the store (over the file, or a MemoryStore) is a disk that runs full while this is true.
+    std::shared_ptr<bool> diskFull = nullptr;
     // The wall clock's moment at the start (default Engine::Clock::DefaultMoment()).
     std::optional<Engine::DateTime> now = std::nullopt;
 };
