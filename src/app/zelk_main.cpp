@@ -16,10 +16,11 @@
 #endif
 
 int main(int argc, char** argv) {
-    CLI::App app{Engine::kDebugTools
-                     ? "Zelk, a match-three puzzle game (a development build).\n"
-                       "Keys: Escape is the back key, F11 toggles fullscreen, F1 shows the debug panel."
-                     : "Zelk, a match-three puzzle game.\nKeys: Escape is the back key, F11 toggles fullscreen."};
+    CLI::App app{
+        Engine::kDebugTools
+            ? "Zelk, a match-three puzzle game (a development build).\n"
+              "Keys: Escape is the back key, F11 toggles fullscreen, F1 shows the debug panel."
+            : "Zelk, a match-three puzzle game.\nKeys: Escape is the back key, F11 toggles fullscreen."};
     std::optional<int> level;
     std::optional<std::uint64_t> seed;
     std::filesystem::path data = Engine::FindDataFolder();
