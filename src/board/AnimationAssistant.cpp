@@ -18,16 +18,18 @@ Engine::Routine AnimationAssistant::TeleportRoutine(Engine::Ref<Chip> chip, Engi
     target->SetChip(chip.get());
     const BusyGuard busy(chip.get());
 
-    while (chip && chip->transform().localScale.x > 0) {
+    // A chip set off or hidden on the way is its end's from then on: its end shrinks it too, and a hop
+    // growing it back every frame would hold both for ever (each waits for a scale the other undoes).
+    while (chip && !chip->destroying && chip->transform().localScale.x > 0) {
         Engine::Transform& t = chip->transform();
         t.localScale = Engine::Vector3::MoveTowards(t.localScale, {0, 0, 1}, 20 * Engine::Time::deltaTime());
         co_await Engine::NextFrame();
     }
-    if (!chip)
+    if (!chip || chip->destroying)
         co_return;
     chip->transform().localPosition = Engine::Vector3::zero();
 
-    while (chip && chip->transform().localScale.x < 1) {
+    while (chip && !chip->destroying && chip->transform().localScale.x < 1) {
         Engine::Transform& t = chip->transform();
         t.localScale = Engine::Vector3::MoveTowards(t.localScale, Engine::Vector3::one(),
                                                     20 * Engine::Time::deltaTime());

@@ -78,7 +78,8 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
     }
     const SessionAssistant* session = SessionAssistant::main;
     result.finished = w.Finished();
-    result.won = session && session->reachedTheTarget;
+    // A play that never ended is no win, whatever the target routine saw: the player never got the page.
+    result.won = result.finished && session && session->reachedTheTarget;
     result.score = session ? session->score : 0;
     result.stars = BoardState::Stars();
     result.movesLeft = session ? session->movesCount : 0;

@@ -18,7 +18,7 @@ struct LabLevel;
 // How one play went.
 struct PlayResult {
     bool finished = false; // the level ended before the frame limit
-    bool won = false;
+    bool won = false;      // it ended, and with the target reached: a play that never ended is no win
     int score = 0;
     int stars = 0;
     int movesLeft = 0;  // Moves levels

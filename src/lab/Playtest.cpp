@@ -186,7 +186,7 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
                 each.push_back(
                     {{"seed", options.seed + static_cast<std::uint64_t>(p.play)},
                      {"finished", p.finished},
-                     {"won", p.won},
+                     {"won", p.won && p.finished},
                      {"score", p.score},
                      {"stars", p.stars},
                      {s.time ? "secondsLeft" : "movesLeft",

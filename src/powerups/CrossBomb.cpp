@@ -57,8 +57,10 @@ ChipList& CrossBomb::GetDangeredChips(ChipList& stack) {
 bool CrossBomb::Freez(int2 coord) {
     if (Slot* slot = Slot::GetSlot(coord))
         if (Chip* c = slot->chip();
-            c && !c->busy() && c->destroyable && !dynamic_cast<Branch*>(slot->block.get()))
+            c && !c->busy() && c->destroyable && !dynamic_cast<Branch*>(slot->block.get())) {
             c->SetBusy(true);
+            frozen_.emplace_back(c);
+        }
     return InsideBoard(coord);
 }
 
@@ -72,13 +74,32 @@ bool CrossBomb::Crush(int2 coord, const std::string& jamType) {
             c->jamType = jamType;
             c->DestroyChip();
             // A chip the hit could not take (a power-up born in this event, one under a blocker) would
-            // keep the reservation of Freez for ever, and the board would never be still again.
-            if (!c->destroying)
-                c->SetBusy(false);
+            // keep the reservation of Freez for ever, and the board would never be still again. Only our
+            // own reservation: a mixing power-up holds itself busy and undestroyable, and let go here it
+            // was free for a teleport to carry off in the middle of its mix.
+            const auto mine = std::find_if(frozen_.begin(), frozen_.end(),
+                                           [c](const Engine::Ref<Chip>& r) { return r.get() == c; });
+            if (mine != frozen_.end()) {
+                frozen_.erase(mine);
+                if (!c->destroying)
+                    c->SetBusy(false);
+            }
             Explode(slot->transform().position(), 3, 20);
         }
     }
     return InsideBoard(coord);
+}
+
+void CrossBomb::ReleaseFrozen() {
+    for (const Engine::Ref<Chip>& c : frozen_)
+        if (c && !c->destroying)
+            c->SetBusy(false);
+    frozen_.clear();
+}
+
+void CrossBomb::OnDestroy() {
+    // Removed half-way (its cell given to another power-up): what it held must not stay busy for good.
+    ReleaseFrozen();
 }
 
 void CrossBomb::FreezRays(int2 from, const std::vector<Side>& rays) {
@@ -124,6 +145,7 @@ Engine::Routine CrossBomb::Destroying() {
         co_await Engine::Seconds(0.1);
     }
 
+    ReleaseFrozen();
     c->SetBusy(false);
     const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
     co_await WhilePlaying(clipDestroying);
@@ -178,6 +200,7 @@ Engine::Routine CrossBomb::CrossMixRoutine() {
     // It keeps its (shrunk) cell for this last pause: a chip out of its cell is one on its way out, and
     // HideChip is what takes it out.
     co_await Engine::Seconds(0.1);
+    ReleaseFrozen();
     c->SetBusy(false);
     c->HideChip(false);
 }
@@ -227,6 +250,7 @@ Engine::Routine CrossBomb::CrossSimpleMixRoutine() {
             co_await Engine::Seconds(0.05);
         }
     }
+    ReleaseFrozen();
     c->SetBusy(false);
     c->HideChip(false);
 }

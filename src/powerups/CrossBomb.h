@@ -23,9 +23,9 @@ public:
     std::vector<std::string> GetClipNames() override { return {"Destroying"}; }
 
     // A ray's hit on one cell; false once the ray has left the board.
-    static bool Crush(int2 coord, const std::string& jamType);
+    bool Crush(int2 coord, const std::string& jamType);
     // Holds the chip in a ray's path so it does not fall away before the ray arrives; false outside.
-    static bool Freez(int2 coord);
+    bool Freez(int2 coord);
 
     void CrossSimpleMix(Chip& secondary);
     void CrossMix(Chip& secondary);
@@ -33,16 +33,24 @@ public:
 
 protected:
     std::string CreationSound() const override { return "CreateCrossBomb"; }
+    void OnDestroy() override;
 
 private:
     Engine::Routine CrossMixRoutine();
     Engine::Routine CrossSimpleMixRoutine();
     // Reserves every ray's path along `rays`, distance by distance, until no ray is inside the board.
-    static void FreezRays(int2 from, const std::vector<Side>& rays);
+    void FreezRays(int2 from, const std::vector<Side>& rays);
+    // Lets go of the chips this bomb holds for its rays that nothing has taken.
+    void ReleaseFrozen();
     // The rays leave `from` together, one cell further every `step` seconds, until all have left the board.
     Engine::Routine Rays(int2 from, std::vector<Side> rays, double step);
     // The push of a band's wave, where a cell exists.
     static void Wave(int2 coord);
+
+    // The chips Freez made busy, each until this bomb's own ray reaches it. Only these are the bomb's to
+    // let go: a chip busy for a reason of its own (a power-up in its mix, a chip a teleport carries) stays
+    // as it is.
+    std::vector<Engine::Ref<Chip>> frozen_;
 };
 
 } // namespace Zelk

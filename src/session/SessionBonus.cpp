@@ -19,6 +19,9 @@ namespace {
 
 // Bombs appear in batches no larger than this, then all go off before the next batch.
 constexpr std::int32_t kBatch = 8;
+// Passes (each after at least half a second of idle board) that the bonus waits for power-ups that are
+// being destroyed and set nothing else off: far longer than the longest end clip.
+constexpr int kOnTheirWayOut = 6;
 
 } // namespace
 
@@ -32,6 +35,8 @@ std::vector<Chip*> SessionAssistant::FindPowerups() const {
 
 Engine::Routine SessionAssistant::CollapseAllPowerups() {
     co_await WaitForIdle(0.5f);
+    // Passes in a row that found only power-ups on their way out.
+    int waited = 0;
     for (;;) {
         std::vector<Chip*> powerups = FindPowerups();
         if (powerups.empty()) {
@@ -42,7 +47,11 @@ Engine::Routine SessionAssistant::CollapseAllPowerups() {
             std::any_of(powerups.begin(), powerups.end(), [](const Chip* c) { return c->destroying; });
         // One that refuses to go for good (held undestroyable) would keep the win waiting for ever.
         std::erase_if(powerups, [](const Chip* c) { return c->destroying || !c->destroyable; });
-        if (powerups.empty() && !going)
+        // One on its way out may still set off others, so it is waited for; but the board has been idle
+        // for half a second at every pass, so all it has left is its last clip, and one still there after
+        // several passes has stopped half-way and never goes: the win does not wait on it for ever.
+        waited = powerups.empty() ? waited + 1 : 0;
+        if (powerups.empty() && (!going || waited > kOnTheirWayOut))
             co_return;
         if (!powerups.empty()) {
             ++eventCount;

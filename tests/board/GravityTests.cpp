@@ -150,6 +150,29 @@ TEST(Gravity, AChipPassesThroughATeleport) {
         << "shrunk and grown back";
 }
 
+TEST(Gravity, AChipHiddenWhileATeleportGrowsItBackStillLeaves) {
+    GameWorld w{quiet};
+    const LevelProfile level =
+        GameWorld::Level({".", " ", "."}, {{"board", {{"chips", {"1", " ", "2"}}}},
+                                           {"teleports", {{{"from", {0, 2}}, {"to", {0, 0}}}}}});
+    ASSERT_TRUE(w.PlayLevel(level));
+    const Engine::Ref<Chip> chip = GameWorld::ChipAt({0, 2});
+    ASSERT_TRUE(chip);
+    GameWorld::ChipAt({0, 0})->DestroyChip();
+    // Shrunk away, put in its new cell, and growing again there.
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+            return chip && chip->slot.get() == GameWorld::SlotAt({0, 0}) &&
+                   chip->transform().localPosition == Engine::Vector3::zero() &&
+                   chip->transform().localScale.x < 1;
+        },
+        600));
+    // Hidden as a mixed power-up is: its end shrinks it, which the hop must not undo.
+    chip->HideChip(false);
+    EXPECT_TRUE(w.RunUntil([&] { return !chip; }, 120)) << "the hop and the chip's end fought over its size";
+    EXPECT_TRUE(Chip::busyList.empty());
+}
+
 TEST(Gravity, ShadowFollowsGeneratorsThroughTeleports) {
     GameWorld w{quiet};
     // Generator over (0, 1) → (0, 0), which teleports to (1, 1) → (1, 0); column 1 has no generator.

@@ -5,6 +5,7 @@
 #include "engine/MemoryStore.h"
 #include "engine/SystemLanguage.h"
 #include "lab/BoardState.h"
+#include "lab/Bot.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
@@ -382,6 +383,42 @@ TEST(Play, ResultsDoNotDependOnTheNumberOfThreads) {
     EXPECT_EQ(one.dump(), three.dump());
     EXPECT_EQ(one["levels"][0]["plays"], 3);
     EXPECT_EQ(one["levels"][0]["unfinished"], 0);
+}
+
+TEST(Play, APlayThatDidNotEndIsNoWinThoughItsTargetWasReached) {
+    // A target met at once: the score goal is 0.
+    const LabLevel level = LabLevel::FromText(R"({"width": 5, "height": 5, "colorCount": 4, "limit": 4,
+        "firstStarScore": 0, "secondStarScore": 0, "thirdStarScore": 0,
+        "board": {"cells": ["GGGGG", ".....", ".....", ".....", "....."]}})",
+                                              "reached.json");
+    PlayResult cut;
+    {
+        LabWorld w(Content(), level, 3);
+        ASSERT_TRUE(w.RunUntilBuilt());
+        for (int i = 0; i < 600 && !SessionAssistant::main->reachedTheTarget; ++i)
+            w.Step();
+        ASSERT_TRUE(SessionAssistant::main->reachedTheTarget);
+        // Stopped before the win page, as a play that never ends is at the frame limit.
+        Bot bot(3, 0);
+        cut = bot.Play(w, w.frame() + 5);
+    }
+    EXPECT_FALSE(cut.finished);
+    EXPECT_FALSE(cut.won);
+
+    // And one from a shard file of an older run that counted it.
+    PlayResult old = cut;
+    old.won = true;
+    old.play = 1;
+    PlaytestOptions options;
+    options.plays = 2;
+    options.each = true;
+    const std::vector<LevelPlays> results{{level, {cut, old}}};
+    EXPECT_EQ(Playtest::Summarise(results.front()).wins, 0);
+    EXPECT_EQ(Playtest::Summarise(results.front()).unfinished, 2);
+    const auto json = Playtest::Json(results, options, false);
+    EXPECT_EQ(json["levels"][0]["wins"], 0);
+    EXPECT_EQ(json["levels"][0]["each"][1]["won"], false);
+    EXPECT_THAT(Playtest::Table(results, options, false), ::testing::HasSubstr("0.0%"));
 }
 
 // Shards of one run, written out and read back as files would be, merge into what the one run prints, in

@@ -110,6 +110,29 @@ TEST(CrossBombs, ARayThatMeetsAPowerUpBornInTheSameEventLetsItGoAgain) {
     EXPECT_EQ(PowerupWorld::At({3, 0}), bomb.get());
 }
 
+TEST(CrossBombs, ARayLetsGoOnlyOfTheChipsItHeldItself) {
+    PowerupWorld p(true);
+    p.Play({"X1212"});
+    // Held as a power-up holds itself through its mix (or a teleport the chip it carries): busy, and here
+    // out of reach. Let go by the ray, a teleport under it could carry it off half-way.
+    const Engine::Ref<Chip> held = PowerupWorld::At({2, 0});
+    held->SetBusy(true);
+    held->destroyable = false;
+    const Engine::Ref<Chip> bomb = PowerupWorld::At({0, 0});
+    p.SetOff({0, 0});
+    bool letGo = false;
+    ASSERT_TRUE(p.w.RunUntil(
+        [&] {
+            letGo = letGo || !held->busy();
+            return !bomb;
+        },
+        600));
+    EXPECT_FALSE(letGo) << "the ray let go of a chip it never held";
+    held->destroyable = true;
+    held->SetBusy(false);
+    EXPECT_TRUE(p.w.RunUntilStill());
+}
+
 TEST(Endangered, ChainsAreFollowedOnceEvenWhenBombsEndangerEachOther) {
     PowerupWorld p(true);
     auto rows = PowerupWorld::Calm(5, 5);

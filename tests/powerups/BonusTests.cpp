@@ -47,6 +47,24 @@ TEST(Bonus, ElevenMovesLeftBecomeEightBombsThenThreeAndNothingIsLeft) {
     EXPECT_TRUE(p.session().FindPowerups().empty()) << "the bombs already on the board went off as well";
 }
 
+TEST(Bonus, APowerUpThatStoppedOnItsWayOutDoesNotHoldTheBonusForEver) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(5, 5);
+    PowerupWorld::Put(rows, {2, 2}, 'X');
+    PowerupWorld::Put(rows, {4, 4}, 'B');
+    p.Play(rows);
+    // Marked as going, out of its cell, not destroyable and not busy, with nothing left to end it: how a
+    // mixing bomb was once left by a teleport that fought its end.
+    const Engine::Ref<Chip> stuck = PowerupWorld::At({2, 2});
+    stuck->destroyable = false;
+    stuck->destroying = true;
+    stuck->ParentRemove();
+    const Engine::Ref<Chip> other = PowerupWorld::At({4, 4});
+    const Engine::RoutineHandle collapse = p.session().StartCoroutine(p.session().CollapseAllPowerups());
+    EXPECT_TRUE(p.w.RunUntil([&] { return collapse.IsEnded(); }, 60 * 30));
+    EXPECT_FALSE(other) << "the power-ups that could go off went";
+}
+
 TEST(Bonus, AWonLevelPaysItsMovesOutBeforeTheWinIsShown) {
     PowerupWorld p(false);
     p.Play({"4545", "3313", "1121"}, {{"limit", 12},
