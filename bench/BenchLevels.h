@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/GameStart.h"
 #include "lab/LabLevel.h"
-#include "session/GameStart.h"
 
 #include <string>
 

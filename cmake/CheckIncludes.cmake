@@ -1,23 +1,19 @@
-# Fails when a file includes a folder it must not see. The layers, bottom up (folders under src/):
-#   engine                                    -> engine only
-#   core                                      -> engine, core
-#   play:    board blockers powerups session  -> engine, core, the play folders, and service headers
-#   screens: boosters progression store ui audio ads
-#                                             -> engine, core, play, screens
-#   platform                                  -> engine, every game folder, platform
-#   lab, app                                  -> everything
-# The play folders call the services of the screens (sounds, the profile, pages) through `Class::main`.
-# They may include only the small headers of those services, listed in `service_headers` below, plus
-# any folder's registration header (`<folder>/<Name>Components.h`, one function each). A service header
-# stays small: it includes only engine, core and other service headers, so calling a service never pulls
-# in its screens. A new service header is added to the list here.
+# Fails when a file includes a folder it must not see. The layers and what each may include are in
+# ZelkLayers.cmake. The play folders call the services of the screens (sounds, the profile, pages) through
+# `Class::main`: they may include only the small headers of those services, listed in `service_headers`
+# below. A service header stays small: it includes only engine, core and other service headers, so calling a
+# service never pulls in its screens. A new service header is added to the list here. Registration headers
+# (`<folder>/<Name>Components.h`) are no exception: only the game folder, which registers every module,
+# and the tools above it include them.
 # Run as: cmake -DSOURCE_DIR=<repo> [-DSTAMP=<file>] -P CheckIncludes.cmake
 
-set(core_dirs core)
-set(play_dirs board blockers powerups session)
-set(screen_dirs boosters progression store ui audio ads)
-set(game_dirs ${core_dirs} ${play_dirs} ${screen_dirs})
-set(all_dirs engine ${game_dirs} platform lab app)
+include("${CMAKE_CURRENT_LIST_DIR}/ZelkLayers.cmake")
+set(core_dirs ${ZELK_CORE_DIRS})
+set(play_dirs ${ZELK_PLAY_DIRS})
+set(screen_dirs ${ZELK_SCREEN_DIRS})
+set(start_dirs ${ZELK_START_DIRS})
+set(game_dirs ${ZELK_GAME_DIRS})
+set(all_dirs ${ZELK_ALL_DIRS})
 
 set(service_headers
     audio/AudioAssistant.h
@@ -34,7 +30,7 @@ set(service_headers
 
 function(is_service_header target out)
   list(FIND service_headers "${target}" listed)
-  if(NOT listed EQUAL -1 OR target MATCHES "^[a-z]+/[A-Za-z]+Components\\.h$")
+  if(NOT listed EQUAL -1)
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -46,6 +42,7 @@ function(allowed_for dir out layer)
   list(FIND core_dirs "${dir}" is_core)
   list(FIND play_dirs "${dir}" is_play)
   list(FIND screen_dirs "${dir}" is_screen)
+  list(FIND start_dirs "${dir}" is_start)
   if(dir STREQUAL "engine")
     set(${out} engine PARENT_SCOPE)
     set(${layer} "engine" PARENT_SCOPE)
@@ -56,8 +53,11 @@ function(allowed_for dir out layer)
     set(${out} engine ${core_dirs} ${play_dirs} PARENT_SCOPE)
     set(${layer} "play" PARENT_SCOPE)
   elseif(NOT is_screen EQUAL -1)
-    set(${out} engine ${game_dirs} PARENT_SCOPE)
+    set(${out} engine ${core_dirs} ${play_dirs} ${screen_dirs} PARENT_SCOPE)
     set(${layer} "screens and goods" PARENT_SCOPE)
+  elseif(NOT is_start EQUAL -1)
+    set(${out} engine ${game_dirs} PARENT_SCOPE)
+    set(${layer} "game" PARENT_SCOPE)
   elseif(dir STREQUAL "platform")
     set(${out} engine ${game_dirs} platform PARENT_SCOPE)
     set(${layer} "platform" PARENT_SCOPE)
@@ -104,6 +104,13 @@ foreach(rel IN LISTS files)
       continue()
     endif()
     list(FIND screen_dirs "${first}" target_is_screen)
+    list(FIND start_dirs "${first}" target_is_start)
+    if(NOT target_is_start EQUAL -1)
+      string(APPEND errors
+             "src/${rel}: the ${layer} layer (${dir}) may not include ${target}; the game folder starts the "
+             "game and sits above every other game folder, which never reach up into it\n")
+      continue()
+    endif()
     if(layer STREQUAL "play" AND NOT target_is_screen EQUAL -1 AND target_is_service)
       continue()
     endif()

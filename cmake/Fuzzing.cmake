@@ -8,7 +8,7 @@
 set(ZELK_FUZZ_UNINSTRUMENTED
   engine/Routine.cpp
   core/Utils.cpp
-  session/GameStart.cpp
+  game/GameStart.cpp
   boosters/BoosterButton.cpp
   boosters/BoosterShake.cpp
   boosters/IBoosterLogic.cpp)

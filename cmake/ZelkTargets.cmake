@@ -14,10 +14,7 @@ function(zelk_sources out)
 endfunction()
 
 # The layers and what each may include (folders under src/).
-set(ZELK_ENGINE_DIRS engine)
-set(ZELK_GAME_DIRS core board session powerups blockers boosters progression store ui audio ads)
-set(ZELK_PLATFORM_DIRS platform)
-set(ZELK_LAB_DIRS lab)
+include("${CMAKE_CURRENT_LIST_DIR}/ZelkLayers.cmake")
 
 # The source checks: include rules between the layers (CheckIncludes.cmake) and the routine rules
 # (CheckRoutines.cmake). Both run before the libraries build, and once at configure time.
@@ -33,6 +30,7 @@ function(zelk_include_check)
     COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp}
             -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
     DEPENDS ${checked} "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+            "${PROJECT_SOURCE_DIR}/cmake/ZelkLayers.cmake"
             "${PROJECT_SOURCE_DIR}/cmake/CheckRoutines.cmake"
     COMMENT "Checking include rules between engine, game, platform and tools, and the routine rules"
     VERBATIM)

@@ -5,7 +5,7 @@
 
 #include "core/GameData.h"
 #include "engine/Content.h"
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,8 +5,8 @@
 #include "FuzzData.h"
 #include "core/GameData.h"
 #include "engine/Content.h"
+#include "game/GameStart.h"
 #include "lab/Replay.h"
-#include "session/GameStart.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "engine/ContentProblems.h"
 #include "engine/FieldReader.h"
 #include "engine/World.h"
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 #include "ui/UiContent.h"

@@ -15,6 +15,7 @@
 #include "engine/SystemLanguage.h"
 #include "engine/TextFile.h"
 #include "engine/Time.h"
+#include "game/GameStart.h"
 #include "lab/ContentCheck.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
@@ -26,7 +27,6 @@
 #include "lab/Replay.h"
 #include "lab/Soak.h"
 #include "progression/UserProfileUtils.h"
-#include "session/GameStart.h"
 #include "ui/UIAssistant.h"
 
 #include <CLI/CLI.hpp>

@@ -6,11 +6,11 @@
 #include "core/Level.h"
 #include "core/LevelFile.h"
 #include "core/SlotSettings.h"
+#include "game/GameStart.h"
 #include "lab/PhraseCheck.h"
 #include "lab/PowerupCheck.h"
 #include "lab/StoreCheck.h"
 #include "progression/MapFile.h"
-#include "session/GameStart.h"
 #include "session/MatchingConfig.h"
 #include "ui/UiContent.h"
 #if ZELK_HAVE_SDL

@@ -17,7 +17,7 @@
 #include "engine/Content.h"
 #include "engine/EngineComponents.h"
 #include "engine/SceneManager.h"
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionComponents.h"
 #include "support/TestWorld.h"

@@ -11,7 +11,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
 #include "ui/UIAssistant.h"

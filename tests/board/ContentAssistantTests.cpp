@@ -6,7 +6,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

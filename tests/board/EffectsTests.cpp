@@ -13,7 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 #include "support/TestWorld.h"
 
 #include <cmath>

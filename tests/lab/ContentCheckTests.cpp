@@ -1,6 +1,6 @@
 // zelk-lab check on copies of the shipped content with one thing taken out.
+#include "game/GameStart.h"
 #include "lab/ContentCheck.h"
-#include "session/GameStart.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 #include "engine/Clock.h"
 #include "engine/MemoryStore.h"
 #include "engine/SqliteStore.h"
+#include "game/GameStart.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/ProfileReport.h"
-#include "session/GameStart.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "core/Side.h"
 #include "engine/MemoryStore.h"
 #include "engine/SystemLanguage.h"
+#include "game/GameStart.h"
 #include "lab/BoardState.h"
 #include "lab/Bot.h"
 #include "lab/LabLevel.h"
@@ -15,7 +16,6 @@
 #include "lab/Replay.h"
 #include "lab/Soak.h"
 #include "progression/ProfileAssistant.h"
-#include "session/GameStart.h"
 #include "session/SessionAssistant.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 // zelk-lab check against the phrase files: a key that a label or a component uses and no file has.
 #include "engine/Content.h"
 #include "engine/Resources.h"
+#include "game/GameStart.h"
 #include "lab/PhraseCheck.h"
-#include "session/GameStart.h"
 #include "support/TempFolder.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 // zelk-lab check on power-up content: what the game would quietly skip at play is named before it ships.
+#include "game/GameStart.h"
 #include "lab/ContentCheck.h"
-#include "session/GameStart.h"
 #include "support/TempFolder.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 // zelk-lab check on the store's content: copies of the shipped data folder with one thing broken.
+#include "game/GameStart.h"
 #include "lab/ContentCheck.h"
-#include "session/GameStart.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>

@@ -3,10 +3,10 @@
 #include "engine/Content.h"
 #include "engine/ContentProblems.h"
 #include "engine/Resources.h"
+#include "game/GameStart.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/ArtPainter.h"
 #include "platform/sdl/SpriteAtlas.h"
-#include "session/GameStart.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -12,10 +12,10 @@
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "game/GameStart.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
-#include "session/GameStart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // entry and field.
 #include "engine/Content.h"
 #include "engine/ContentProblems.h"
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 #include "support/TempFolder.h"
 #include "ui/UiContent.h"
 

@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/SqliteStore.h"
 #include "engine/World.h"
+#include "game/GameStart.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/DebugOverlay.h"
 #include "platform/sdl/DesktopUrlOpener.h"
@@ -20,7 +21,6 @@
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SoundBook.h"
 #include "platform/sdl/SpriteAtlas.h"
-#include "session/GameStart.h"
 #include "session/SessionAssistant.h"
 #include "ui/UIAssistant.h"
 

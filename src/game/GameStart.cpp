@@ -1,4 +1,4 @@
-#include "session/GameStart.h"
+#include "game/GameStart.h"
 
 #include "ads/AdsComponents.h"
 #include "audio/AudioAssistant.h"
