@@ -356,6 +356,9 @@ Chip* FieldAssistant::AddPowerup(int2 coord, const std::string& powerup) {
     if (!slot)
         return nullptr;
     Chip* old = slot->chip();
+    // A sugar drop leaves only at an exit: replaced, the level could no longer be won.
+    if (old && old->chipType == "Sugar")
+        return nullptr;
     const std::int32_t id = old ? old->id : Engine::Random::Range(0, 6);
     if (old) {
         old->ParentRemove();

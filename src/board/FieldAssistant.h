@@ -43,6 +43,7 @@ public:
     Chip* GetNewBomb(int2 coord, const std::string& powerup, Engine::Vector3 position, std::int32_t id);
 
     // Replaces the chip of the cell (silently, no score or target count) by a new power-up of its colour.
+    // Never a sugar drop: null then, and the drop stays.
     Chip* AddPowerup(int2 coord, const std::string& powerup);
     // The same on a random resting coloured chip of the board.
     void AddPowerup(const std::string& powerup);

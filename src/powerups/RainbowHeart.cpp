@@ -101,7 +101,8 @@ Engine::Routine RainbowHeart::LightningBranch(std::string powerup) {
                 : near[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(near.size())))];
         Chip* from = current->chip();
         Chip* to = next ? next->chip() : nullptr;
-        if (!to || to->destroying || !from || Taken(to) || inBranch(to)) {
+        // Only onto a chip the walk may destroy: a sugar drop (or a power-up held in its mix) is no step.
+        if (!to || to->destroying || !to->destroyable || !from || Taken(to) || inBranch(to)) {
             --tries;
             continue;
         }
@@ -125,6 +126,9 @@ Engine::Routine RainbowHeart::LightningBranch(std::string powerup) {
         const Engine::Ref<Chip> made = field ? field->AddPowerup(current->coord, powerup) : nullptr;
         if (made && current)
             made->transform().SetPosition(current->transform().position());
+        // Out of the other walks: one that ended on it would put its own power-up in its place.
+        if (made)
+            chips.emplace_back(made);
         co_await Engine::NextFrame();
         if (!keep && made) {
             while (made && made->IsPlaying())

@@ -1,4 +1,6 @@
 // Colour bombs, ultra colour bombs and rainbow hearts on real boards.
+#include "board/FieldAssistant.h"
+#include "board/SugarChip.h"
 #include "powerups/CrossBomb.h"
 #include "powerups/PowerupWorld.h"
 #include "powerups/RainbowHeart.h"
@@ -85,6 +87,56 @@ TEST(RainbowHearts, SixBranchesNeverTakeAChipTwice) {
     // one chip would outnumber the chips taken.
     EXPECT_EQ(PowerupWorld::Taken(before).size(), entries);
     EXPECT_GT(entries, 12u) << "six walks of up to ten steps take more than a handful";
+}
+
+TEST(RainbowHearts, AWalkStepsOnlyOnChipsItMayDestroyAndNoSugarDropIsReplaced) {
+    PowerupWorld p(true);
+    p.Play({"1D2D3", "D1D2D", "2DHD1", "D3B1D", "3D1D2"});
+    std::vector<Engine::Ref<Chip>> drops;
+    for (SugarChip* drop : p.w.world.FindObjectsOfType<SugarChip>())
+        drops.emplace_back(drop->chip());
+    ASSERT_EQ(drops.size(), 11u);
+    const Engine::Ref<Chip> heart = PowerupWorld::At({2, 2});
+    const auto plain = PowerupWorld::Chips();
+    // Mixed with a simple bomb: each walk leaves a bomb at its last cell.
+    p.w.Drag({2, 1}, Side::Top);
+    ASSERT_TRUE(p.w.RunUntil([&] { return !heart; }, 600));
+    ASSERT_TRUE(p.w.RunUntilStill());
+    EXPECT_GT(PowerupWorld::Taken(plain).size(), 5u) << "the walks and their bombs took the plain chips";
+    EXPECT_TRUE(std::all_of(drops.begin(), drops.end(), [](const auto& d) { return d && !d->destroying; }))
+        << "a walk's power-up took a sugar drop's place";
+    // Nor does anything else that places power-ups (a ladybird's seed on the cell it fell back to).
+    const Engine::Ref<Chip> drop = drops.front();
+    EXPECT_EQ(FieldAssistant::main->AddPowerup(drop->slot->coord, "CrossBomb"), nullptr);
+    EXPECT_TRUE(drop && !drop->destroying);
+}
+
+// A walk never ends on the power-up another walk left: it would put its own in that one's place.
+TEST(RainbowHearts, TwoMixedKeepEveryHeartTheirWalksLeave) {
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        PowerupWorld p(true, seed);
+        auto rows = PowerupWorld::Calm(9, 9);
+        PowerupWorld::Put(rows, {4, 4}, 'H');
+        PowerupWorld::Put(rows, {4, 5}, 'H');
+        p.Play(rows);
+        std::vector<Engine::Ref<Chip>> original{PowerupWorld::At({4, 4}), PowerupWorld::At({4, 5})};
+        std::vector<Engine::Ref<Chip>> made;
+        const auto watch = [&] {
+            for (RainbowHeart* heart : p.w.world.FindObjectsOfType<RainbowHeart>())
+                if (Chip* c = heart->chip();
+                    std::none_of(original.begin(), original.end(),
+                                 [c](const auto& r) { return r.get() == c; }) &&
+                    std::none_of(made.begin(), made.end(), [c](const auto& r) { return r.get() == c; }))
+                    made.emplace_back(c);
+            return false;
+        };
+        p.w.Drag({4, 5}, Side::Bottom);
+        p.w.RunUntil(watch, 300);
+        ASSERT_TRUE(p.w.RunUntilStill());
+        EXPECT_GE(made.size(), 5u) << "seed " << seed;
+        EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const auto& r) { return r && !r->destroying; }))
+            << "seed " << seed << ": a heart a walk left was replaced by another's";
+    }
 }
 
 } // namespace

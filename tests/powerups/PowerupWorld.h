@@ -30,7 +30,8 @@ using Cells = std::set<std::pair<int, int>>;
 
 class PowerupWorld {
 public:
-    explicit PowerupWorld(bool quiet) : w(GameWorldOptions{.sessionRoutines = !quiet}) {
+    explicit PowerupWorld(bool quiet, std::uint64_t seed = 1)
+        : w(GameWorldOptions{.seed = seed, .sessionRoutines = !quiet}) {
         if (!ControlAssistant::main)
             w.world.CreateObject("ControlAssistant")->AddComponent<ControlAssistant>();
     }
