@@ -1,4 +1,5 @@
 // zelk-lab: the designers' and testers' tool, headless.
+#include "board/RefillMap.h"
 #include "board/Slot.h"
 #include "core/GameData.h"
 #include "core/Level.h"
@@ -50,7 +51,12 @@ using Zelk::Lab::LabWorld;
 int RunCheckFiles(const std::vector<std::filesystem::path>& files) {
     int problems = 0;
     for (const std::filesystem::path& file : files) {
-        const Zelk::LevelFile::Result result = Zelk::LevelFile::Load(file);
+        Zelk::LevelFile::Result result = Zelk::LevelFile::Load(file);
+        if (result.profile)
+            for (std::string& e : Zelk::RefillMap::Problems(
+                     *result.profile,
+                     fmt::format("{}: level {}", file.generic_string(), result.profile->level)))
+                result.errors.push_back(std::move(e));
         for (const std::string& w : result.warnings)
             fmt::print(stderr, "warning: {}\n", w);
         for (const std::string& e : result.errors)

@@ -6,10 +6,12 @@
 #include "blockers/BlockerComponents.h"
 #include "board/BoardComponents.h"
 #include "board/FieldAssistant.h"
+#include "board/RefillMap.h"
 #include "boosters/BoosterComponents.h"
 #include "core/CoreComponents.h"
 #include "core/GameData.h"
 #include "core/Level.h"
+#include "core/LevelFile.h"
 #include "core/LevelProfile.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Content.h"
@@ -88,6 +90,12 @@ void GameStart::RegisterAll() {
 const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataDir) {
     RegisterAll();
     GameData::Load(dataDir);
+    // A level with a cell no chip can ever reach again is refused as `zelk-lab check` refuses it: once
+    // that cell empties, the board stays broken for the rest of the play.
+    if (std::vector<std::string> unfed = RefillMap::Problems(LevelFile::LoadLevelIndex(dataDir));
+        !unfed.empty())
+        throw Engine::ContentError(fmt::format("Content in {} cannot be loaded", dataDir.generic_string()),
+                                   std::move(unfed));
     // Refused here like every other broken file, rather than letting the game start without them.
     (void)MatchingConfig::Loaded();
     AudioAssistant::LoadSounds(dataDir);

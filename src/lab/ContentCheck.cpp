@@ -2,6 +2,7 @@
 
 #include "ads/AdsConfig.h"
 #include "audio/AudioLibrary.h"
+#include "board/RefillMap.h"
 #include "core/GameData.h"
 #include "core/Level.h"
 #include "core/LevelFile.h"
@@ -79,6 +80,8 @@ std::string Cells(const std::vector<int2>& cells) {
 void CheckLevelNames(const std::filesystem::path& dataDir, const std::vector<std::string>& chipNames,
                      const Engine::Content& content, CheckReport& report) {
     const LevelFile::IndexResult index = LevelFile::LoadLevelIndex(dataDir);
+    for (std::string& problem : RefillMap::Problems(index))
+        report.errors.push_back(std::move(problem));
     for (const auto& [number, level] : index.levels) {
         const auto file = index.files.find(number);
         const std::string prefix =
