@@ -53,9 +53,9 @@ int RunCheckFiles(const std::vector<std::filesystem::path>& files) {
     for (const std::filesystem::path& file : files) {
         Zelk::LevelFile::Result result = Zelk::LevelFile::Load(file);
         if (result.profile)
-            for (std::string& e : Zelk::RefillMap::Problems(
-                     *result.profile,
-                     fmt::format("{}: level {}", file.generic_string(), result.profile->level)))
+            for (std::string& e :
+                 Zelk::RefillMap::Problems(*result.profile, fmt::format("{}: level {}", file.generic_string(),
+                                                                        result.profile->level)))
                 result.errors.push_back(std::move(e));
         for (const std::string& w : result.warnings)
             fmt::print(stderr, "warning: {}\n", w);

@@ -58,9 +58,7 @@ private:
 struct Lookup {
     std::array<int, kCellCount> index;
     Lookup() { index.fill(-1); }
-    int operator()(int2 c) const {
-        return CellTable<int>::InRange(c) ? index[CellIndex(c)] : -1;
-    }
+    int operator()(int2 c) const { return CellTable<int>::InRange(c) ? index[CellIndex(c)] : -1; }
 };
 
 } // namespace
@@ -134,7 +132,8 @@ void RefillMap::Shade() {
         std::vector<bool> visited(cells_.size());
         for (int current = generator; current >= 0;) {
             Cell& cell = cells_[static_cast<std::size_t>(current)];
-            if (cell.blocked || (!followTeleports && !cell.shadow) || visited[static_cast<std::size_t>(current)])
+            if (cell.blocked || (!followTeleports && !cell.shadow) ||
+                visited[static_cast<std::size_t>(current)])
                 break;
             cell.shadow = false;
             visited[static_cast<std::size_t>(current)] = true;
@@ -209,10 +208,11 @@ std::vector<std::string> RefillMap::Problems(const LevelProfile& level, const st
     const std::vector<int2> unfed = OfLevel(level).Unfed();
     if (unfed.empty())
         return {};
-    return {fmt::format("{}: board.cells: {} {} {} never refilled once emptied: no chip reaches {} by falling, "
-                        "sliding into shadow, a teleport or a generator",
-                        where, unfed.size() == 1 ? "cell" : "cells", Describe(unfed),
-                        unfed.size() == 1 ? "is" : "are", unfed.size() == 1 ? "it" : "them")};
+    return {
+        fmt::format("{}: board.cells: {} {} {} never refilled once emptied: no chip reaches {} by falling, "
+                    "sliding into shadow, a teleport or a generator",
+                    where, unfed.size() == 1 ? "cell" : "cells", Describe(unfed),
+                    unfed.size() == 1 ? "is" : "are", unfed.size() == 1 ? "it" : "them")};
 }
 
 std::vector<std::string> RefillMap::Problems(const LevelFile::IndexResult& index) {

@@ -172,25 +172,6 @@ void CheckFrameWith(std::vector<std::string>& out, const std::vector<Chip*>& chi
     CheckList(Chip::gravityBlockers, chips, "gravity-holding", out);
 }
 
-// On a still board every empty cell that some chip can reach by the board's own moves, as it stands (its
-// blockers, its shadow), has been reached: one left empty waits for a move that never comes.
-void CheckRefill(std::vector<std::string>& out) {
-    if (!Chip::gravityBlockers.empty())
-        return;
-    const RefillMap map = RefillMap::OfBoard();
-    const std::vector<int2> unfed = map.Unfed();
-    std::vector<int2> waiting;
-    for (const RefillMap::Cell& cell : map.cells()) {
-        const Slot* s = Slot::GetSlot(cell.coord);
-        if (s && !cell.blocked && !s->chip() && std::find(unfed.begin(), unfed.end(), cell.coord) == unfed.end())
-            waiting.push_back(cell.coord);
-    }
-    if (!waiting.empty())
-        out.push_back(fmt::format("{} {} {} empty on a still board although chips can reach {}",
-                                  waiting.size() == 1 ? "cell" : "cells", RefillMap::Describe(waiting),
-                                  waiting.size() == 1 ? "is" : "are", waiting.size() == 1 ? "it" : "them"));
-}
-
 void CheckStillWith(std::vector<std::string>& out, const Engine::World& world,
                     const std::vector<Chip*>& chips) {
     for (const Chip* c : chips) {
@@ -203,7 +184,6 @@ void CheckStillWith(std::vector<std::string>& out, const Engine::World& world,
             out.push_back(
                 fmt::format("{} is being destroyed but keeps its cell on a still board", Where(*c)));
     }
-    CheckRefill(out);
     for (const std::string& owner : world.StrayRoutineOwners())
         out.push_back(fmt::format("a routine of the removed object {} is still scheduled", owner));
 
@@ -258,6 +238,28 @@ std::vector<std::string> BoardState::CheckInvariants() {
 
 bool BoardState::Holds(bool still) {
     return (still ? CheckInvariants() : CheckFrame()).empty();
+}
+
+// On a still board every empty cell that some chip can reach by the board's own moves, as it stands (its
+// blockers, its shadow), has been reached: one left empty waits for a move that never comes.
+std::vector<std::string> BoardState::CheckRefill() {
+    std::vector<std::string> out;
+    if (!Chip::gravityBlockers.empty() || !BoardBuilt())
+        return out;
+    const RefillMap map = RefillMap::OfBoard();
+    const std::vector<int2> unfed = map.Unfed();
+    std::vector<int2> waiting;
+    for (const RefillMap::Cell& cell : map.cells()) {
+        const Slot* s = Slot::GetSlot(cell.coord);
+        if (s && !cell.blocked && !s->chip() &&
+            std::find(unfed.begin(), unfed.end(), cell.coord) == unfed.end())
+            waiting.push_back(cell.coord);
+    }
+    if (!waiting.empty())
+        out.push_back(fmt::format("{} {} {} empty on a still board although chips can reach {}",
+                                  waiting.size() == 1 ? "cell" : "cells", RefillMap::Describe(waiting),
+                                  waiting.size() == 1 ? "is" : "are", waiting.size() == 1 ? "it" : "them"));
+    return out;
 }
 
 bool BoardState::BoardBuilt() {

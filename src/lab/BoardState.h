@@ -25,10 +25,13 @@ public:
     // edge). One line per breach; empty when it holds.
     static std::vector<std::string> CheckFrame();
     // What must hold once the board is still, on top of CheckFrame: no chip busy, holding gravity or
-    // being destroyed in its cell, no swap under way, no routine left of a removed object, no empty cell
-    // that chips can reach by the board's moves as it stands (RefillMap), and the session's counters within
-    // their ranges.
+    // being destroyed in its cell, no swap under way, no routine left of a removed object, and the session's
+    // counters within their ranges.
     static std::vector<std::string> CheckInvariants();
+    // What must hold once the board has stayed still for a few frames (a cell emptied in the frame the
+    // board came to rest is filled by a slide in the next): no empty cell that chips can reach by the
+    // board's moves as it stands (RefillMap), its blockers and its shadow as they are.
+    static std::vector<std::string> CheckRefill();
     // Whether every check holds: CheckInvariants when `still`, else CheckFrame.
     static bool Holds(bool still);
 

@@ -91,10 +91,14 @@ void LabWorld::CheckBoard() {
     if (!BoardState::BoardBuilt())
         return;
     const bool still = BoardState::IsStill();
+    stillFrames_ = still ? stillFrames_ + 1 : 0;
     if (!still && checkBoard != BoardChecks::EveryFrame)
         return;
     // A check writes its line only when it fails: a board that holds costs no text.
     std::vector<std::string> breaches = still ? BoardState::CheckInvariants() : BoardState::CheckFrame();
+    if (stillFrames_ == kRefillFrames)
+        for (std::string& line : BoardState::CheckRefill())
+            breaches.push_back(std::move(line));
     if (!breaches.empty())
         throw BoardBreach(levelName_, seed_, frame_, std::move(breaches));
 }

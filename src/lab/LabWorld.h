@@ -135,6 +135,9 @@ private:
 
     std::int64_t frame_ = 0;
     int stableFrames_ = 0;
+    // Frames in a row the board has been still, and how many it takes before its empty cells must be full.
+    int stillFrames_ = 0;
+    static constexpr int kRefillFrames = 3;
     int settleFrames_ = 0;
     std::int32_t lastMovement_ = -1;
     bool built_ = false;

@@ -97,7 +97,8 @@ TEST(Refill, AnEmptyBoardFillsExactlyTheCellsTheAnalysisFeeds) {
         for (const SlotSettings& s : *level.slots)
             if (!GameWorld::ChipAt(s.position))
                 empty.push_back(s.position);
-        std::sort(empty.begin(), empty.end(), [](int2 a, int2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        std::sort(empty.begin(), empty.end(),
+                  [](int2 a, int2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
         EXPECT_EQ(empty, c.unfed) << c.what;
     }
 }

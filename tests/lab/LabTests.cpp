@@ -118,6 +118,28 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
     }
 }
 
+// A still board has filled every cell chips can reach: one emptied by hand is named, with the cells no chip
+// reaches left alone (the content check refuses those), and the board's own moves fill it again.
+TEST(BoardChecks, AnEmptyCellChipsCanReachIsNamedOnAStillBoard) {
+    LabWorld w(Content(), SmallLevel(), 3);
+    ASSERT_TRUE(w.RunUntilBuilt());
+    w.RunUntilIdle();
+    ASSERT_THAT(BoardState::CheckRefill(), ::testing::IsEmpty());
+    for (const int2 c : {int2{2, 2}, int2{4, 0}}) {
+        Chip* chip = Slot::GetSlot(c)->chip();
+        Slot::GetSlot(c)->SetChip(nullptr);
+        Engine::Destroy(&chip->gameObject());
+    }
+    EXPECT_THAT(
+        BoardState::CheckRefill(),
+        ::testing::ElementsAre("cells (4, 0) and (2, 2) are empty on a still board although chips can "
+                               "reach them"));
+    for (int frame = 0; frame < 5; ++frame)
+        w.Step();
+    w.RunUntilIdle();
+    EXPECT_TRUE(BoardState::CheckRefill().empty());
+}
+
 // The busy and gravity lists are only compared with the live chips: an entry that is none of them (a chip
 // freed without leaving the list) is named once per entry, one listed twice is still a live chip.
 TEST(BoardChecks, ListEntriesThatAreNoLiveChipAreNamed) {
