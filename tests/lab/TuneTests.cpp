@@ -1,7 +1,7 @@
 #include "core/LevelFile.h"
+#include "game/GameStart.h"
 #include "lab/LabLevel.h"
 #include "lab/Tune.h"
-#include "session/GameStart.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
