@@ -27,6 +27,9 @@ float HandRotation(Side side) {
 } // namespace
 
 void BoosterSwitch::Record(Chip* chip, Side s) {
+    // Taken: further drags go nowhere until the hand's swap is under way.
+    if (chipA && chipB)
+        return;
     Slot* slot = chip ? chip->slot.get() : nullptr;
     Slot* neighbour = slot ? (*slot)[s] : nullptr;
     if (!neighbour)
@@ -61,7 +64,8 @@ Engine::Routine BoosterSwitch::Logic() {
     while (!chipA || !chipB)
         co_await Engine::NextFrame();
 
-    Disable();
+    // Touch control keeps giving its drags to the recorder, which takes no more: a real swap started in the
+    // pause below would be charged the hand's bookkeeping, and the hand's own swap refused.
     if (!BoosterButton::SpendItem("hand")) {
         Finish();
         co_return;
@@ -72,15 +76,17 @@ Engine::Routine BoosterSwitch::Logic() {
 
     SessionAssistant* session = SessionAssistant::main;
     if (session && chipA && chipB) {
+        const bool another = session->swaping;
         session->SwapByPlayer(chipA.get(), chipB.get(), true);
         // The swap routine charges a move and counts a swap when it ends; cancelled here at once, so the
-        // hand costs no move and grows no weed. Only when the swap is really under way: a refused one
-        // charges nothing to cancel.
-        if (session->swaping) {
+        // hand costs no move and grows no weed. Only when this swap is really under way: a refused one
+        // charges nothing to cancel, and another one's charge is not ours to cancel.
+        if (!another && session->swaping) {
             --session->swapEvent;
             ++session->movesCount;
         }
     }
+    Disable();
     const Engine::Ref<Engine::Animation> part = hand;
     co_await PlayToEnd(part);
     Finish();

@@ -13,6 +13,15 @@ namespace Zelk {
 
 Engine::Routine SUBoosterLadybird::Wave() {
     co_await BoosterButton::WaitForIdleBoard(0.3f);
+    // A flight keeps the board busy for seconds, longer than a short level's waves are apart: every wave
+    // owed by now flies at this one idle moment, so all ten go before the level is over (in its end-of-level
+    // bonus, which spends what is left, if need be).
+    do
+        Release();
+    while (count > 0 && Left() < static_cast<float>(count));
+}
+
+void SUBoosterLadybird::Release() {
     const LevelProfile* level = LevelProfile::main.get();
     ContentAssistant* catalogue = ContentAssistant::main;
     if (level && catalogue) {

@@ -12,6 +12,10 @@ public:
 
 protected:
     Engine::Routine Wave() override;
+
+private:
+    // One ladybird off to a target.
+    void Release();
 };
 
 } // namespace Zelk

@@ -20,12 +20,13 @@ public:
 
 protected:
     void Awake() override;
-    // One wave; it ends with `count` one lower.
+    // One wave; it ends with `count` lower (by one, or by every wave owed).
     virtual Engine::Routine Wave() = 0;
+    // The waves still to come that the limitation left would allow: GetResource() × total. A wave is owed
+    // while fewer than `count` are.
+    float Left() const;
 
 private:
-    // The waves still to come that the limitation left would allow: GetResource() × total.
-    float Left() const;
     Engine::Routine Waves();
 };
 

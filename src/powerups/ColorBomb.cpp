@@ -72,11 +72,13 @@ Engine::Routine ColorBomb::Destroying() {
             }
         }
     co_await Engine::Seconds(0.1);
+    // Out of its cell before it lets the board go, as the other bombs: an idle board holds no chip half-way
+    // through its end.
+    c->ParentRemove();
     c->SetBusy(false);
     c->SetGravity(true);
     const std::string clipDestroying = "Destroying"; // named: see the routine rules in docs/engine.md
     co_await WhilePlaying(clipDestroying);
-    c->ParentRemove();
 }
 
 void ColorBomb::ColorMix(Chip& secondary) {

@@ -2,6 +2,7 @@
 
 #include "audio/AudioAssistant.h"
 #include "blockers/Block.h"
+#include "blockers/IBlock.h"
 #include "blockers/Jam.h"
 #include "board/Chip.h"
 #include "board/ContentAssistant.h"
@@ -115,6 +116,28 @@ Slot* Ladybird::FindTarget() {
     return chosen;
 }
 
+bool Ladybird::HoldsAChip(const Slot& slot) {
+    return !slot.block || slot.block->CanItContainChip();
+}
+
+Slot* Ladybird::NearestCellForTheSeed(int2 from) {
+    Slot* nearest = nullptr;
+    int best = 0;
+    for (const auto& [coord, ref] : Slot::all) {
+        Slot* s = ref.get();
+        const Chip* c = s ? s->chip() : nullptr;
+        if (!s || !HoldsAChip(*s) || Reserved(s) ||
+            (c && (!c->destroyable || c->destroying || c->busy() || c->chipType == "Sugar")))
+            continue;
+        const int d = (coord.x - from.x) * (coord.x - from.x) + (coord.y - from.y) * (coord.y - from.y);
+        if (!nearest || d < best) {
+            nearest = s;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 bool Ladybird::Crush(int2 coord) {
     BlockCrush(coord, false, false);
     JellyCrush(coord);
@@ -179,17 +202,29 @@ Engine::Routine Ladybird::Destroying() {
 
     if (target) {
         EventCounter();
+        // A block fills its cell: a seed put there would neither go off nor stay put. The block takes the
+        // hit first, and the seed goes into its cell only once that can hold a chip again, else into the
+        // nearest cell that can.
+        bool crushed = false;
+        Engine::Ref<Slot> cell = target;
+        if (!seed.empty() && !HoldsAChip(*target)) {
+            Crush(target->coord);
+            crushed = true;
+            cell = HoldsAChip(*target) ? target.get() : NearestCellForTheSeed(target->coord);
+        }
         Engine::Ref<Chip> made;
-        if (!seed.empty())
+        if (!seed.empty() && cell)
             if (FieldAssistant* field = FieldAssistant::main) {
-                made = field->AddPowerup(target->coord, seed);
+                made = field->AddPowerup(cell->coord, seed);
                 if (made)
                     made->SetBusy(true);
                 co_await Engine::NextFrame();
                 EventCounter();
             }
-        if (target)
+        if (!crushed && target)
             Crush(target->coord);
+        else if (made && made->slot)
+            HitChip(made->slot.get(), 3.0f);
         // A seed the hit could not take (a branch over the cell) must not stay reserved for ever.
         if (made && !made->destroying)
             made->SetBusy(false);

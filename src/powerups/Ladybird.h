@@ -35,6 +35,11 @@ public:
     Slot* FindTarget();
     // The target's hit; false outside the board.
     bool Crush(int2 coord);
+    // Whether a cell can hold a chip: it has no blocker, or one that keeps a chip (a branch).
+    static bool HoldsAChip(const Slot& slot);
+    // The cell nearest to `from` (the first in board order of equals) that can take a seed: it can hold a
+    // chip, is not another ladybird's target, and holds nothing or a chip free to be replaced. Null for none.
+    static Slot* NearestCellForTheSeed(int2 from);
     void LadybirdsMix(Chip& secondary);
 
     static void ResetAll() { targetStack.clear(); }

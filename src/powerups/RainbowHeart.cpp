@@ -38,6 +38,11 @@ Engine::Routine RainbowHeart::Destroying() {
 }
 
 void RainbowHeart::RainbowMix(Chip& secondary) {
+    // The session has already hidden the partner: a heart made in this very event (by the last match, or
+    // by the start-up booster, which opens none) would drop the mix by its birth rule and lose it. The mix
+    // opens an event of its own instead, as the line bombs' does.
+    if (birth == EventCount())
+        EventCounter();
     if (Chip* c = chip())
         c->destroying = true;
     mixing_ = true;

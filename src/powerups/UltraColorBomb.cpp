@@ -48,10 +48,12 @@ Engine::Routine UltraColorBomb::Destroying() {
     Chip* c = chip();
     const Chip* picked =
         plain[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(plain.size())))];
-    c->id = picked->id;
+    // The bomb hits the drawn colour without taking it: a chip of that colour itself, its own end would
+    // count once more for a colour target than the chips it destroyed.
+    const std::int32_t colour = picked->id;
     c->chipType = "SimpleChip";
     const Engine::Ref<Chip> self = c;
-    co_await UltraColorMixRoutine(self, c->chipType, c->id);
+    co_await UltraColorMixRoutine(self, c->chipType, colour);
 }
 
 void UltraColorBomb::UltraColorMix(Chip& secondary) {

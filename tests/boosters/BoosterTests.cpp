@@ -214,6 +214,27 @@ TEST_F(Boosters, AHandSwapWithoutAMatchStandsAndCostsNoMove) {
     EXPECT_EQ(Session().movesCount, moves - 1);
 }
 
+TEST_F(Boosters, ADragDuringTheHandsPauseIsNoSwapAndTheHandStillSwapsItsPair) {
+    Start(SmallLevel());
+    Profile().SetItemCount("hand", 1);
+    Press("BoosterList/Hand");
+    w.RunSeconds(0.3);
+    const std::int32_t moves = Session().movesCount;
+    const Chip* a = GameWorld::ChipAt({0, 3});
+    const Chip* b = GameWorld::ChipAt({1, 3});
+    const Chip* c = GameWorld::ChipAt({1, 1});
+    w.Drag({0, 3}, Side::Right);
+    // While the hand shows itself: the board's one real move, which makes a line.
+    w.Drag({1, 1}, Side::Right);
+    ASSERT_TRUE(w.RunUntil([] { return Page() == "Field"; }, 600));
+    ASSERT_TRUE(w.RunUntilStill());
+    EXPECT_EQ(GameWorld::ChipAt({1, 3}), a) << "the hand swapped its own pair";
+    EXPECT_EQ(GameWorld::ChipAt({0, 3}), b);
+    EXPECT_EQ(GameWorld::ChipAt({1, 1}), c) << "the drag in its pause went nowhere";
+    EXPECT_EQ(Session().movesCount, moves);
+    EXPECT_EQ(Profile().GetItemCount("hand"), 0);
+}
+
 TEST_F(Boosters, TwoQuickShakerClicksShuffleOnceAndSpendOneShaker) {
     Start(SmallLevel());
     Profile().SetItemCount("shaker", 3);

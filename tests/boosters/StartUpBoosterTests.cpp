@@ -1,6 +1,7 @@
 // Start-up boosters on the real game: equipped on the level-start pop-up, spent when the board is built,
 // and their waves spread over the level.
 #include "board/Chip.h"
+#include "board/FieldAssistant.h"
 #include "board/Slot.h"
 #include "boosters/BoosterButton.h"
 #include "boosters/SUBoosterButton.h"
@@ -9,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "lab/BoardState.h"
 #include "lab/ButtonPress.h"
 #include "powerups/Ladybird.h"
 #include "progression/ProfileAssistant.h"
@@ -17,6 +19,7 @@
 #include "ui/UIAssistant.h"
 
 #include <algorithm>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -98,6 +101,57 @@ TEST(StartUpBoosters, LadybirdsOnATimeLevelComeEveryTenthOfTheTime) {
     EXPECT_EQ(std::vector<int>(at.begin() + 1, at.end()),
               (std::vector<int>{89, 79, 69, 59, 49, 39, 29, 19, 9}));
     EXPECT_EQ(Profile().GetItemCount("ladybird"), 0);
+}
+
+// A flight keeps the board busy for seconds; waves that came due meanwhile all fly at the next idle moment.
+TEST(StartUpBoosters, LadybirdsOwedWhileTheBoardWasBusyAllFlyAtTheFirstIdleMoment) {
+    GameWorld w;
+    Profile().SetItemCount("ladybird", 1);
+    SUBoosterButton::bag = {"ladybird"};
+    ASSERT_TRUE(w.PlayLevel(QuietLevel({{"limitation", "Time"}, {"limit", 20}})));
+    std::vector<Engine::Ref<Ladybird>> seen;
+    const auto count = [&] {
+        for (Ladybird* bird : w.world.FindObjectsOfType<Ladybird>())
+            if (std::none_of(seen.begin(), seen.end(), [bird](const auto& r) { return r.get() == bird; }))
+                seen.emplace_back(bird);
+        return seen.size();
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return count() == 1; }, 120)) << "the first at once";
+    ASSERT_TRUE(w.RunUntilStill());
+    // Held busy, as long flights would hold it, while half the time runs out.
+    const Engine::Ref<Chip> held = GameWorld::ChipAt({0, 5});
+    held->SetBusy(true);
+    w.RunUntil([] { return Session().timeLeft <= 10; }, 60 * 20);
+    count();
+    ASSERT_EQ(seen.size(), 1u);
+    held->SetBusy(false);
+    w.RunSeconds(0.6);
+    // Four more tenths have run out: waves two to five are owed, and none waits for another's flight.
+    EXPECT_EQ(count(), 5u);
+}
+
+// The start-up booster makes its heart without a board event; a mix right after must not lose the partner.
+TEST(StartUpBoosters, TheRainbowBoostersHeartMixesWithTheFirstPowerUpSwappedOntoIt) {
+    GameWorld w;
+    Profile().SetItemCount("rainbow", 1);
+    SUBoosterButton::bag = {"rainbow"};
+    ASSERT_TRUE(w.PlayLevel(QuietLevel()));
+    ASSERT_TRUE(w.RunUntil([] { return CountOf("RainbowHeart") == 1; }, 300));
+    Chip* heart = nullptr;
+    for (const auto& [coord, slot] : Slot::all)
+        if (slot && slot->chip() && slot->chip()->chipType == "RainbowHeart")
+            heart = slot->chip();
+    ASSERT_NE(heart, nullptr);
+    const int2 at = heart->slot->coord;
+    const int2 beside = at + int2(at.x > 0 ? -1 : 1, 0);
+    // A bomb made in the same event beside it, and dragged onto it.
+    const Engine::Ref<Chip> bomb = FieldAssistant::main->AddPowerup(beside, "SimpleBomb");
+    ASSERT_TRUE(bomb);
+    const Engine::Ref<Chip> mixed = heart;
+    w.Drag(beside, at.x > beside.x ? Side::Right : Side::Left);
+    ASSERT_TRUE(w.RunUntil([&] { return !mixed; }, 600)) << "the heart's mix went ahead";
+    ASSERT_TRUE(w.RunUntilStill());
+    EXPECT_THAT(Lab::BoardState::CheckInvariants(), ::testing::IsEmpty());
 }
 
 TEST(StartUpBoosters, AnEquippedBoosterIsSpentOnceAndNotAgainWhenTheLevelIsRestarted) {

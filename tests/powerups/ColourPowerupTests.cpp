@@ -1,6 +1,7 @@
 // Colour bombs, ultra colour bombs and rainbow hearts on real boards.
 #include "board/FieldAssistant.h"
 #include "board/SugarChip.h"
+#include "lab/BoardState.h"
 #include "powerups/CrossBomb.h"
 #include "powerups/PowerupWorld.h"
 #include "powerups/RainbowHeart.h"
@@ -49,6 +50,47 @@ TEST(ColorBombs, ASingleBombTakesEveryChipOfItsColourAndNoOther) {
     p.SetOff({2, 2});
     ASSERT_TRUE(p.w.RunUntilStill());
     EXPECT_EQ(PowerupWorld::Taken(before), expected);
+}
+
+TEST(ColorBombs, WithNothingOfItsColourToHitItLeavesItsCellBeforeTheBoardIsStill) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(5, 5);
+    PowerupWorld::Put(rows, {2, 2}, 'C');
+    // Colour 4 on a board of colours 1 to 3.
+    p.Play(rows, {{"colorCount", 3}, {"board", {{"colors", {".....", ".....", "..4..", ".....", "....."}}}}});
+    const Engine::Ref<Chip> bomb = PowerupWorld::At({2, 2});
+    p.SetOff({2, 2});
+    std::vector<std::string> breaches;
+    ASSERT_TRUE(p.w.RunUntil(
+        [&] {
+            if (breaches.empty() && Lab::BoardState::IsStill())
+                breaches = Lab::BoardState::CheckInvariants();
+            return !bomb;
+        },
+        300));
+    EXPECT_THAT(breaches, ::testing::IsEmpty());
+}
+
+TEST(UltraColorBombs, OnAColourLevelTheDrawnColourCountsTheChipsDestroyedAndNotTheBombItself) {
+    PowerupWorld p(true);
+    auto rows = PowerupWorld::Calm(6, 6);
+    PowerupWorld::Put(rows, {2, 2}, 'U');
+    p.Play(rows, {{"colorCount", 3}, {"target", "Color"}, {"countOfEachTargetCount", {50, 50, 50, 0, 0, 0}}});
+    const auto before = PowerupWorld::Chips();
+    std::vector<std::int32_t> colours;
+    for (const auto& [coord, chip] : before)
+        colours.push_back(chip->id);
+    const std::array<std::int32_t, 6> counts = p.session().countOfEachTargetCount;
+    p.SetOff({2, 2});
+    ASSERT_TRUE(p.w.RunUntilStill());
+    p.w.RunSeconds(1.5); // the chips of a target colour fly to its counter before they count
+    std::array<std::int32_t, 6> destroyed{};
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!before[i].second && colours[i] >= 0 && colours[i] <= 5)
+            ++destroyed[static_cast<std::size_t>(colours[i])];
+    ASSERT_GT(*std::max_element(destroyed.begin(), destroyed.end()), 5) << "one colour went";
+    for (std::size_t c = 0; c < 6; ++c)
+        EXPECT_EQ(counts[c] - p.session().countOfEachTargetCount[c], destroyed[c]) << "colour " << c;
 }
 
 TEST(UltraColorBombs, TwoSwappedTogetherClearEveryChipButThemselves) {

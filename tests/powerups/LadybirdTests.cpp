@@ -1,4 +1,5 @@
 // Ladybirds on real boards: targets by the level's goal, reservations, and the swarm.
+#include "powerups/CrossBomb.h"
 #include "powerups/Ladybird.h"
 #include "powerups/PowerupWorld.h"
 
@@ -32,6 +33,29 @@ TEST(Ladybirds, FourReleasedTogetherOnABlockLevelTakeTheThreeBlocksAndOneOtherCe
         EXPECT_EQ(GameWorld::SlotAt(at)->block.get(), nullptr)
             << "the block at (" << at.x << ", " << at.y << ")";
     EXPECT_TRUE(Ladybird::targetStack.empty()) << "every reservation is released on arrival";
+}
+
+TEST(Ladybirds, ABombCarriedOntoABlockThatHoldsGoesOffBesideItAndNeverInsideIt) {
+    PowerupWorld p(true);
+    p.Play({"12121", "21-12", "1L212"},
+           {{"target", "Block"}, {"board", {{"blocks", {".....", "..3..", "....."}}}}});
+    Ladybird* bird = PowerupWorld::At({1, 0})->gameObject().GetComponent<Ladybird>();
+    bird->seed = "CrossBomb";
+    std::vector<Engine::Ref<Chip>> made;
+    const auto watch = [&] {
+        for (CrossBomb* bomb : p.w.world.FindObjectsOfType<CrossBomb>())
+            if (std::none_of(made.begin(), made.end(),
+                             [bomb](const auto& r) { return r.get() == bomb->chip(); }))
+                made.emplace_back(bomb->chip());
+        return false;
+    };
+    p.SetOff({1, 0});
+    p.w.RunUntil(watch, 300);
+    ASSERT_TRUE(p.w.RunUntilStill());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_FALSE(made.front()) << "the carried bomb went off";
+    ASSERT_NE(GameWorld::SlotAt({2, 1})->block.get(), nullptr) << "the block holds";
+    EXPECT_EQ(GameWorld::ChipAt({2, 1}), nullptr) << "and no chip is inside it";
 }
 
 TEST(Ladybirds, TwoSwappedTogetherReleaseSixThatCarryNothing) {
