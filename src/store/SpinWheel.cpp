@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "progression/ProfileAssistant.h"
+#include "progression/UserProfileUtils.h"
 #include "store/ItemCounter.h"
 #include "store/ZelkStoreAssistant.h"
 #include "ui/LocalizationAssistant.h"
@@ -128,8 +129,12 @@ void SpinWheel::UpdateCounters() {
     Show(freeCounter, false);
     Show(spinCounter, false);
     Show(seedCounter, false);
-    if (Engine::GameObject* button = ObjectOf(spinButton))
+    // Whole, not only switched on: after a spin the button still has the hide clip's last pose (scale 0),
+    // and a button at scale 0 cannot be seen or pressed.
+    if (Engine::GameObject* button = ObjectOf(spinButton)) {
         button->SetActive(true);
+        button->transform().localScale = Engine::Vector3::one();
+    }
     const UserProfile* profile = Profile();
     if (ProfileAssistant::main && ProfileAssistant::main->DailyRewardAvailable())
         Show(freeCounter, true);
@@ -260,6 +265,12 @@ Engine::Routine SpinWheel::SpinRoutine() {
     }
     const std::int64_t r = total > 0 ? Engine::Random::Range(0, static_cast<int>(total)) : 0;
     target = ChooseSector(weights, r);
+    // The reward is the player's from the draw on, stored at once: the spin was paid for, and the back key
+    // or closing the game while the wheel slows down must not lose it. It is shown when the wheel stops.
+    const SpinWheelReward& reward = rewards[static_cast<std::size_t>(target)];
+    const std::string won = GrantReward(reward);
+    if (UserProfile* winner = Profile())
+        UserProfileUtils::WriteProfileOnDevice(*winner);
 
     // 8.–9. Slow-down onto the sector, four turns on, with a stop short of it or an overshoot.
     target_angle = static_cast<float>(target) * kSectorAngle - 360 - 1080;
@@ -280,12 +291,9 @@ Engine::Routine SpinWheel::SpinRoutine() {
     if (Engine::GameObject* button = ObjectOf(stopButton))
         button->SetActive(false);
     Show(locker, false);
-    const SpinWheelReward& reward = rewards[static_cast<std::size_t>(target)];
     if (Engine::Image* icon = rewardIcon.get())
         icon->sprite = reward.icon;
-    lastReward = GrantReward(reward);
-    if (ProfileAssistant::main)
-        ProfileAssistant::main->SaveUserInventory();
+    lastReward = won;
     UpdateCounters();
     ItemCounter::RefreshAll();
     if (UIAssistant::main)

@@ -23,7 +23,8 @@ struct SpinWheelReward;
 // The daily wheel of eight rewards (the tuning's spinWheelRewards). One spin a day is free; others cost
 // a "spin" ticket or, without one, `spinCost` seeds. The wheel speeds up, the player stops it, and it
 // slows down onto a sector drawn by the sectors' weights, first stopping a little short of it or
-// overshooting it. The reward goes into the inventory and the page "SpinWheelReward" says what it was.
+// overshooting it. The reward goes into the inventory (and onto the device) at the draw, and once the
+// wheel stops the page "SpinWheelReward" says what it was.
 class SpinWheel : public Engine::Component {
 public:
     Engine::Ref<Engine::Button> spinButton;

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "progression/ProfileAssistant.h"
+#include "progression/UserProfileUtils.h"
 #include "store/SpinWheel.h"
 #include "support/GameWorld.h"
 #include "ui/CPanel.h"
@@ -152,6 +153,63 @@ TEST(SpinWheel, WithWeightsAllZeroButOneEverySpinWinsThatSector) {
         EXPECT_EQ(wheel.rewardIcon->sprite, ProjectParameters::main->spinWheelRewards[5].icon);
         EXPECT_FALSE(SpinWheel::lastReward.empty());
     }
+}
+
+namespace {
+
+// Spins the opened wheel up to full speed and presses Stop.
+void SpinAndStop(GameWorld& w, SpinWheel& wheel) {
+    Press(w, "SpinWheel/Spin");
+    ASSERT_TRUE(wheel.Spinning());
+    ASSERT_TRUE(w.RunUntil([&] { return Shown(wheel.stopButton); }));
+    w.RunFrames(20); // its clip shows it
+    Press(w, "SpinWheel/Stop");
+}
+
+} // namespace
+
+// After a spin and "OK" the wheel is ready for the next spin: its Spin button is there, whole, and turns
+// the wheel again.
+TEST(SpinWheel, AfterASpinAndOkTheWheelSpinsAgain) {
+    GameWorld w(Quick());
+    profile().daily_raward = DateTime::Now() + Engine::TimeSpan::FromHours(1);
+    profile().SetItemCount("spin", 2);
+    SpinWheel& wheel = OpenWheel(w);
+    SpinAndStop(w, wheel);
+    ASSERT_TRUE(w.RunUntil([] { return UIAssistant::main->GetCurrentPage() == "SpinWheelReward"; }, 5000));
+    ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
+    Press(w, "SpinWheelReward/Ok");
+    ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
+    EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "SpinWheel");
+    ASSERT_TRUE(Shown(wheel.spinButton));
+    EXPECT_EQ(wheel.spinButton->transform().localScale, Engine::Vector3::one());
+    Press(w, "SpinWheel/Spin");
+    EXPECT_TRUE(wheel.Spinning());
+    EXPECT_EQ(profile().GetItemCount("spin"), 0) << "the second spin took the second ticket";
+}
+
+// The reward is the player's from the draw on: leaving the wheel while it slows down (the back key), or the
+// game stopping then, keeps it, stored on the device.
+TEST(SpinWheel, ThePaidSpinsRewardIsStoredAtTheDraw) {
+    GameWorld w(Quick());
+    for (SpinWheelReward& sector : ProjectParameters::main->spinWheelRewards)
+        sector.probability = 0;
+    ProjectParameters::main->spinWheelRewards[2] = {"BoosterBombs", {"bombs:1"}, 1};
+    profile().daily_raward = DateTime::Now() + Engine::TimeSpan::FromHours(1);
+    profile().SetItemCount("spin", 0);
+    profile().SetItemCount("seed", 100);
+    profile().SetItemCount("bombs", 0);
+    SpinWheel& wheel = OpenWheel(w);
+    SpinAndStop(w, wheel);
+    w.RunFrames(10);
+    ASSERT_TRUE(wheel.Spinning()) << "still slowing down";
+    const UserProfile stored = UserProfileUtils::ReadProfileFromDevice();
+    EXPECT_EQ(stored.GetItemCount("bombs"), 1);
+    EXPECT_EQ(stored.GetItemCount("seed"), 70) << "paid with seeds";
+    UIAssistant::main->ShowPage("LevelList"); // what the back key's Close does
+    ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
+    EXPECT_FALSE(wheel.Spinning());
+    EXPECT_EQ(profile().GetItemCount("bombs"), 1);
 }
 
 TEST(SpinWheel, ARewardGoesIntoTheInventoryAndIsDescribedByItsItems) {
