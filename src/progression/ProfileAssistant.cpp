@@ -54,6 +54,8 @@ void ProfileAssistant::Awake() {
 
 void ProfileAssistant::Start() {
     started_ = true;
+    // Before the life clock's first pass fills the lives of a new profile.
+    giftDue_ = world().store().GetInt(kFirstStartGiftKey) != 1 && local_profile && local_profile->IsEmpty();
     StartCoroutine(LifeClock());
     if (!FirstPassDone())
         firstStart_ = StartCoroutine(FirstStart());
@@ -166,17 +168,29 @@ Engine::Routine ProfileAssistant::FirstStart() {
     if (!local_profile)
         co_return;
 
-    std::vector<std::string> problems;
-    for (const auto& [id, count] :
-         UserProfileUtils::ParseItems(firstStartInventory, "firstStartInventory", problems))
-        local_profile->SetItemCount(id, count);
-    for (const std::string& line : problems)
-        spdlog::warn("ProfileAssistant: {}", line);
-    local_profile->SetItemCount("life", Parameters().lifes_limit);
-    // The counters on show were drawn from the profile before these items came.
-    ItemCounter::RefreshAll();
+    // The gift comes once per profile, not on every start before the first win: it sets its items, and
+    // would otherwise take back seeds bought meanwhile and fill the lives on every start. Its mark goes
+    // into the store beside the profile and is committed with it at the next save (the loading page's),
+    // so a game stopped before that gives the gift again, as it never reached the device. A profile that
+    // already holds something (kept from before the mark existed) is not given it again.
+    Engine::KeyValueStore& store = world().store();
+    if (store.GetInt(kFirstStartGiftKey) != 1) {
+        if (giftDue_) {
+            std::vector<std::string> problems;
+            for (const auto& [id, count] :
+                 UserProfileUtils::ParseItems(firstStartInventory, "firstStartInventory", problems))
+                local_profile->SetItemCount(id, count);
+            for (const std::string& line : problems)
+                spdlog::warn("ProfileAssistant: {}", line);
+            local_profile->SetItemCount("life", Parameters().lifes_limit);
+            // The counters on show were drawn from the profile before these items came.
+            ItemCounter::RefreshAll();
+        }
+        store.SetInt(kFirstStartGiftKey, 1);
+    }
 
-    if (firstStartMenuSkiping) {
+    // Level 1 at once until a level is won, but only with a life to play it: starting takes one.
+    if (firstStartMenuSkiping && local_profile->GetItemCount("life") > 0) {
         const auto first = Level::all().find(1);
         if (first == Level::all().end() || !FieldAssistant::main)
             co_return;

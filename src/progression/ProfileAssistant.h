@@ -10,7 +10,8 @@
 namespace Zelk {
 
 // The profile service: owns the one live profile of the player, reads it when the game starts, writes it
-// whenever a page is shown once it has started, hands out the first-start items, and runs the life clock.
+// whenever a page is shown once it has started, hands out the first-start items once per profile, and runs
+// the life clock.
 // The game scene creates it after the page service, so the page the game opens on does not save.
 class ProfileAssistant : public Engine::Service<ProfileAssistant> {
 public:
@@ -19,8 +20,11 @@ public:
     // On a first start, play level 1 at once instead of showing the map. A program that picks the level
     // itself (zelk --level, zelk-lab) turns it off before the service starts.
     bool firstStartMenuSkiping = true;
-    // The items of a first start, "id:count" pieces joined by ";" (authored in the game scene).
+    // The items of a first start, "id:count" pieces joined by ";" (authored in the game scene), given
+    // once per profile.
     std::string firstStartInventory;
+    // 1 in the device store once the first-start items were given to the stored profile.
+    static constexpr const char* kFirstStartGiftKey = "FirstStartGift";
 
     // Writes the live profile to the device; the page name is not used. Every page shown calls it.
     void TryToSaveProfile(const std::string& page);
@@ -54,6 +58,8 @@ private:
     void RefillLives();
 
     Engine::RoutineHandle firstStart_;
+    // The profile read at the start has nothing yet and was never given the first-start items.
+    bool giftDue_ = false;
     bool started_ = false;
 };
 

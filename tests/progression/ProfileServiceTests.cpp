@@ -136,13 +136,14 @@ TEST(LifeClock, AClockSetBackGivesNoLifeAndNoDailyRewardASecondTime) {
     EXPECT_TRUE(service.DailyRewardAvailable());
 }
 
-TEST(FirstStart, GrantsTheItemsFillsTheLivesAndPlaysLevelOneUntilALevelIsWon) {
+// The gift of a first start comes once per profile; until a level is won each start still plays level 1
+// at once, as long as there is a life to play it with.
+TEST(FirstStart, GivesItsItemsOnceAndPlaysLevelOneUntilALevelIsWon) {
     Testing::TempFolder folder("zelk-profile");
     GameWorldOptions options;
     options.firstStartMenuSkiping = true;
     options.storeFile = folder.path() / "store.db";
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(start);
+    {
         GameWorld w(options);
         for (const auto& [id, count] : kFirstStartItems)
             EXPECT_EQ(profile().GetItemCount(id), count) << id;
@@ -153,10 +154,27 @@ TEST(FirstStart, GrantsTheItemsFillsTheLivesAndPlaysLevelOneUntilALevelIsWon) {
         EXPECT_EQ(profile().GetItemCount("life"), 4);
         EXPECT_NE(w.world.store().GetString("Profile_inventory").find("life:4"), std::string::npos)
             << "the field page saved the life taken";
-        // Spend what was given; the next start gives it again, since nothing was won.
-        profile().SetItemCount("seed", 3);
+        // Seeds bought before the first win.
+        profile().SetItemCount("seed", 1300);
         UIAssistant::main->ShowPage("Pause");
-        EXPECT_NE(w.world.store().GetString("Profile_inventory").find("seed:3"), std::string::npos);
+    }
+    {
+        GameWorld w(options);
+        EXPECT_EQ(profile().GetItemCount("seed"), 1300) << "the gift is not given again";
+        ASSERT_TRUE(w.RunUntilBuilt()) << "level 1 again, nothing won yet";
+        EXPECT_EQ(LevelProfile::main->level, 1);
+        EXPECT_EQ(profile().GetItemCount("life"), 3) << "no lives refilled by the start";
+        profile().SetItemCount("life", 0);
+        UIAssistant::main->ShowPage("Pause");
+    }
+    {
+        GameWorld w(options);
+        w.RunFrames(30);
+        EXPECT_FALSE(LevelProfile::main) << "no life: no level starts by itself";
+        EXPECT_EQ(profile().GetItemCount("life"), 0);
+        EXPECT_EQ(profile().GetItemCount("seed"), 1300);
+        profile().SetItemCount("life", 2);
+        UIAssistant::main->ShowPage("Pause");
     }
 
     // A won level ends the first starts: the stored profile is read as it was left.
@@ -175,7 +193,7 @@ TEST(FirstStart, GrantsTheItemsFillsTheLivesAndPlaysLevelOneUntilALevelIsWon) {
     EXPECT_EQ(profile().current_level, 2);
     EXPECT_GT(profile().GetScore(1), 0);
     EXPECT_EQ(profile().GetItemCount("seed"), 3) << "no first-start items this time";
-    EXPECT_EQ(profile().GetItemCount("life"), 5);
+    EXPECT_EQ(profile().GetItemCount("life"), 2) << "the life taken came back with the win";
     w.RunFrames(10);
     EXPECT_FALSE(LevelProfile::main) << "no level started by itself";
 }
