@@ -186,6 +186,20 @@ TEST(Pages, TheBackKeyFromTheInLevelPageOpensPauseAndFromPauseResumes) {
     EXPECT_EQ(ui().GetCurrentPage(), "Field");
 }
 
+// The store opened from a level (a booster or an extra the player is short of) closes on the back key,
+// back to the level, and the level's own pause button does not take the key as well.
+TEST(Pages, TheBackKeyOnTheStoreOpenedFromALevelGoesBackToTheLevel) {
+    GameWorld w;
+    ASSERT_TRUE(w.PlayLevel(TimeLevel()));
+    ASSERT_TRUE(AtRest(w));
+    ui().ShowPage("Store");
+    ASSERT_TRUE(AtRest(w));
+    PressKey(w, Engine::KeyCode::Escape);
+    ASSERT_TRUE(AtRest(w));
+    EXPECT_EQ(ui().GetCurrentPage(), "Field");
+    EXPECT_TRUE(ui().FindPanel("PauseButton")->gameObject().activeSelf()) << "the level's pause button is back";
+}
+
 // Out of moves or time: the offer shows the one extra that fits the level, with how many the player owns,
 // and taking it plays on.
 TEST(Pages, TheOfferOfExtrasFitsTheLevelAndCountsWhatThePlayerOwns) {
@@ -257,7 +271,7 @@ TEST(Pages, TheGameStartsOnTheLevelListAndPlaysTheChosenLevelToItsEnd) {
     EXPECT_EQ(w.shownPages(), (std::vector<std::string>{"LevelSelectedPopup", "Loading", "Field"}));
 
     SessionAssistant& s = *SessionAssistant::main;
-    s.score = LevelProfile::main->firstStarScore;
+    s.score = LevelProfile::main->firstStarScore + 1;
     s.movesCount = 0;
     ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "YouWin"; }, 3000));
     EXPECT_EQ(ProfileAssistant::main->local_profile->current_level, 2) << "the next level is open";
@@ -270,7 +284,7 @@ TEST(Pages, TheGameStartsOnTheLevelListAndPlaysTheChosenLevelToItsEnd) {
                             ->gameObject()
                             .GetComponent<ScoreStar>()
                             ->filled);
-    EXPECT_EQ(stars, (std::vector<bool>{true, false, false})) << "one star for the first threshold";
+    EXPECT_EQ(stars, (std::vector<bool>{true, false, false})) << "one star for a score above the first threshold";
     Press(w, "YouWin/Next");
     ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "LevelSelectedPopup"; }, 600));
     EXPECT_EQ(LevelProfile::main->level, 2);
