@@ -732,9 +732,10 @@ int RunProfile(const std::filesystem::path& file, const std::vector<std::string>
     else
         clock.UseSystemClock();
     Engine::SqliteStore store(file);
-    if (!store.persistent()) {
-        fmt::print(stderr, "zelk-lab: {}: the store cannot be opened (see the message above)\n",
-                   file.generic_string());
+    // A store that can only be read still shows; it cannot be edited.
+    if (!store.persistent() && !(store.readOnly() && sets.empty())) {
+        fmt::print(stderr, "zelk-lab: {}: the store cannot be {} (see the message above)\n",
+                   file.generic_string(), store.readOnly() ? "written" : "opened");
         return 1;
     }
     for (const std::string& set : sets) {

@@ -111,12 +111,91 @@ SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
         inspection = Open();
     }
     if (inspection.verdict != Verdict::Ours && inspection.verdict != Verdict::Fresh) {
+        // The file may still be read: the player's progress shows even when it cannot be written.
+        Close();
+        if (inspection.verdict == Verdict::Unusable && OpenReadOnly(inspection.reason))
+            return;
         WorkInMemory(inspection.reason);
         return;
     }
     if (!Prepare(inspection.verdict == Verdict::Fresh)) {
-        WorkInMemory(fmt::format("cannot set it up: {}", sqlite3_errmsg(db_.get())));
+        const std::string reason = fmt::format("cannot set it up: {}", sqlite3_errmsg(db_.get()));
+        Close();
+        if (inspection.verdict != Verdict::Ours || !OpenReadOnly(reason))
+            WorkInMemory(reason);
+        return;
     }
+    // SQLite opens a file it may not write for reading only, without a word.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        Close();
+        if (!OpenReadOnly("the file may not be written"))
+            WorkInMemory("the file may not be written");
+    }
+}
+
+bool SqliteStore::OpenReadOnly(const std::string& why) {
+    select_.reset();
+    db_.reset();
+    if (!NonEmpty(file_))
+        return false;
+    // Read-only as SQLite has it first (it still needs the -shm beside the file); then immutable, which
+    // needs nothing written at all but reads past a -wal: the progress shown is then the file's own.
+    const std::string path = file_.string();
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        std::string uri = "file:";
+        for (const char c : path) {
+            // A file name goes into the URI as it is, but for the characters a URI gives a meaning to.
+            if (c == '?' || c == '#' || c == '%')
+                uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+            else
+                uri += c;
+        }
+        uri += fmt::format("?{}", mode);
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) {
+            db_.reset();
+            continue;
+        }
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, busyTimeoutMs);
+        if (Judge().verdict != Verdict::Ours) {
+            db_.reset();
+            continue;
+        }
+        select_ = Compile("SELECT kind, value FROM entries WHERE key = ?1");
+        if (!select_) {
+            db_.reset();
+            continue;
+        }
+        readOnly_ = true;
+        spdlog::error("Device store {}: cannot be written ({}); the stored progress is shown, and nothing "
+                      "of this session will be saved unless the store can be written again{}",
+                      path, why,
+                      std::string_view(mode) == "immutable=1" && NonEmpty(WithSuffix(file_, companions[0]))
+                          ? " (its -wal cannot be read either: the last saves in it are not shown, and "
+                            "stay on disk as they are)"
+                          : "");
+        return true;
+    }
+    return false;
+}
+
+bool SqliteStore::TryWritable() {
+    Database readOnly = std::move(db_);
+    Statement select = std::move(select_);
+    const Inspection inspection = Open();
+    if (inspection.verdict == Verdict::Ours && sqlite3_db_readonly(db_.get(), "main") == 0 &&
+        Prepare(false)) {
+        readOnly_ = false;
+        spdlog::info("Device store {}: can be written again; saving", file_.string());
+        return true;
+    }
+    Close();
+    db_ = std::move(readOnly);
+    select_ = std::move(select);
+    return false;
 }
 
 SqliteStore::~SqliteStore() {
@@ -317,6 +396,10 @@ bool SqliteStore::Prepare(bool fresh) {
 void SqliteStore::WorkInMemory(const std::string& reason) {
     spdlog::error("Device store {}: {}; this session keeps its values in memory only", file_.string(),
                   reason);
+    Close();
+}
+
+void SqliteStore::Close() {
     select_.reset();
     upsert_.reset();
     remove_.reset();
@@ -463,6 +546,11 @@ bool SqliteStore::Save() {
     }
     if (!db_) {
         spdlog::error("Device store {}: not saved, the store has no file this session", file_.string());
+        return false;
+    }
+    if (readOnly_ && !TryWritable()) {
+        // Said once when the store was opened.
+        spdlog::debug("Device store {}: not saved, the store cannot be written", file_.string());
         return false;
     }
 

@@ -26,9 +26,13 @@ namespace Engine {
 //   file, a store of another version, not SQLite at all) is moved aside with its -wal, -shm and -journal
 //   companions as "<file>.broken-<yyyymmdd-hhmmss>[-n]" (never deleted, never overwriting an earlier
 //   one), the problem is logged, and the store starts empty in a fresh file at the original path;
-// - when no file can be had at all (the folder cannot be created, the file cannot be opened or moved
-//   aside, another program holds it locked), the error is logged and the store works in memory only:
-//   persistent() is false and every Save returns false, so nothing already on disk is touched.
+// - a store of ours that cannot be written (a read-only folder or file, a full disk) is opened read-only:
+//   the stored values are read as they are, changes stay pending, and it is said once in the log that
+//   nothing will be saved. Every Save then tries to open the file for writing again (the disk may have
+//   room by then) and, once it can, saves what is pending; until then Save returns false;
+// - when no file can be had at all (the folder cannot be created, the file cannot be opened even to read
+//   or moved aside, another program holds it locked), the error is logged and the store works in memory
+//   only: persistent() is false and every Save returns false, so nothing already on disk is touched.
 //
 // One thread uses a store; one store per file.
 class SqliteStore final : public KeyValueStore {
@@ -56,7 +60,10 @@ public:
     bool Save() override;
 
     const std::filesystem::path& file() const { return file_; }
-    bool persistent() const { return db_ != nullptr; }
+    // Saves can reach the file (it is open for writing).
+    bool persistent() const { return db_ != nullptr && !readOnly_; }
+    // The file is open but only for reading: its values show, nothing is saved until it can be written.
+    bool readOnly() const { return db_ != nullptr && readOnly_; }
 
 private:
     struct CloseDatabase {
@@ -75,6 +82,10 @@ private:
     };
 
     Inspection Open();
+    // The file as it is, for reading only; false (the store without a file) when even that fails.
+    bool OpenReadOnly(const std::string& why);
+    // A store opened read-only tries for writing again; true once it is open for writing.
+    bool TryWritable();
     Inspection Judge() const;
     bool MoveAside(const Inspection& inspection);
     bool Prepare(bool fresh);
@@ -85,6 +96,7 @@ private:
     std::optional<Value> Find(const std::string& key) const;
     std::optional<Value> ReadSaved(const std::string& key) const;
     void WorkInMemory(const std::string& reason);
+    void Close();
 
     std::filesystem::path file_;
     // Declared before the statements, so it closes after they are finalized.
@@ -95,6 +107,7 @@ private:
     // visible any more: only what was set since.
     std::map<std::string, std::optional<Value>> pending_;
     bool clearPending_ = false;
+    bool readOnly_ = false;
 };
 
 } // namespace Engine

@@ -598,6 +598,45 @@ TEST_F(SqliteStoreFile, MovingAsideNeverOverwritesAnEarlierBrokenFile) {
     EXPECT_EQ(kept, (std::vector<std::string>{"first junk", "second junk", "third junk"}));
 }
 
+// A store the game cannot write (here a disk with no room left for anything, as a full one) still shows
+// what it holds, says once that nothing will be saved, and saves what is pending as soon as it has room.
+TEST_F(SqliteStoreFile, AStoreThatCannotBeWrittenIsReadAndSavesOnceItCan) {
+    {
+        SqliteStore store(file);
+        store.SetInt("level", 7);
+        store.SetString("inventory", "seed:1300");
+        ASSERT_TRUE(store.Save());
+    }
+    const int result = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit unlimited = limit;
+        limit.rlim_cur = 0; // not a byte more may be written
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CapturedLog log;
+        SqliteStore store(file);
+        if (!store.readOnly() || store.persistent())
+            return 10;
+        if (store.GetInt("level") != 7 || store.GetString("inventory") != "seed:1300")
+            return 11; // the stored progress shows
+        store.SetInt("level", 8);
+        if (store.Save() || store.Save() || store.GetInt("level") != 8)
+            return 12;
+        if (log.Count(spdlog::level::err, "") != 1 || !log.Has(spdlog::level::err, "nothing of this session"))
+            return 13; // said once, when it opened
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        if (!store.Save() || !store.persistent())
+            return 14;
+        return 0;
+    });
+    ASSERT_EQ(result, 0);
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("level"), 8);
+    EXPECT_EQ(store.GetString("inventory"), "seed:1300");
+    EXPECT_TRUE(BrokenFiles(folder.path()).empty());
+}
+
 TEST_F(SqliteStoreFile, WithoutAFileTheStoreWorksInMemoryAndSaysSo) {
     // A regular file where the store's folder should be.
     const fs::path blocker = folder.path() / "blocker";
