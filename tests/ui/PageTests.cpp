@@ -197,7 +197,8 @@ TEST(Pages, TheBackKeyOnTheStoreOpenedFromALevelGoesBackToTheLevel) {
     PressKey(w, Engine::KeyCode::Escape);
     ASSERT_TRUE(AtRest(w));
     EXPECT_EQ(ui().GetCurrentPage(), "Field");
-    EXPECT_TRUE(ui().FindPanel("PauseButton")->gameObject().activeSelf()) << "the level's pause button is back";
+    EXPECT_TRUE(ui().FindPanel("PauseButton")->gameObject().activeSelf())
+        << "the level's pause button is back";
 }
 
 // Out of moves or time: the offer shows the one extra that fits the level, with how many the player owns,
@@ -284,7 +285,8 @@ TEST(Pages, TheGameStartsOnTheLevelListAndPlaysTheChosenLevelToItsEnd) {
                             ->gameObject()
                             .GetComponent<ScoreStar>()
                             ->filled);
-    EXPECT_EQ(stars, (std::vector<bool>{true, false, false})) << "one star for a score above the first threshold";
+    EXPECT_EQ(stars, (std::vector<bool>{true, false, false}))
+        << "one star for a score above the first threshold";
     Press(w, "YouWin/Next");
     ASSERT_TRUE(w.RunUntil([] { return ui().GetCurrentPage() == "LevelSelectedPopup"; }, 600));
     EXPECT_EQ(LevelProfile::main->level, 2);
