@@ -1,0 +1,86 @@
+#include "app/lab/LabCommand.h"
+
+#include "core/Level.h"
+#include "game/GameStart.h"
+
+#include <fmt/format.h>
+#include <fstream>
+
+namespace Zelk::LabCommands {
+
+std::optional<Engine::DateTime> StartingPoint::Moment(bool& ok) const {
+    ok = true;
+    if (now.empty())
+        return std::nullopt;
+    std::optional<Engine::DateTime> moment = Engine::DateTime::Parse(now, Engine::DateTimeKind::Local);
+    if (!moment) {
+        fmt::print(stderr, "zelk-lab: --now {}: expected a local date and time such as 2026-12-24T09:30:00\n",
+                   now);
+        ok = false;
+    }
+    return moment;
+}
+
+const Engine::Content* Load(const std::filesystem::path& data) {
+    try {
+        return &GameStart::LoadContent(data);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "zelk-lab: the content in {} cannot be loaded:\n{}\n", data.generic_string(),
+                   e.what());
+        return nullptr;
+    }
+}
+
+bool RefuseNow(const StartingPoint& start) {
+    if (start.now.empty())
+        return false;
+    fmt::print(stderr, "zelk-lab: --now is for run, play and profile; record, replay and render always "
+                       "start at 2026-01-05T12:00:00, so a replay repeats\n");
+    return true;
+}
+
+std::optional<Lab::LabLevel> Resolve(const std::string& spec) {
+    try {
+        return Lab::LabLevel::Resolve(spec);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "zelk-lab: {}\n", e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<Lab::LabLevel>> ResolveAll(std::vector<std::string> specs) {
+    if (specs.empty())
+        for (const auto& [number, profile] : Level::all())
+            specs.push_back(std::to_string(number));
+    std::vector<Lab::LabLevel> levels;
+    for (const std::string& spec : specs) {
+        std::optional<Lab::LabLevel> level = Resolve(spec);
+        if (!level)
+            return std::nullopt;
+        levels.push_back(std::move(*level));
+    }
+    return levels;
+}
+
+bool ParseSize(const std::string& size, int& width, int& height) {
+    char x = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d", &width, &x, &height) != 3 || (x != 'x' && x != 'X') ||
+        width < 64 || height < 64 || width > 8192 || height > 8192) {
+        fmt::print(stderr, "zelk-lab: --size wants WIDTHxHEIGHT between 64 and 8192, such as 540x960\n");
+        return false;
+    }
+    return true;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        fmt::print(stderr, "zelk-lab: {} cannot be written\n", path.generic_string());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Zelk::LabCommands
