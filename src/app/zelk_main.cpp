@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
+#include <memory>
 #include <optional>
 
 #ifdef ZELK_HAVE_SDL
 #include "platform/sdl/DesktopGame.h"
+#include "platform/sdl/LogFile.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -60,9 +62,9 @@ int main(int argc, char** argv) {
 
     Engine::SetupLogging(verbose ? spdlog::level::debug : spdlog::level::info);
     if (data.empty()) {
-        fmt::print(stderr,
-                   "zelk: the game's data is not beside the program (neither ../share/zelk nor a source "
-                   "tree's data/); name the folder with --data DIR\n");
+        fmt::print(stderr, "zelk: the game's data is not beside the program (neither ../share/zelk, "
+                           "../share/games/zelk nor a source "
+                           "tree's data/); name the folder with --data DIR\n");
         return 1;
     }
     int width = 0;
@@ -90,6 +92,9 @@ int main(int argc, char** argv) {
         return Zelk::Sdl::DesktopGame::Screenshot(options);
     }
     options.storePath = store.empty() ? Zelk::Sdl::DesktopGame::DefaultStorePath() : store;
+    // Started from the desktop's menu, standard error is read by no one: the log file keeps it.
+    const std::unique_ptr<Zelk::Sdl::LogFile> logFile =
+        Zelk::Sdl::LogFile::Open(Zelk::Sdl::LogFile::DefaultPath());
     return Zelk::Sdl::DesktopGame::Run(options);
 #else
     (void)level;

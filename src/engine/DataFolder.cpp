@@ -17,8 +17,11 @@ std::filesystem::path FindDataFolderFor(const std::filesystem::path& program) {
     std::error_code ec;
     const std::filesystem::path real = std::filesystem::weakly_canonical(program, ec);
     const std::filesystem::path bin = (ec ? program : real).parent_path();
-    if (const std::filesystem::path installed = bin.parent_path() / "share" / "zelk"; IsDataFolder(installed))
-        return installed;
+    const std::filesystem::path prefix = bin.parent_path();
+    for (const std::filesystem::path& installed :
+         {prefix / "share" / "zelk", prefix / "share" / "games" / "zelk"})
+        if (IsDataFolder(installed))
+            return installed;
     // A build tree sits a few folders below the source tree's root.
     std::filesystem::path up = bin;
     for (int i = 0; i < 6 && !up.empty(); ++i) {

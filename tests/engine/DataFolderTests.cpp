@@ -24,6 +24,10 @@ TEST(DataFolderTests, FoundBesideTheProgramInstalledOrBuilt) {
     };
     const Case cases[] = {
         {"installed", {"usr/share/zelk"}, "usr/bin/zelk", "usr/share/zelk"},
+        {"installed as Debian's games are",
+         {"usr/share/games/zelk"},
+         "usr/games/zelk-lab",
+         "usr/share/games/zelk"},
         {"a build of the source tree", {"src/data"}, "src/build/dev/src/zelk-lab", "src/data"},
         {"the installed data wins over a tree above",
          {"data", "usr/share/zelk"},

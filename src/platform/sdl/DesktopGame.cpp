@@ -15,6 +15,7 @@
 #include "platform/sdl/DesktopUrlOpener.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/LogFile.h"
 #include "platform/sdl/MixerBackend.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/QuitSavingStore.h"
@@ -35,7 +36,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <pwd.h>
 #include <random>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -215,18 +215,8 @@ void SayNoDisplay(const char* why) {
 } // namespace
 
 std::filesystem::path DesktopGame::DefaultStorePath() {
-    // The XDG base directory rules: a relative XDG_DATA_HOME is to be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME");
-        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
-        return std::filesystem::path(xdg) / "zelk" / "store.db";
-    std::filesystem::path home;
-    if (const char* h = std::getenv("HOME"); h && *h)
-        home = h;
-    else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        home = pw->pw_dir;
-    if (home.empty())
-        return {};
-    return home / ".local" / "share" / "zelk" / "store.db";
+    const std::filesystem::path data = UserFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+    return data.empty() ? data : data / "zelk" / "store.db";
 }
 
 // The language the user's session asks for, as POSIX tools read it.

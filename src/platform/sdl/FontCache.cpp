@@ -1,5 +1,7 @@
 #include "platform/sdl/FontCache.h"
 
+#include "platform/sdl/FontLookup.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
@@ -21,15 +23,17 @@ bool PlainName(std::string_view face) {
 
 } // namespace
 
-FontCache::FontCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+FontCache::FontCache(std::filesystem::path folder, bool useFontconfig)
+    : folder_(std::move(folder)), lookup_(useFontconfig ? std::make_unique<FontLookup>() : nullptr) {
     if (TTF_Init() != 0) { // counted: every cache has its own start and end
         spdlog::warn("fonts: SDL_ttf does not start ({}): texts are not drawn", TTF_GetError());
         return;
     }
     ready_ = true;
-    if (!std::filesystem::exists(FileFor("", false)))
-        spdlog::warn("fonts: {} is missing (Debian package fonts-dejavu-core): texts are not drawn",
-                     FileFor("", false).string());
+    if (const std::filesystem::path file = FileFor("", false); !std::filesystem::exists(file))
+        spdlog::warn("fonts: no DejaVu Sans through fontconfig, and {} is missing (Debian package "
+                     "fonts-dejavu-core): texts are not drawn",
+                     file.string());
 }
 
 FontCache::~FontCache() {
@@ -41,19 +45,43 @@ FontCache::~FontCache() {
         TTF_Quit();
 }
 
-std::filesystem::path FontCache::FileFor(std::string_view face, bool bold) const {
-    if (PlainName(face)) {
-        const std::string base(face);
-        const std::vector<std::string> candidates =
-            bold ? std::vector<std::string>{base + "-Bold", base} : std::vector<std::string>{base};
-        for (const std::string& candidate : candidates) {
-            const std::filesystem::path file = folder_ / (candidate + ".ttf");
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec))
-                return file;
+std::filesystem::path FontCache::FileFor(std::string_view face, bool bold) {
+    const std::string name = PlainName(face) ? std::string(face) : std::string();
+    const auto key = std::make_tuple(name, bold);
+    if (const auto found = files_.find(key); found != files_.end())
+        return found->second;
+    std::filesystem::path file;
+    const char* found = "through fontconfig";
+    for (const std::string& candidate : {name, std::string("DejaVuSans")}) {
+        if (candidate.empty())
+            continue;
+        if (lookup_)
+            file = lookup_->Find(candidate, bold);
+        if (file.empty()) {
+            file = FolderFileFor(candidate, bold);
+            found = "in the font folder";
         }
+        if (!file.empty())
+            break;
     }
-    return folder_ / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    if (file.empty()) // reported by the constructor, and by Font when it cannot be opened
+        file = folder_ / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    spdlog::debug("fonts: {}{} is {} ({})", name.empty() ? "the default face" : name, bold ? " bold" : "",
+                  file.string(), found);
+    files_[key] = file;
+    return file;
+}
+
+std::filesystem::path FontCache::FolderFileFor(const std::string& face, bool bold) const {
+    const std::vector<std::string> candidates =
+        bold ? std::vector<std::string>{face + "-Bold", face} : std::vector<std::string>{face};
+    for (const std::string& candidate : candidates) {
+        const std::filesystem::path file = folder_ / (candidate + ".ttf");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            return file;
+    }
+    return {};
 }
 
 TTF_Font* FontCache::Font(std::string_view face, int pixelSize, bool bold) {

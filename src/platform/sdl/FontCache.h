@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,14 +13,18 @@ struct SDL_Surface;
 
 namespace Zelk::Sdl {
 
-// The game's fonts: the DejaVu faces of the system, opened at the pixel sizes asked for. A text's font
-// name picks a face of that folder ("DejaVuSerif"); an empty or unknown name takes DejaVu Sans. Without the
-// fonts (or without SDL_ttf) texts draw nothing, and the game says so once.
+class FontLookup;
+
+// The game's fonts, opened at the pixel sizes asked for. A text's font name picks a face ("DejaVuSerif"); an
+// empty or unknown name takes DejaVu Sans. Faces are found through fontconfig, wherever the system keeps
+// them, else in the folder where Debian's fonts-dejavu-core puts them (a system without fontconfig, or
+// `useFontconfig` false). Without the fonts (or without SDL_ttf) texts draw nothing, and the game says so
+// once.
 class FontCache {
 public:
     static constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
 
-    explicit FontCache(std::filesystem::path folder = kDejaVuFolder);
+    explicit FontCache(std::filesystem::path folder = kDejaVuFolder, bool useFontconfig = true);
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
@@ -35,12 +40,17 @@ public:
 
     bool available() const { return ready_; }
 
+    // The file a face is drawn with (what Font opens).
+    std::filesystem::path FileFor(std::string_view face, bool bold);
+
 private:
-    std::filesystem::path FileFor(std::string_view face, bool bold) const;
+    std::filesystem::path FolderFileFor(const std::string& face, bool bold) const;
 
     std::filesystem::path folder_;
+    std::unique_ptr<FontLookup> lookup_; // null: the folder alone
     bool ready_ = false;
-    std::map<std::tuple<std::string, int>, TTF_Font*> fonts_; // by file and size
+    std::map<std::tuple<std::string, bool>, std::filesystem::path> files_; // by face and boldness
+    std::map<std::tuple<std::string, int>, TTF_Font*> fonts_;              // by file and size
     std::set<std::string> missing_;
 };
 
