@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     }
     Zelk::GameStart::RegisterAll();
     if (context.data.empty()) {
-        fmt::print(stderr, "zelk-lab: the game's data is not beside the program (neither ../share/zelk nor a "
+        fmt::print(stderr, "zelk-lab: the game's data is not beside the program (neither ../share/zelk, "
+                           "../share/games/zelk nor a "
                            "source tree's data/); name the folder with --data DIR\n");
         return 1;
     }

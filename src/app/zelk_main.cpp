@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
     app.add_option("--data", data,
-                   "The game's data folder (default: PREFIX/share/zelk beside an installed zelk, or the "
-                   "source tree's data/ beside a built one)")
+                   "The game's data folder (default: PREFIX/share/zelk or PREFIX/share/games/zelk beside an "
+                   "installed zelk, or the source tree's data/ beside a built one)")
         ->capture_default_str();
     app.add_option(
         "--store", store,
