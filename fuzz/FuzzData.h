@@ -19,11 +19,7 @@ inline std::filesystem::path DataDir() {
 
 // Every component of the game registered, the game's tables and the shipped content read, once per run.
 inline const Engine::Content& ShippedContent() {
-    static const Engine::Content& content = []() -> const Engine::Content& {
-        Zelk::GameStart::RegisterAll();
-        Zelk::GameData::Load(DataDir());
-        return Engine::Content::Load(DataDir());
-    }();
+    static const Engine::Content& content = Zelk::GameStart::LoadContent(DataDir());
     return content;
 }
 

@@ -45,7 +45,6 @@ void RegisterAdsComponents() {
             f.Read("closeButton", c.closeButton);
             f.Read("unitLabel", c.unitLabel);
         });
-        Engine::World::AddResetHook([] { AdsManager::instance = nullptr; });
     });
 }
 

@@ -1,7 +1,7 @@
 #include "ads/AdsConfig.h"
 
 #include "core/JsonChecker.h"
-#include "core/LoadOnce.h"
+#include "engine/Application.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,11 +14,6 @@ namespace {
 bool IsHexDevice(const std::string& id) {
     return id.size() == 32 &&
            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
-// Only addresses a browser opens as pages: the policy link is handed to the system as it stands.
-bool IsWebAddress(const std::string& url) {
-    return url.starts_with("https://") || url.starts_with("http://");
 }
 
 } // namespace
@@ -47,9 +42,14 @@ AdsConfigResult AdsConfig::Parse(std::string_view text, const std::string& file)
         if (root->contains("testDevice") && (*root)["testDevice"].is_string() && !IsHexDevice(c.testDevice))
             check.Error("testDevice", fmt::format("expected 32 hexadecimal digits, found {}",
                                                   JsonChecker::Describe((*root)["testDevice"])));
-        if (root->contains("policyUrl") && (*root)["policyUrl"].is_string() && !IsWebAddress(c.policyUrl))
-            check.Error("policyUrl", fmt::format("expected an http:// or https:// address, found {}",
-                                                 JsonChecker::Describe((*root)["policyUrl"])));
+        // Only what the game will open: the policy link is handed to the system as it stands, and one the
+        // game refuses (a space in it, say) would leave the player's button doing nothing.
+        if (root->contains("policyUrl") && (*root)["policyUrl"].is_string() &&
+            !Engine::Application::IsWebAddress(c.policyUrl))
+            check.Error("policyUrl",
+                        fmt::format("expected an http:// or https:// address without spaces or control "
+                                    "characters, found {}",
+                                    JsonChecker::Describe((*root)["policyUrl"])));
         if (root->contains("loadDelay"))
             c.loadDelay = check.Number((*root)["loadDelay"], "loadDelay", 0, 3600).value_or(c.loadDelay);
         if (!check.HasErrors())
@@ -57,10 +57,6 @@ AdsConfigResult AdsConfig::Parse(std::string_view text, const std::string& file)
     }
     result.errors = check.TakeErrors();
     return result;
-}
-
-const AdsConfig& AdsConfig::Load(const std::filesystem::path& dataDir) {
-    return LoadOnce<AdsConfig>(dataDir / "config" / "ads.json", &AdsConfig::Parse);
 }
 
 } // namespace Zelk

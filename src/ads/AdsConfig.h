@@ -22,10 +22,8 @@ struct AdsConfig {
     // Unscaled seconds the local stand-in takes before an advertisement counts as loaded.
     float loadDelay = 3;
 
+    // The game's content set reads the file; every problem is a line "FILE: FIELD: what was expected".
     static AdsConfigResult Parse(std::string_view text, const std::string& file);
-    // Read once per process from <dataDir>/config/ads.json; throws std::runtime_error listing every
-    // problem (a later call tries again).
-    static const AdsConfig& Load(const std::filesystem::path& dataDir);
 };
 
 struct AdsConfigResult {

@@ -16,22 +16,17 @@ void AdsManager::Awake() {
     instance = this;
     Engine::DontDestroyOnLoad(&gameObject());
     float loadDelay = 3;
-    if (const Engine::Content* content = world().content()) {
-        try {
-            const AdsConfig& config = AdsConfig::Load(content->folder());
-            if (androidAppId.empty())
-                androidAppId = config.androidAppId;
-            if (androidBannerId.empty())
-                androidBannerId = config.androidBannerId;
-            if (androidInterstitialId.empty())
-                androidInterstitialId = config.androidInterstitialId;
-            if (testDevice.empty())
-                testDevice = config.testDevice;
-            loadDelay = config.loadDelay;
-        } catch (const std::exception& e) {
-            // The content check refuses such settings; advertisements then go out without identifiers.
-            spdlog::error("the advertising settings cannot be read:\n{}", e.what());
-        }
+    // The settings come with the content (the game's content set read them, and refuses to start without).
+    if (const AdsConfig* config = world().content() ? world().content()->Table<AdsConfig>() : nullptr) {
+        if (androidAppId.empty())
+            androidAppId = config->androidAppId;
+        if (androidBannerId.empty())
+            androidBannerId = config->androidBannerId;
+        if (androidInterstitialId.empty())
+            androidInterstitialId = config->androidInterstitialId;
+        if (testDevice.empty())
+            testDevice = config->testDevice;
+        loadDelay = config->loadDelay;
     }
     if (!client)
         client = std::make_unique<LocalAdClient>(loadDelay);

@@ -49,13 +49,8 @@ void ShowingAds::HideBanner() {
 
 void Policy::Awake() {
     if (url == " ")
-        if (const Engine::Content* content = world().content()) {
-            try {
-                url = AdsConfig::Load(content->folder()).policyUrl;
-            } catch (const std::exception& e) {
-                spdlog::error("the advertising settings cannot be read:\n{}", e.what());
-            }
-        }
+        if (const AdsConfig* config = world().content() ? world().content()->Table<AdsConfig>() : nullptr)
+            url = config->policyUrl;
     if (auto* button = GetComponent<Engine::Button>())
         button->AddListener([this] { UrlInfo(); });
 }

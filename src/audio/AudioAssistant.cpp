@@ -38,16 +38,13 @@ void AudioAssistant::Awake() {
         music = sources[0];
     if (sources.size() > 1)
         sfx = sources[1];
+    // The sound table comes with the content (the game's content set read it; a folder without one plays
+    // silent).
     if (tracks.empty() && sounds.empty())
-        if (const Engine::Content* content = world().content()) {
-            try {
-                const AudioLibrary& library = AudioLibrary::Load(content->folder());
-                tracks = library.tracks;
-                sounds = library.sounds;
-            } catch (const std::exception& e) {
-                // The content check refuses such a file; a game that got this far plays on without sound.
-                spdlog::error("{}", e.what());
-            }
+        if (const AudioLibrary* library =
+                world().content() ? world().content()->Table<AudioLibrary>() : nullptr) {
+            tracks = library->tracks;
+            sounds = library->sounds;
         }
     // Both keys exist afterwards, so the settings sliders find them.
     SetSFXVolume(sfxVolume());
@@ -60,11 +57,6 @@ void AudioAssistant::Awake() {
 void AudioAssistant::OnDestroy() {
     if (settingsPending_)
         world().store().Save();
-}
-
-void AudioAssistant::LoadSounds(const std::filesystem::path& dataDir) {
-    // Under the folder's real path, as the content names it, so the service finds this same load.
-    (void)AudioLibrary::Load(Engine::Resources(dataDir).folder());
 }
 
 void AudioAssistant::Shot(const std::string& name) {

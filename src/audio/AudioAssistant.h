@@ -55,9 +55,6 @@ public:
     // Plays the named effect once; quiet for an unknown name, a name played in the current window, a
     // sound without clips, and when there is no sound service.
     static void Shot(const std::string& name);
-    // Reads the sound table (config/audio.json) of a data folder once per process, as the service takes it
-    // when it wakes; throws with every problem of a broken table, so the game refuses to start on one.
-    static void LoadSounds(const std::filesystem::path& dataDir);
 
     // Switches the music to the named track with a fade (a new fade cancels the one still running). An
     // empty name keeps `currentTrack` and, like an unknown one, fades to silence.

@@ -47,11 +47,6 @@ void RegisterAudioComponents() {
                                                 f.Read("key", c.key);
                                                 f.Read("slider", c.slider);
                                             });
-
-        Engine::World::AddResetHook([] {
-            AudioAssistant::mixBuffer.clear();
-            AudioAssistant::mixBufferClearDelay = 0.05f;
-        });
     });
 }
 

@@ -5,9 +5,6 @@
 #include "engine/Resources.h"
 
 #include <fmt/format.h>
-#include <map>
-#include <memory>
-#include <mutex>
 
 namespace Zelk {
 
@@ -91,7 +88,9 @@ AudioLibrary AudioLibrary::Read(const std::filesystem::path& dataDir) {
     const Engine::Resources resources(dataDir);
     const std::string file = (dataDir / kResource).generic_string();
     // A data folder without sounds plays silent; one whose sound table cannot be read is refused.
-    if (!resources.Exists(kResource))
+    // Only a file that is not there at all: one that is there but is refused (a link out, a folder) says so.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(resources.folder() / kResource, ec)))
         return {};
     std::string why;
     const std::optional<std::string> text = resources.ReadContent(kResource, why);
@@ -99,19 +98,6 @@ AudioLibrary AudioLibrary::Read(const std::filesystem::path& dataDir) {
         throw Engine::ContentError(fmt::format("{} cannot be read", file),
                                    {fmt::format("{}: {}", file, why)});
     return Parse(*text, file);
-}
-
-const AudioLibrary& AudioLibrary::Load(const std::filesystem::path& dataDir) {
-    // Worlds on several threads may ask at once; a folder's first successful load is kept for the process.
-    static std::mutex mutex;
-    static std::map<std::filesystem::path, std::unique_ptr<const AudioLibrary>> loaded;
-    const std::lock_guard lock(mutex);
-    if (auto found = loaded.find(dataDir); found != loaded.end())
-        return *found->second;
-    AudioLibrary library = Read(dataDir);
-    auto& slot = loaded[dataDir];
-    slot = std::make_unique<const AudioLibrary>(std::move(library));
-    return *slot;
 }
 
 } // namespace Zelk

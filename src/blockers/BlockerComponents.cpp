@@ -54,9 +54,6 @@ void RegisterBlockerComponents() {
             f.ReadSprite("jamAsprite", c.jamAsprite);
             f.ReadPrefab("crush_effect", c.crush_effect);
         });
-        // Jam, jelly, blocks and branches live in the cells, which the board resets; only the weeds keep a
-        // list and a growth count of their own.
-        Engine::World::AddResetHook(&Weed::ResetAll);
     });
 }
 

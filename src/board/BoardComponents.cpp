@@ -89,12 +89,6 @@ void RegisterBoardComponents() {
             f.Read("controlCamera", c.controlCamera);
             f.Read("isMobilePlatform", c.isMobilePlatform);
         });
-        Engine::World::AddResetHook([] {
-            Slot::ResetAll();
-            Chip::ResetAll();
-            ControlAssistant::ResetAll();
-            SugarChip::live_count = 0;
-        });
 
         // Camera framing and the visual effect components.
         registry.Add<FieldArea>("FieldArea",
@@ -154,12 +148,6 @@ void RegisterBoardComponents() {
             f.Read("Offset", c.Offset);
             f.Read("StartColor", c.StartColor);
             f.Read("EndColor", c.EndColor);
-        });
-        Engine::World::AddResetHook([] {
-            FieldArea::position = {};
-            FieldArea::size = {};
-            FieldArea::screen_size = {};
-            FieldBackground::background.clear();
         });
     });
 }

@@ -97,12 +97,6 @@ void RegisterBoosterComponents() {
             f.Read("unlockFrom", c.unlockFrom);
             f.ReadSprite("lockedIcon", c.lockedIcon);
         });
-
-        Engine::World::AddResetHook([] {
-            BoosterButton::ResetAll();
-            BoosterShake::ResetAll();
-            SUBoosterButton::ResetAll();
-        });
     });
 }
 

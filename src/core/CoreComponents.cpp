@@ -11,11 +11,8 @@ namespace Zelk {
 
 void RegisterCoreComponents() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        Engine::ComponentRegistry::Instance().Add<ProjectParameters>("ProjectParameters");
-        // The chosen level is a value, not a component: it is forgotten with the world that chose it.
-        Engine::World::AddResetHook([] { LevelProfile::main.reset(); });
-    });
+    std::call_once(once,
+                   [] { Engine::ComponentRegistry::Instance().Add<ProjectParameters>("ProjectParameters"); });
 }
 
 } // namespace Zelk

@@ -16,7 +16,7 @@ namespace Zelk {
 
 namespace {
 std::mutex loadMutex;
-std::unique_ptr<const GameData> storage; // guarded by loadMutex
+std::shared_ptr<const GameData> storage; // guarded by loadMutex
 std::atomic<const GameData*> loaded{nullptr};
 
 std::filesystem::path Normal(const std::filesystem::path& p) {
@@ -68,7 +68,21 @@ const GameData& GameData::Load(const std::filesystem::path& dataDir) {
                                                storage->dataDir.generic_string(), dataDir.generic_string()));
         return *storage;
     }
-    storage = std::make_unique<const GameData>(Read(dataDir));
+    storage = std::make_shared<const GameData>(Read(dataDir));
+    loaded.store(storage.get(), std::memory_order_release);
+    return *storage;
+}
+
+const GameData& GameData::Keep(std::shared_ptr<const GameData> data) {
+    std::lock_guard lock(loadMutex);
+    if (storage) {
+        if (Normal(storage->dataDir) != Normal(data->dataDir))
+            throw std::logic_error(fmt::format("the game data is loaded from {} already, not from {}",
+                                               storage->dataDir.generic_string(),
+                                               data->dataDir.generic_string()));
+        return *storage;
+    }
+    storage = std::move(data);
     loaded.store(storage.get(), std::memory_order_release);
     return *storage;
 }

@@ -5,6 +5,7 @@
 #include "core/Level.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // read (and a later call tries again), std::logic_error when asked for another folder than the one
     // loaded.
     static const GameData& Load(const std::filesystem::path& dataDir);
+    // Makes data already read (the game's content set) the process's game data, as Load would; the same
+    // folder again keeps the first. Throws std::logic_error for another folder than the one loaded.
+    static const GameData& Keep(std::shared_ptr<const GameData> data);
     // Throws std::logic_error before a successful Load.
     static const GameData& Get();
     static const GameData* TryGet();

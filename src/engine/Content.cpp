@@ -43,6 +43,15 @@ const Content& Content::Load(const std::filesystem::path& dataFolder) {
 
 Content::Content(const Resources& resources) : folder_(resources.folder()) {
     ContentProblems problems;
+    LoadAll(resources, problems);
+    problems.ThrowIfAny(fmt::format("Content in {} cannot be loaded", folder_.string()));
+}
+
+Content::Content(const Resources& resources, ContentProblems& problems) : folder_(resources.folder()) {
+    LoadAll(resources, problems);
+}
+
+void Content::LoadAll(const Resources& resources, ContentProblems& problems) {
     LoadSprites(resources, problems);
 
     if (auto text = Read(resources, "clips.json", problems, true)) {
@@ -51,12 +60,15 @@ Content::Content(const Resources& resources) : folder_(resources.folder()) {
             clipIndex_.emplace(clips_[i].name, i);
     }
 
-    for (const std::string& file : resources.ListFiles("prefabs", ".json")) {
+    // A file of the folder that leads outside it is not left out without a word: the game would lose what
+    // it holds (the score bubble, say) while everything else loads.
+    std::vector<std::string> refused;
+    for (const std::string& file : resources.ListFiles("prefabs", ".json", &refused)) {
         if (auto text = Read(resources, file, problems, false))
             prefabs_.Parse(Shown(resources, file), *text, problems);
     }
 
-    for (const std::string& file : resources.ListFiles("scenes", ".json")) {
+    for (const std::string& file : resources.ListFiles("scenes", ".json", &refused)) {
         if (auto text = Read(resources, file, problems, false)) {
             const std::string name = std::filesystem::path(file).stem().string();
             if (auto scene = Scene::Parse(name, Shown(resources, file), *text, prefabs_, problems))
@@ -64,12 +76,14 @@ Content::Content(const Resources& resources) : folder_(resources.folder()) {
         }
     }
 
+    for (const std::string& file : refused)
+        problems.Add(
+            fmt::format("{}: refused: the name leads outside the data folder", Shown(resources, file)));
+
     // Fields last: a field may name any sprite, clip or template of the folder.
     prefabs_.Check(*this, problems);
     for (const auto& scene : scenes_)
         scene->Check(*this, problems);
-
-    problems.ThrowIfAny(fmt::format("Content in {} cannot be loaded", folder_.string()));
 }
 
 void Content::LoadSprites(const Resources& resources, ContentProblems& problems) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
 
     // Loads now, uncached (tools that check content, tests of broken content).
     explicit Content(const Resources& resources);
+    // Loads now, uncached, adding every problem to `problems` instead of throwing: what did load is kept.
+    Content(const Resources& resources, ContentProblems& problems);
     Content(const Content&) = delete;
     Content& operator=(const Content&) = delete;
 
@@ -52,12 +55,24 @@ public:
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     const Scene* FindScene(std::string_view name) const;
 
+    // The game's own tables of the same folder (the map, the store, the pages, ...), each under its type:
+    // whoever reads the folder hands them in before the content is shared, and a service finds its own
+    // here. Null when the folder's reader has none.
+    template <class T> const T* Table() const {
+        const auto found = tables_.find(std::type_index(typeid(T)));
+        return found == tables_.end() ? nullptr : static_cast<const T*>(found->second.get());
+    }
+    template <class T> void SetTable(std::shared_ptr<const T> table) {
+        tables_[std::type_index(typeid(T))] = std::move(table);
+    }
+
     bool HasSprite(std::string_view name) const override;
     bool HasClip(std::string_view name) const override { return FindClip(name) != nullptr; }
     bool HasPrefab(std::string_view name) const override { return FindPrefab(name) != nullptr; }
 
 private:
     void LoadSprites(const Resources& resources, ContentProblems& problems);
+    void LoadAll(const Resources& resources, ContentProblems& problems);
 
     std::filesystem::path folder_;
     std::vector<SpriteInfo> sprites_;
@@ -71,6 +86,7 @@ private:
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> clipIndex_;
     PrefabLibrary prefabs_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unordered_map<std::type_index, std::shared_ptr<const void>> tables_;
 };
 
 } // namespace Engine

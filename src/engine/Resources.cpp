@@ -129,7 +129,8 @@ fs::path Resources::Resolve(std::string_view name) const {
     return std::move(located.path);
 }
 
-std::vector<std::string> Resources::ListFiles(std::string_view folder, std::string_view extension) const {
+std::vector<std::string> Resources::ListFiles(std::string_view folder, std::string_view extension,
+                                              std::vector<std::string>* refused) const {
     const Located located = Locate(folder);
     if (!located.refusal.empty()) {
         spdlog::debug("Resources: folder '{}' refused: {}", Printable(folder), located.refusal);
@@ -152,7 +153,12 @@ std::vector<std::string> Resources::ListFiles(std::string_view folder, std::stri
         // A symlink in the folder may still point outside; LoadText would refuse it, so it is not listed.
         if (Locate(name).refusal.empty()) {
             names.push_back(std::move(name));
+        } else if (refused) {
+            refused->push_back(std::move(name));
         }
+    }
+    if (refused) {
+        std::sort(refused->begin(), refused->end());
     }
     if (ec) {
         spdlog::debug("Resources: folder '{}' could not be listed: {}", Printable(folder), ec.message());

@@ -41,8 +41,10 @@ public:
 
     // The names (as LoadText takes them, sorted) of the regular files directly inside a folder whose
     // extension is `extension` (".json" or "json"; empty takes every file). "." is the data folder itself.
-    // A refused or missing folder gives an empty list, and files that lead outside are left out.
-    std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension) const;
+    // A refused or missing folder gives an empty list, and files that lead outside are left out (their
+    // names go to `refused` when given, so a content reader can say so).
+    std::vector<std::string> ListFiles(std::string_view folder, std::string_view extension,
+                                       std::vector<std::string>* refused = nullptr) const;
 
     const std::filesystem::path& folder() const { return root_; }
 

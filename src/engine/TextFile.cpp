@@ -22,8 +22,17 @@ std::optional<std::string> ReadContentFile(const std::filesystem::path& file, st
                                            std::uintmax_t maxSize) {
     std::error_code ec;
     // Not a device, a pipe or a folder: those have no end, or no size to check.
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::directory) {
+        why = "cannot be read: it is a folder, not a file";
+        return std::nullopt;
+    }
+    if (!std::filesystem::exists(status)) {
         why = "cannot be read (no such file)";
+        return std::nullopt;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        why = "cannot be read: not a regular file (a device, a pipe or a socket)";
         return std::nullopt;
     }
     const std::uintmax_t size = std::filesystem::file_size(file, ec);

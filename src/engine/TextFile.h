@@ -14,7 +14,8 @@ inline constexpr std::uintmax_t kMaxContentFileSize = 1 << 20;
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
 
 // The whole of a regular file of at most `maxSize` bytes, or nothing with the reason in `why`: "cannot be
-// read (no such file)", "expected a file of at most N bytes, found M", "cannot be read". Every content
+// read (no such file)", "cannot be read: it is a folder, not a file", "cannot be read: not a regular file
+// (...)", "expected a file of at most N bytes, found M", "cannot be read". Every content
 // reader starts here (data-folder files through Resources::ReadContent), so the callers only decide how to
 // word the problem.
 std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& why,

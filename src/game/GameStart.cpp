@@ -1,17 +1,8 @@
 #include "game/GameStart.h"
 
-#include "ads/AdsComponents.h"
-#include "audio/AudioAssistant.h"
-#include "audio/AudioComponents.h"
-#include "blockers/BlockerComponents.h"
-#include "board/BoardComponents.h"
 #include "board/FieldAssistant.h"
-#include "board/RefillMap.h"
-#include "boosters/BoosterComponents.h"
-#include "core/CoreComponents.h"
 #include "core/GameData.h"
 #include "core/Level.h"
-#include "core/LevelFile.h"
 #include "core/LevelProfile.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Content.h"
@@ -20,20 +11,16 @@
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "powerups/PowerupComponents.h"
-#include "progression/MapComponents.h"
+#include "game/ContentSet.h"
+#include "game/GameModules.h"
 #include "progression/ProfileAssistant.h"
-#include "progression/ProgressionComponents.h"
 #include "session/MatchingConfig.h"
-#include "session/SessionComponents.h"
-#include "store/StoreComponents.h"
 #include "ui/CPanel.h"
-#include "ui/UIAssistant.h"
-#include "ui/UiComponents.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 #include <memory>
+#include <mutex>
 #include <spdlog/spdlog.h>
 
 namespace Zelk {
@@ -72,39 +59,31 @@ Engine::Routine StartLevelWhenReady(int level, std::shared_ptr<const LevelProfil
 } // namespace
 
 void GameStart::RegisterAll() {
-    Engine::RegisterEngineComponents();
-    RegisterCoreComponents();
-    RegisterBoardComponents();
-    RegisterSessionComponents();
-    RegisterBlockerComponents();
-    RegisterPowerupComponents();
-    RegisterBoosterComponents();
-    RegisterProgressionComponents();
-    RegisterAudioComponents();
-    RegisterUiComponents();
-    RegisterMapComponents();
-    RegisterAdsComponents();
-    RegisterStoreComponents();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Engine::RegisterEngineComponents();
+        for (const GameModule& module : GameModules()) {
+            if (module.registerComponents)
+                module.registerComponents();
+            if (module.reset)
+                Engine::World::AddResetHook(module.reset);
+        }
+    });
 }
 
 const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataDir) {
     RegisterAll();
-    GameData::Load(dataDir);
-    // A level with a cell no chip can ever reach again is refused as `zelk-lab check` refuses it: once
-    // that cell empties, the board stays broken for the rest of the play.
-    if (std::vector<std::string> unfed = RefillMap::Problems(LevelFile::LoadLevelIndex(dataDir));
-        !unfed.empty())
+    // Refused here with what `zelk-lab check` says of the same folder, before anything of the player's is
+    // opened: the game never starts on content the check refuses.
+    const ContentSet& set = ContentSet::Load(dataDir);
+    if (!set.ok())
         throw Engine::ContentError(fmt::format("Content in {} cannot be loaded", dataDir.generic_string()),
-                                   std::move(unfed));
-    // Refused here like every other broken file, rather than letting the game start without them.
-    (void)MatchingConfig::Loaded();
-    AudioAssistant::LoadSounds(dataDir);
-    const Engine::Content& content = Engine::Content::Load(dataDir);
-    UIAssistant::LoadPages(dataDir, content);
-    if (std::vector<std::string> problems = CheckGameScene(content); !problems.empty())
-        throw Engine::ContentError(fmt::format("Content in {} cannot be loaded", dataDir.generic_string()),
-                                   std::move(problems));
-    return content;
+                                   set.report().errors);
+    // The play code reaches the game data and the matching tables without a world; they are this set's.
+    GameData::Keep(std::shared_ptr<const GameData>(set.Find<GameData>(), [](const GameData*) {}));
+    MatchingConfig::Keep(
+        std::shared_ptr<const MatchingConfig>(set.Find<MatchingConfig>(), [](const MatchingConfig*) {}));
+    return set.objects();
 }
 
 std::vector<std::string> GameStart::CheckGameScene(const Engine::Content& content) {

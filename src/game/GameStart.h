@@ -18,13 +18,15 @@ namespace Zelk {
 // started in it.
 class GameStart {
 public:
-    // Registers the component classes and reset hooks of the engine and of every game folder. Once per
-    // process, before the first world; later calls do nothing.
+    // Registers the component classes of the engine and, walking the module table (GameModules), the
+    // component classes and the world reset of every game folder. Once per process, before the first
+    // world; later calls do nothing.
     static void RegisterAll();
 
-    // RegisterAll, then the game data (levels, tuning), the matching tables, the sound table and the content
-    // objects (templates, clips, scenes) of the folder, loaded once per process. Throws with every problem
-    // found when the content is broken, a game scene without the services the game starts with included.
+    // RegisterAll, then the folder's content set (ContentSet: every table the game reads, once per folder).
+    // Throws Engine::ContentError with the very lines `zelk-lab check` prints when the set has problems;
+    // otherwise the set's game data and matching tables become the process's, and its content objects,
+    // which carry the other tables, are what a world is handed.
     static const Engine::Content& LoadContent(const std::filesystem::path& dataDir);
 
     // What is wrong with the game scene of the content: missing, or without one of the services a level

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "game/ContentReport.h"
+
 #include <filesystem>
-#include <string>
-#include <vector>
 
 namespace Zelk::Lab {
 
 // What `zelk-lab check` found in a data folder: problems that stop the game from loading it, and what the
 // rules cope with at play but an author should look at. Each line names the file, the entry and the field.
-struct CheckReport {
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
+using CheckReport = ContentReport;
 
-    bool ok() const { return errors.empty(); }
-};
-
-// Loads every content file the game loads, uncached, and collects every problem instead of stopping at the
-// first. Component types must be registered before (see RegisterGameComponents).
+// Reads the folder's content set as the game does, uncached, with every problem collected instead of
+// stopping at the first, and what only the desktop game reads (art, sound recipes). Component types must be
+// registered before (GameStart::RegisterAll).
 CheckReport CheckContent(const std::filesystem::path& dataDir);
 
 } // namespace Zelk::Lab

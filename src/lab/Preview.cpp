@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "platform/sdl/AppIcon.h"
 #include "platform/sdl/ArtBook.h"
+#include "platform/sdl/ContentBook.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
 #endif
@@ -30,7 +31,7 @@ std::string Preview::Shot(const Engine::Content& content, const std::filesystem:
                           const Engine::World& world, const std::filesystem::path& out) {
 #ifdef ZELK_HAVE_SDL
     try {
-        Sdl::ArtBook art = Sdl::ArtBook::Load(dataDir / "art.json");
+        Sdl::ArtBook art = Sdl::LoadBook<Sdl::ArtBook>(dataDir / "art.json");
         const Engine::Resources data(dataDir);
         Sdl::OffscreenRenderer picture(world.input().screenWidth(), world.input().screenHeight(),
                                        std::move(art), &data);
@@ -90,7 +91,7 @@ std::string Preview::Icon(const std::filesystem::path& dataDir, int size, const 
 #ifdef ZELK_HAVE_SDL
     try {
         std::string error;
-        if (!Sdl::AppIcon::Save(Sdl::ArtBook::Load(dataDir / "art.json"), size, out, error))
+        if (!Sdl::AppIcon::Save(Sdl::LoadBook<Sdl::ArtBook>(dataDir / "art.json"), size, out, error))
             return error;
         return {};
     } catch (const std::exception& e) {

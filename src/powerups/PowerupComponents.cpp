@@ -84,7 +84,6 @@ void RegisterPowerupComponents() {
         registry.Add<Ladybird>("Ladybird", [](Ladybird& c, Engine::FieldReader& f) {
             f.Read("directionSprite", c.directionSprite);
         });
-        Engine::World::AddResetHook([] { Ladybird::ResetAll(); });
         registry.Add<Lightning>("Lightning", [](Lightning& c, Engine::FieldReader& f) {
             f.Read("bend", c.bend);
             f.Read("sortingLayer", c.sortingLayer);

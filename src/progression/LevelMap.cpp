@@ -99,23 +99,17 @@ bool Alive(const Engine::Ref<MapLocation>& r) {
 } // namespace
 
 void LevelMap::Awake() {
-    if (locations.empty()) {
-        if (const Engine::Content* library = world().content()) {
-            try {
-                const MapSettings& file = MapFile::Load(library->folder(), library);
-                locations = file.pieces;
-                mapSize = file.mapSize;
-                friction = file.friction;
-                spawnOffset = file.spawnOffset;
-                roadColor = file.roadColor;
-                roadEdgeColor = file.roadEdgeColor;
-                roadWidth = file.roadWidth;
-            } catch (const std::exception& e) {
-                // The content check refuses such a map; a game started anyway shows no map.
-                spdlog::error("the level map cannot be read:\n{}", e.what());
-            }
+    // The map comes with the content (the game's content set read it, and refuses to start without it).
+    if (locations.empty())
+        if (const MapSettings* file = world().content() ? world().content()->Table<MapSettings>() : nullptr) {
+            locations = file->pieces;
+            mapSize = file->mapSize;
+            friction = file->friction;
+            spawnOffset = file->spawnOffset;
+            roadColor = file->roadColor;
+            roadEdgeColor = file->roadEdgeColor;
+            roadWidth = file->roadWidth;
         }
-    }
     if (!content) {
         Engine::GameObject* o = world().CreateObject("Map");
         o->layer = Engine::LayerMask::kMap;

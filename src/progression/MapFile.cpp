@@ -1,7 +1,6 @@
 #include "progression/MapFile.h"
 
 #include "core/JsonChecker.h"
-#include "core/LoadOnce.h"
 #include "engine/FieldReader.h"
 #include "engine/JsonValues.h"
 
@@ -212,12 +211,6 @@ private:
 MapFile::Result MapFile::Parse(std::string_view text, const std::string& file,
                                const Engine::ContentNames* names) {
     return Reader(file, names).Read(text);
-}
-
-const MapSettings& MapFile::Load(const std::filesystem::path& dataDir, const Engine::ContentNames* names) {
-    return LoadOnce<MapSettings>(
-        dataDir / "map.json",
-        [names](std::string_view text, const std::string& file) { return Parse(text, file, names); });
 }
 
 } // namespace Zelk

@@ -25,10 +25,6 @@ public:
 
     // `names` checks the sprite names against the content when given (the fuzzer has none).
     static Result Parse(std::string_view text, const std::string& file, const Engine::ContentNames* names);
-
-    // The map of a data folder, read on first use and shared read-only by every world of the process.
-    // Throws std::runtime_error listing every problem; a later call tries again.
-    static const MapSettings& Load(const std::filesystem::path& dataDir, const Engine::ContentNames* names);
 };
 
 } // namespace Zelk

@@ -173,20 +173,30 @@ MatchingConfig MatchingConfig::Read(const std::filesystem::path& dataDir,
     return config;
 }
 
+namespace {
+std::mutex loadedMutex;
+std::shared_ptr<const MatchingConfig> loadedTables; // guarded by loadedMutex
+} // namespace
+
+void MatchingConfig::Keep(std::shared_ptr<const MatchingConfig> tables) {
+    const std::lock_guard lock(loadedMutex);
+    if (!loadedTables)
+        loadedTables = std::move(tables);
+}
+
 const MatchingConfig& MatchingConfig::Loaded() {
     static const MatchingConfig none;
-    static std::mutex mutex;
-    static std::unique_ptr<const MatchingConfig> loaded;
+    auto& loaded = loadedTables;
 
     const GameData* data = GameData::TryGet();
     if (!data)
         return none;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(loadedMutex);
     if (!loaded) {
         std::vector<std::string> names;
         for (const ChipInfo& info : data->chipInfos)
             names.push_back(info.name);
-        loaded = std::make_unique<const MatchingConfig>(Read(data->dataDir, names));
+        loaded = std::make_shared<const MatchingConfig>(Read(data->dataDir, names));
     }
     return *loaded;
 }

@@ -4,6 +4,7 @@
 #include "session/Mix.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ struct MatchingConfig {
     // catalogue and read on the first call; no tables (and squares on) while no game data is loaded. Throws
     // as Read does, and a later call tries again.
     static const MatchingConfig& Loaded();
+    // Makes tables already read (the game's content set, from the folder of the game data) the ones Loaded
+    // gives; once tables are loaded they stay.
+    static void Keep(std::shared_ptr<const MatchingConfig> tables);
 };
 
 } // namespace Zelk

@@ -101,12 +101,6 @@ void RegisterStoreComponents() {
                                             f.Read("cancelButton", c.cancelButton);
                                             f.Read("failButton", c.failButton);
                                         });
-        Engine::World::AddResetHook([] {
-            ZelkStoreAssistant::store_controller = nullptr;
-            ZelkStoreAssistant::store_extension_provider = nullptr;
-            SpinWheel::_spinCost = 30;
-            SpinWheel::lastReward.clear();
-        });
     });
 }
 

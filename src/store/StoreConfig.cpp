@@ -1,7 +1,6 @@
 #include "store/StoreConfig.h"
 
 #include "core/JsonChecker.h"
-#include "core/LoadOnce.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -144,10 +143,6 @@ StoreConfigResult StoreConfig::Parse(std::string_view text, const std::string& f
     }
     result.errors = check.TakeErrors();
     return result;
-}
-
-const StoreConfig& StoreConfig::Load(const std::filesystem::path& dataDir) {
-    return LoadOnce<StoreConfig>(dataDir / "config" / "store.json", &StoreConfig::Parse);
 }
 
 } // namespace Zelk

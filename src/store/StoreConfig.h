@@ -47,11 +47,8 @@ struct StoreConfig {
 
     const ItemInfo* FindItem(std::string_view id) const;
 
-    // Every problem is a line "FILE: FIELD: what was expected".
+    // Every problem is a line "FILE: FIELD: what was expected". The game's content set reads the file.
     static StoreConfigResult Parse(std::string_view text, const std::string& file);
-    // Read once per process from <dataDir>/config/store.json; throws std::runtime_error listing every
-    // problem (a later call tries again).
-    static const StoreConfig& Load(const std::filesystem::path& dataDir);
 };
 
 struct StoreConfigResult {

@@ -49,16 +49,12 @@ std::int32_t Saturated(std::int64_t value) {
 
 void ZelkStoreAssistant::Awake() {
     std::vector<TestStoreProduct> offered;
-    if (const Engine::Content* content = world().content()) {
-        try {
-            const StoreConfig& config = StoreConfig::Load(content->folder());
-            items = config.items;
-            iaps = config.iaps;
-            offered = config.testStore;
-        } catch (const std::exception& e) {
-            // The content check refuses such a file; the store then sells nothing for money.
-            spdlog::error("the store's content cannot be read:\n{}", e.what());
-        }
+    // The store's content comes with the content (the game's content set read it, and refuses to start
+    // without it).
+    if (const StoreConfig* config = world().content() ? world().content()->Table<StoreConfig>() : nullptr) {
+        items = config->items;
+        iaps = config->iaps;
+        offered = config->testStore;
     }
     if (!purchasing)
         purchasing = std::make_unique<LocalPurchasing>(std::move(offered));

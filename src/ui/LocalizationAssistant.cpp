@@ -2,12 +2,9 @@
 
 #include "engine/Content.h"
 #include "engine/DebugPanel.h"
-#include "engine/Resources.h"
 #include "engine/World.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <spdlog/spdlog.h>
 #include <utility>
 
@@ -61,28 +58,14 @@ std::string LocalizationAssistant::ResourceName(Language language) {
 }
 
 Phrases LocalizationAssistant::Load(Language language) {
+    // The phrase files come with the content (the game's content set read them, and refuses to start on a
+    // broken one); a language without a file has no phrases, so its texts show their keys.
     const Engine::World* world = Engine::World::CurrentOrNull();
-    if (!world || !world->content())
+    const PhraseBook* book = world && world->content() ? world->content()->Table<PhraseBook>() : nullptr;
+    if (!book)
         return {};
-    return Load(world->content()->folder(), language);
-}
-
-Phrases LocalizationAssistant::Load(const std::filesystem::path& dataFolder, Language language) {
-    // Every world of the process (the bot runs many) reads the same few files; the first read is kept.
-    static std::mutex mutex;
-    static std::map<std::pair<std::filesystem::path, Language>, Phrases> loaded;
-    const std::lock_guard lock(mutex);
-    const auto id = std::make_pair(dataFolder, language);
-    if (auto found = loaded.find(id); found != loaded.end())
-        return found->second;
-    const std::string name = ResourceName(language);
-    const Engine::Resources resources(dataFolder);
-    PhraseDocument document;
-    if (const std::optional<std::string> text = resources.LoadText(name))
-        document = PhraseDocument::Parse(*text, (dataFolder / name).string());
-    for (const std::string& problem : document.problems)
-        spdlog::warn("{} (texts without a phrase show their keys)", problem);
-    return loaded.emplace(id, std::move(document.phrases)).first->second;
+    const auto found = book->languages.find(language);
+    return found == book->languages.end() ? Phrases{} : found->second.phrases;
 }
 
 } // namespace Zelk

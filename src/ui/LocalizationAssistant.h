@@ -33,12 +33,9 @@ public:
     // caller does that (ItemCounter::RefreshAll).
     void LearnLanguage(Language language);
 
-    // The phrases of a language from the current world's data folder; empty when its file is missing,
-    // empty or broken.
+    // The phrases of a language from the current world's content (its PhraseBook); empty when the language
+    // has no file.
     static Phrases Load(Language language);
-    // The same from a given data folder. A file is read once per process; its problems are logged as a
-    // warning the first time, naming the file and the line.
-    static Phrases Load(const std::filesystem::path& dataFolder, Language language);
     // The resource name of a language's phrase file ("languages/English.xml").
     static std::string ResourceName(Language language);
 

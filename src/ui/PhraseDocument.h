@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/SystemLanguage.h"
+
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +30,12 @@ struct PhraseDocument {
 
     // An empty text (or only white space) is an empty document without problems.
     static PhraseDocument Parse(std::string_view text, const std::string& file);
+};
+
+// The phrase files of a data folder by language, as the game's content set read them (languages/*.xml).
+struct PhraseBook {
+    std::map<Engine::SystemLanguage, PhraseDocument> languages;
+    std::map<Engine::SystemLanguage, std::string> files; // each file as messages name it
 };
 
 } // namespace Zelk

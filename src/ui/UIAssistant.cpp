@@ -2,6 +2,7 @@
 
 #include "audio/AudioAssistant.h"
 #include "engine/Canvas.h"
+#include "engine/Content.h"
 #include "engine/Input.h"
 #include "engine/Prefab.h"
 #include "engine/Time.h"
@@ -28,13 +29,10 @@ Engine::Vector2 CurrentScreenSize() {
 
 } // namespace
 
-void UIAssistant::LoadPages(const std::filesystem::path& dataDir, const Engine::ContentNames& names) {
-    UiContent::Load(dataDir, names);
-}
-
 void UIAssistant::Awake() {
     screenSize = CurrentScreenSize();
-    if (const UiContent* ui = UiContent::TryGet(); ui && world().content()) {
+    // The pages come with the content (the game's content set read them).
+    if (const UiContent* ui = world().content() ? world().content()->Table<UiContent>() : nullptr) {
         pages = ui->pages;
         Engine::GameObject* canvas = world().CreateObject("Canvas", &transform());
         canvas->AddComponent<Engine::Canvas>();

@@ -51,10 +51,6 @@ public:
     // Gathers the panels below this object and below each of UImodules, inactive ones included.
     void CollectPanels();
 
-    // Reads the pages and panels of a data folder once per process (see UiContent), for every page service
-    // made afterwards. Throws Engine::ContentError with every problem when they are broken.
-    static void LoadPages(const std::filesystem::path& dataDir, const Engine::ContentNames& names);
-
 protected:
     void Update() override;
 

@@ -195,16 +195,6 @@ void RegisterUiComponents() {
             "LanguagesDropdownMenu",
             [](LanguagesDropdownMenu& c, Engine::FieldReader& f) { f.Read("menu", c.menu); });
         RegisterDisplays(registry);
-        // The interface's class-wide notifications outlive no world: their listeners (the camera, the
-        // field background, boosters, live labels) belong to the world that added them.
-        Engine::World::AddResetHook([] {
-            UIAssistant::onShowPage.RemoveAllListeners();
-            UIAssistant::onScreenResize.RemoveAllListeners();
-            CPanel::uiAnimation = 0;
-            ItemCounter::refresh.RemoveAllListeners();
-            ScoreBar::onStarGet.RemoveAllListeners();
-            Utils::waitingStatus.clear();
-        });
     });
 }
 

@@ -2,25 +2,19 @@
 
 #include "engine/FieldReader.h"
 #include "engine/JsonValues.h"
-#include "engine/TextFile.h"
+#include "engine/Resources.h"
 #include "ui/UiOperations.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
-#include <mutex>
 
 namespace Zelk {
 
 using nlohmann::json;
 
 namespace {
-
-std::mutex loadMutex;
-std::unique_ptr<const UiContent> storage; // guarded by loadMutex
-std::atomic<const UiContent*> loaded{nullptr};
 
 std::string NameOf(const json& entry, std::size_t i) {
     if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
@@ -245,12 +239,13 @@ UiContent UiContent::Read(const std::filesystem::path& dataDir, const Engine::Co
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         return ui;
-    const std::filesystem::path indexPath = folder / "index.json";
-    const std::string index = indexPath.generic_string();
-    const std::optional<std::string> text = Engine::ReadTextFile(indexPath);
+    // Through the one content reader: nothing that leads outside the folder, nothing past the size cap.
+    const Engine::Resources resources(dataDir);
+    const std::string index = (folder / "index.json").generic_string();
+    std::string why;
+    const std::optional<std::string> text = resources.ReadContent("ui/index.json", why);
     if (!text) {
-        problems.Add(
-            fmt::format("{}: file: cannot be read (it lists the interface files in drawing order)", index));
+        problems.Add(fmt::format("{}: file: {} (it lists the interface files in drawing order)", index, why));
         return ui;
     }
     const std::optional<json> files = Engine::ParseContentJson(index, *text, problems);
@@ -276,32 +271,15 @@ UiContent UiContent::Read(const std::filesystem::path& dataDir, const Engine::Co
         }
         seen.push_back(name);
         const std::filesystem::path path = folder / name;
-        const std::optional<std::string> content = Engine::ReadTextFile(path);
+        const std::optional<std::string> content = resources.ReadContent("ui/" + name, why);
         if (!content) {
-            problems.Add(
-                fmt::format("{}: file: cannot be read (listed in {})", path.generic_string(), index));
+            problems.Add(fmt::format("{}: file: {} (listed in {})", path.generic_string(), why, index));
             continue;
         }
         ui.ParseFile(path.generic_string(), *content, problems);
     }
     ui.Check(names, problems);
     return ui;
-}
-
-const UiContent& UiContent::Load(const std::filesystem::path& dataDir, const Engine::ContentNames& names) {
-    std::lock_guard lock(loadMutex);
-    if (storage)
-        return *storage;
-    Engine::ContentProblems problems;
-    auto ui = std::make_unique<UiContent>(Read(dataDir, names, problems));
-    problems.ThrowIfAny(fmt::format("the pages in {}/ui cannot be loaded", dataDir.generic_string()));
-    storage = std::move(ui);
-    loaded.store(storage.get(), std::memory_order_release);
-    return *storage;
-}
-
-const UiContent* UiContent::TryGet() {
-    return loaded.load(std::memory_order_acquire);
 }
 
 } // namespace Zelk

@@ -18,8 +18,8 @@ namespace Zelk {
 
 // The game's pages and panels (data/ui, see docs/ui-format.md): data/ui/index.json lists the files in the
 // order their panels are drawn, and each file holds panels (object trees written as templates are, with a
-// CPanel at the root) and pages. Loaded once per process after the content objects, and shared read-only
-// by every world; the page service lays the panels out when it is created.
+// CPanel at the root) and pages. Read once per folder by the game's content set, after the content objects,
+// and shared read-only by every world; the page service lays the panels out when it is created.
 class UiContent {
 public:
     // The pages the game's code shows by name, and when.
@@ -43,14 +43,10 @@ public:
     const Page* FindPage(std::string_view name) const;
     const Engine::Prefab* FindPanel(std::string_view name) const;
 
-    // Reads <dataDir>/ui without keeping it; problems go to `problems`. A data folder without a ui folder
-    // has no pages (small test folders), which only the content check reports.
+    // Reads <dataDir>/ui; problems go to `problems`. A data folder without a ui folder has no pages (the
+    // game's content set, which reads this once per folder, refuses that).
     static UiContent Read(const std::filesystem::path& dataDir, const Engine::ContentNames& names,
                           Engine::ContentProblems& problems);
-    // Read once per process; later calls give the same object. Throws Engine::ContentError with every
-    // problem when the files are broken (and a later call tries again).
-    static const UiContent& Load(const std::filesystem::path& dataDir, const Engine::ContentNames& names);
-    static const UiContent* TryGet();
 };
 
 } // namespace Zelk

@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "engine/Content.h"
 #include "engine/SceneManager.h"
+#include "game/ContentSet.h"
 #include "support/CapturedLog.h"
 #include "support/GameWorld.h"
 
@@ -91,7 +92,7 @@ TEST(Consent, ResetAllErasesTheWholeStoreOnEveryStart) {
 TEST(AdsManager, RequestsCarryTheTestDevicesThePlayerAndTheConsent) {
     StartWorld t({{"GDPR", 3}, {"GDPRConsent", 1}});
     ASSERT_NE(AdsManager::instance, nullptr);
-    const AdsConfig& config = AdsConfig::Load(ZELK_DATA_DIR);
+    const AdsConfig& config = *ContentSet::Load(ZELK_DATA_DIR).Find<AdsConfig>();
     const AdsManager& ads = *AdsManager::instance;
     EXPECT_EQ(ads.androidInterstitialId, config.androidInterstitialId);
     const AdRequest r = ads.CreateAdRequest();
@@ -151,7 +152,8 @@ TEST(Policy, OpensTheConfiguredAddressAndOnlyWebAddresses) {
     Policy* policy = t.world.FindObjectOfType<Policy>(true);
     ASSERT_NE(policy, nullptr);
     policy->UrlInfo();
-    EXPECT_EQ(t.world.app().openedUrls, std::vector<std::string>{AdsConfig::Load(ZELK_DATA_DIR).policyUrl});
+    EXPECT_EQ(t.world.app().openedUrls,
+              std::vector<std::string>{ContentSet::Load(ZELK_DATA_DIR).Find<AdsConfig>()->policyUrl});
 
     const struct {
         const char* url;

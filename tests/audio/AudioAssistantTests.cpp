@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/SqliteStore.h"
+#include "game/ContentSet.h"
 #include "support/TestWorld.h"
 
 #include <filesystem>
@@ -231,7 +232,7 @@ TEST(AudioSettings, VolumesAndMuteSurviveANewWorldWithTheSameStoreFile) {
 }
 
 TEST(AudioLibraryFile, TheShippedFileNamesEverySoundTheGamePlays) {
-    const AudioLibrary& library = AudioLibrary::Load(ZELK_DATA_DIR);
+    const AudioLibrary& library = *ContentSet::Load(ZELK_DATA_DIR).Find<AudioLibrary>();
     const std::vector<std::string> used{"UIButton",
                                         "Buy",
                                         "YouWin",

@@ -18,6 +18,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/SceneManager.h"
 #include "game/GameStart.h"
+#include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "session/SessionComponents.h"
 #include "support/TestWorld.h"
@@ -29,8 +30,7 @@
 namespace Zelk::Testing {
 
 inline const Engine::Content& ShippedContent() {
-    GameStart::RegisterAll();
-    return Engine::Content::Load(ZELK_DATA_DIR);
+    return GameStart::LoadContent(ZELK_DATA_DIR);
 }
 
 struct BlockerWorld : ::testing::Test {
@@ -44,6 +44,9 @@ struct BlockerWorld : ::testing::Test {
         Engine::LoadScene("game");
         w.RunFrames(1);
         ASSERT_NE(ContentAssistant::main, nullptr);
+        // The cells are the test's: a first start leaves the level alone, as zelk-lab's does.
+        if (ProfileAssistant::main)
+            ProfileAssistant::main->firstStartMenuSkiping = false;
         session = w.world.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>();
         session->isPlaying = true;
         session->eventCount = 1;

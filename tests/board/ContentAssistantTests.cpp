@@ -18,8 +18,7 @@ using Zelk::ContentAssistant;
 namespace {
 
 const Content& Shipped() {
-    Zelk::GameStart::RegisterAll();
-    return Content::Load(ZELK_DATA_DIR);
+    return Zelk::GameStart::LoadContent(ZELK_DATA_DIR);
 }
 
 struct Catalogue : ::testing::Test {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/CoreComponents.h"
+#include "game/GameStart.h"
 #include "support/TestWorld.h"
 
 namespace Zelk::Testing {
 
-// Registers the level model's resets before the world exists, so every test starts from clean state.
+// Registers the module table's resets (the level model's among them) before the world exists, so every
+// test starts from clean state.
 struct CoreRegistration {
-    CoreRegistration() { RegisterCoreComponents(); }
+    CoreRegistration() { GameStart::RegisterAll(); }
 };
 
 struct CoreWorld : CoreRegistration, TestWorld {

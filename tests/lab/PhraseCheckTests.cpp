@@ -2,7 +2,7 @@
 #include "engine/Content.h"
 #include "engine/Resources.h"
 #include "game/GameStart.h"
-#include "lab/PhraseCheck.h"
+#include "game/PhraseCheck.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
@@ -33,8 +33,9 @@ TEST(PhraseCheck, NamesEveryMissingKeyMissingFileAndBrokenFile) {
     Write(data.path() / "languages" / "French.xml", "<p>\n<phrase k='field_level' v='Niveau'>\n</p>");
 
     const Engine::Content content{Engine::Resources(data.path())};
-    Lab::CheckReport report;
-    Lab::CheckPhrases(content, data.path(), report);
+    ContentReport report;
+    const PhraseBook book = ReadPhraseBook(Engine::Resources(data.path()), data.path(), report.errors);
+    CheckPhrases(content, book, data.path(), report);
     std::string all;
     for (const std::string& line : report.errors)
         all += line + "\n";
@@ -74,8 +75,9 @@ TEST(PhraseCheck, LanguagesAreComparedKeyByKeyAndPlaceholderByPlaceholder) {
       <phrase key="braces" text="{ kein Platzhalter }"/></p>)");
 
     const Engine::Content content{Engine::Resources(data.path())};
-    Lab::CheckReport report;
-    Lab::CheckPhrases(content, data.path(), report);
+    ContentReport report;
+    const PhraseBook book = ReadPhraseBook(Engine::Resources(data.path()), data.path(), report.errors);
+    CheckPhrases(content, book, data.path(), report);
     const std::string english = (data.path() / "languages" / "English.xml").generic_string();
     const std::string german = (data.path() / "languages" / "German.xml").generic_string();
     EXPECT_EQ(

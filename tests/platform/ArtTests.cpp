@@ -6,6 +6,7 @@
 #include "game/GameStart.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/ArtPainter.h"
+#include "platform/sdl/ContentBook.h"
 #include "platform/sdl/SpriteAtlas.h"
 
 #include <SDL.h>
@@ -23,7 +24,7 @@ using ::testing::HasSubstr;
 namespace {
 
 const ArtBook& ShippedArt() {
-    static const ArtBook art = ArtBook::Load(std::filesystem::path(ZELK_DATA_DIR) / "art.json");
+    static const ArtBook art = LoadBook<ArtBook>(std::filesystem::path(ZELK_DATA_DIR) / "art.json");
     return art;
 }
 

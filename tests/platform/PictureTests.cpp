@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "game/GameStart.h"
 #include "platform/sdl/ArtBook.h"
+#include "platform/sdl/ContentBook.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
 
@@ -30,7 +31,7 @@ using Engine::Color;
 namespace {
 
 const ArtBook& ShippedArt() {
-    static const ArtBook art = ArtBook::Load(std::filesystem::path(ZELK_DATA_DIR) / "art.json");
+    static const ArtBook art = LoadBook<ArtBook>(std::filesystem::path(ZELK_DATA_DIR) / "art.json");
     return art;
 }
 

@@ -3,6 +3,8 @@
 #include "audio/AudioLibrary.h"
 #include "engine/ContentProblems.h"
 #include "engine/Resources.h"
+#include "game/ContentSet.h"
+#include "platform/sdl/ContentBook.h"
 #include "platform/sdl/MixerBackend.h"
 #include "platform/sdl/SoundBook.h"
 #include "platform/sdl/Synth.h"
@@ -20,7 +22,7 @@ using ::testing::HasSubstr;
 namespace {
 
 const SoundBook& ShippedSounds() {
-    static const SoundBook book = SoundBook::Load(std::filesystem::path(ZELK_DATA_DIR) / "audio.json");
+    static const SoundBook book = LoadBook<SoundBook>(std::filesystem::path(ZELK_DATA_DIR) / "audio.json");
     return book;
 }
 
@@ -39,7 +41,7 @@ double Pitch(const std::vector<float>& s, int rate, double from, double to) {
 TEST(Sound, EveryClipTheGameNamesHasARecipeOrAWav) {
     const Engine::Resources data(ZELK_DATA_DIR);
     std::set<std::string> clips;
-    const Zelk::AudioLibrary& library = Zelk::AudioLibrary::Load(ZELK_DATA_DIR);
+    const Zelk::AudioLibrary& library = *Zelk::ContentSet::Load(ZELK_DATA_DIR).Find<Zelk::AudioLibrary>();
     for (const Zelk::Sound& sound : library.sounds)
         for (const Engine::AudioClip& clip : sound.clips)
             clips.insert(clip.name);

@@ -10,6 +10,7 @@
 #include "engine/LineRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "game/ContentSet.h"
 #include "lab/ButtonPress.h"
 #include "progression/LevelButton.h"
 #include "progression/LevelMap.h"
@@ -85,8 +86,7 @@ struct MapWorld : Testing::GameWorld {
 };
 
 TEST(MapFile, TheShippedMapHasThreePiecesWithPicturesBackgroundsAndAWindingRow) {
-    const Engine::Content& content = *Testing::GameRegistration().content;
-    const MapSettings& map = MapFile::Load(ZELK_DATA_DIR, &content);
+    const MapSettings& map = *ContentSet::Load(ZELK_DATA_DIR).Find<MapSettings>();
     ASSERT_GE(map.pieces.size(), 3u);
     for (const MapPiece& p : map.pieces) {
         EXPECT_FALSE(p.picture.empty()) << p.name;

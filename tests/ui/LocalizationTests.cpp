@@ -8,6 +8,7 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"
+#include "game/PhraseCheck.h"
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "store/ItemCounter.h"
@@ -271,12 +272,15 @@ TEST(LanguagesMenu, PickingALanguageRedrawsTheLabelsInIt) {
     std::ofstream(data.path() / "languages" / "German.xml") << R"(<p><phrase k="hello" v="Hallo"/></p>)";
     // A broken file costs its language the phrases, nothing more.
     std::ofstream(data.path() / "languages" / "French.xml") << R"(<p><phrase k="hello" v="Bonjour"></p>)";
-    EXPECT_EQ(LocalizationAssistant::Load(data.path(), SystemLanguage::German).at("hello"), "Hallo");
-    EXPECT_TRUE(LocalizationAssistant::Load(data.path(), SystemLanguage::French).empty());
-
-    const Engine::Content content{Engine::Resources(data.path())};
+    Engine::Content content{Engine::Resources(data.path())};
+    std::vector<std::string> errors;
+    content.SetTable(std::make_shared<const PhraseBook>(
+        ReadPhraseBook(Engine::Resources(data.path()), data.path(), errors)));
+    ASSERT_EQ(errors.size(), 1u) << "the broken French file, which the game would refuse to start on";
     Testing::TestWorld w;
     w.world.SetContent(&content);
+    EXPECT_EQ(LocalizationAssistant::Load(SystemLanguage::German).at("hello"), "Hallo");
+    EXPECT_TRUE(LocalizationAssistant::Load(SystemLanguage::French).empty());
     Engine::GameObject* l = w.world.CreateObject("Localization");
     l->SetActive(false);
     auto* service = l->AddComponent<LocalizationAssistant>();

@@ -64,8 +64,8 @@ public:
     std::map<std::string, std::string, std::less<>> silhouettes; // colour name → silhouette
     std::vector<Rule> rules;
 
-    // Reads and checks a file; throws Engine::ContentError listing every problem (file, entry, field).
-    static ArtBook Load(const std::filesystem::path& file);
+    // Checks a file's text (LoadBook reads it); throws Engine::ContentError listing every problem (file,
+    // entry, field).
     static ArtBook Parse(std::string_view text, const std::string& file);
 
     // The index of the first rule matching the name, if any.

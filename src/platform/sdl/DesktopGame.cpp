@@ -3,15 +3,18 @@
 #include "core/Level.h"
 #include "core/LevelProfile.h"
 #include "engine/Content.h"
+#include "engine/ContentProblems.h"
 #include "engine/DebugPanel.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/SqliteStore.h"
 #include "engine/World.h"
+#include "game/ContentSet.h"
 #include "game/GameStart.h"
 #include "platform/sdl/ArtBook.h"
 #include "platform/sdl/DebugOverlay.h"
+#include "platform/sdl/DesktopContent.h"
 #include "platform/sdl/DesktopUrlOpener.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/InputTranslator.h"
@@ -52,8 +55,8 @@ constexpr double kFrameTime = 1.0 / 60.0;
 constexpr double kCalmAfter = 2.0;
 constexpr double kCalmFrameTime = 1.0 / 30.0;
 
-// The content, the art direction and the sound recipes of the data folder; loading stops at the first
-// broken file with every problem of it on stderr, before anything of the player's is opened.
+// The content set, the art direction and the sound recipes of the data folder. Content that `zelk-lab
+// check` refuses is refused here with the same lines on stderr, before anything of the player's is opened.
 struct Assets {
     const Engine::Content* content = nullptr;
     ArtBook art;
@@ -62,20 +65,41 @@ struct Assets {
 };
 
 std::optional<Assets> LoadAssets(const LaunchOptions& options) {
+    std::vector<std::string> problems;
+    Assets a;
     try {
-        Assets a;
         a.content = &GameStart::LoadContent(options.dataDir);
-        a.art = ArtBook::Load(options.dataDir / "art.json");
-        if (std::filesystem::exists(options.dataDir / "audio.json"))
-            a.sounds = SoundBook::Load(options.dataDir / "audio.json");
-        a.data = std::make_unique<Engine::Resources>(options.dataDir);
-        return a;
+    } catch (const Engine::ContentError& e) {
+        problems = e.problems();
     } catch (const std::exception& e) {
+        problems.push_back(e.what());
+    }
+    DesktopContent desktop = DesktopContent::Read(ContentSet::Load(options.dataDir));
+    problems.insert(problems.end(), desktop.problems.begin(), desktop.problems.end());
+    if (!problems.empty()) {
         fmt::print(stderr, "zelk: the game's content in {} cannot be loaded:\n{}\n", options.dataDir.string(),
-                   e.what());
+                   fmt::join(problems, "\n"));
         return std::nullopt;
     }
+    a.art = std::move(desktop.art);
+    a.sounds = std::move(desktop.sounds);
+    a.data = std::make_unique<Engine::Resources>(options.dataDir);
+    return a;
 }
+
+// The window and its renderer, destroyed in that order's reverse however Run leaves, and SDL shut down
+// after them.
+struct SdlSession {
+    ~SdlSession() { SDL_Quit(); }
+};
+struct DestroyWindow {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct DestroyRenderer {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, DestroyWindow>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, DestroyRenderer>;
 
 // --level names a level of the index, or the game would open on an empty scene: a usage error (exit 2).
 bool LevelExists(const LaunchOptions& options) {
@@ -278,59 +302,54 @@ int DesktopGame::Run(const LaunchOptions& options) {
         SayNoDisplay(SDL_GetError());
         return 2;
     }
+    const SdlSession sdl;
     // Without a display SDL falls back to drivers that show nothing; only someone who asked for one
     // by name gets it.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && !set("SDL_VIDEODRIVER") &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_Quit();
         SayNoDisplay("DISPLAY and WAYLAND_DISPLAY lead to none");
         return 2;
     }
     started.Phase(fmt::format("video ({}) started", driver ? driver : "?"));
     std::optional<Assets> assets = LoadAssets(options);
-    if (!assets) {
-        SDL_Quit();
+    if (!assets)
         return 1;
-    }
-    if (!LevelExists(options)) {
-        SDL_Quit();
+    if (!LevelExists(options))
         return 2;
-    }
     started.Phase("content loaded");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow("Zelk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    const WindowHandle windowHandle(SDL_CreateWindow("Zelk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                     options.width, options.height, flags));
+    SDL_Window* window = windowHandle.get();
     if (!window) {
         SayNoDisplay(SDL_GetError());
-        SDL_Quit();
         return 2;
     }
     started.Phase("window opened");
-    SDL_Renderer* renderer = nullptr;
+    RendererHandle rendererHandle;
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
     if (!chosen && !HasRenderNode()) {
         spdlog::info("no graphics device here (no render node in /dev/dri): SDL's software renderer draws");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        rendererHandle.reset(
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     }
-    if (renderer && !chosen) {
-        if (const std::string cpu = CpuDrawnGl(renderer); !cpu.empty()) {
+    if (rendererHandle && !chosen) {
+        if (const std::string cpu = CpuDrawnGl(rendererHandle.get()); !cpu.empty()) {
             spdlog::info("OpenGL here is drawn on the CPU ({}); SDL's software renderer does it cheaper",
                          cpu);
-            SDL_DestroyRenderer(renderer);
+            rendererHandle.reset();
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer = nullptr;
         }
     }
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!rendererHandle)
+        rendererHandle.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    SDL_Renderer* renderer = rendererHandle.get();
     if (!renderer) {
         fmt::print(stderr, "zelk: the window cannot be drawn in: {}\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
         return 1;
     }
     SDL_RendererInfo info{};
@@ -511,9 +530,6 @@ int DesktopGame::Run(const LaunchOptions& options) {
         // Leaving the block ends the world before the mixer it plays through (declared before it), so
         // its objects' OnDestroy hooks still reach the mixer, and the store saves what they wrote.
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }
 

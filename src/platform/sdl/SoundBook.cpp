@@ -186,17 +186,6 @@ private:
 
 } // namespace
 
-SoundBook SoundBook::Load(const std::filesystem::path& file) {
-    // Through the resources of its folder, as every content file: a link out of the data folder is refused.
-    std::string why;
-    const std::optional<std::string> text =
-        Engine::Resources(file.parent_path()).ReadContent(file.filename().string(), why);
-    if (!text)
-        throw Engine::ContentError(fmt::format("{}: cannot be read", file.string()),
-                                   {fmt::format("{}: {}", file.string(), why)});
-    return Parse(*text, file.string());
-}
-
 SoundBook SoundBook::Parse(std::string_view text, const std::string& file) {
     Engine::ContentProblems problems;
     SoundBook book;

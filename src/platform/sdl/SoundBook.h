@@ -44,8 +44,8 @@ public:
     int sampleRate = 44100;
     std::map<std::string, SoundRecipe, std::less<>> clips;
 
-    // Throws Engine::ContentError listing every problem (file, clip, field).
-    static SoundBook Load(const std::filesystem::path& file);
+    // Checks a file's text (LoadBook reads it); throws Engine::ContentError listing every problem (file,
+    // clip, field).
     static SoundBook Parse(std::string_view text, const std::string& file);
 
     const SoundRecipe* Find(std::string_view name) const;

@@ -1,10 +1,9 @@
-#include "lab/StoreCheck.h"
+#include "game/StoreCheck.h"
 
 #include "core/GameData.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Content.h"
 #include "engine/Prefab.h"
-#include "engine/Resources.h"
 #include "store/StoreConfig.h"
 #include "ui/PhraseDocument.h"
 
@@ -14,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace Zelk::Lab {
+namespace Zelk {
 
 namespace {
 
@@ -34,21 +33,10 @@ std::string TextField(const Engine::PrefabComponent& c, const char* field) {
 
 } // namespace
 
-void CheckStoreContent(const Engine::Content& content, const GameData* data,
-                       const std::vector<const Engine::Prefab*>& panels, const std::filesystem::path& dataDir,
-                       CheckReport& report) {
+void CheckStoreContent(const Engine::Content& content, const GameData* data, const StoreConfig& store,
+                       const PhraseBook& phrases, const std::vector<const Engine::Prefab*>& panels,
+                       const std::filesystem::path& dataDir, ContentReport& report) {
     const std::string file = (dataDir / "config" / "store.json").generic_string();
-    std::string why;
-    const std::optional<std::string> text = Engine::Resources(dataDir).ReadContent("config/store.json", why);
-    if (!text) {
-        report.errors.push_back(file + ": " + why + "; the store's catalogue and products live there");
-        return;
-    }
-    StoreConfigResult read = StoreConfig::Parse(*text, file);
-    report.errors.insert(report.errors.end(), read.errors.begin(), read.errors.end());
-    if (!read.value)
-        return;
-    const StoreConfig& store = *read.value;
 
     for (const Engine::Prefab* panel : panels)
         EachComponent(panel->root(), [&](const Engine::PrefabComponent& c) {
@@ -83,13 +71,8 @@ void CheckStoreContent(const Engine::Content& content, const GameData* data,
         });
 
     // Every phrase file names each item and describes it (the store page and the wheel's reward show them).
-    const Engine::Resources resources(dataDir);
-    for (const std::string& name : resources.ListFiles("languages", ".xml")) {
-        const std::optional<std::string> phrases = resources.LoadText(name);
-        if (!phrases)
-            continue;
-        const std::string shown = (dataDir / name).generic_string();
-        const PhraseDocument document = PhraseDocument::Parse(*phrases, shown);
+    for (const auto& [language, document] : phrases.languages) {
+        const std::string& shown = phrases.files.at(language);
         if (document.phrases.empty())
             continue; // the phrase check names a broken file
         for (const ItemInfo& item : store.items)
@@ -118,4 +101,4 @@ void CheckStoreContent(const Engine::Content& content, const GameData* data,
     }
 }
 
-} // namespace Zelk::Lab
+} // namespace Zelk

@@ -1,4 +1,4 @@
-#include "lab/PhraseCheck.h"
+#include "game/PhraseCheck.h"
 
 #include "engine/Content.h"
 #include "engine/Resources.h"
@@ -13,7 +13,7 @@
 #include <map>
 #include <set>
 
-namespace Zelk::Lab {
+namespace Zelk {
 
 namespace {
 
@@ -77,7 +77,7 @@ struct Language {
 // Every offered language says the same things: a key one file has and another lacks, and a placeholder a
 // translation drops (the label's value would not show) or adds (nothing would fill it), each against the
 // first offered language, the one the menu lists first.
-void CompareLanguages(const std::vector<Language>& languages, const Usage& usage, CheckReport& report) {
+void CompareLanguages(const std::vector<Language>& languages, const Usage& usage, ContentReport& report) {
     std::set<std::string> keys;
     for (const Language& l : languages)
         for (const auto& [key, text] : l.document->phrases)
@@ -123,7 +123,35 @@ void CompareLanguages(const std::vector<Language>& languages, const Usage& usage
 
 } // namespace
 
-void CheckPhrases(const Engine::Content& content, const std::filesystem::path& dataDir, CheckReport& report,
+PhraseBook ReadPhraseBook(const Engine::Resources& resources, const std::filesystem::path& dataDir,
+                          std::vector<std::string>& errors) {
+    PhraseBook book;
+    std::vector<std::string> refused;
+    std::vector<std::string> names = resources.ListFiles("languages", ".xml", &refused);
+    names.insert(names.end(), refused.begin(), refused.end());
+    for (const std::string& name : names) {
+        const std::optional<Engine::SystemLanguage> language =
+            Engine::SystemLanguages::Parse(std::filesystem::path(name).stem().string());
+        if (!language)
+            continue; // not a language's file: the game never asks for it
+        const std::string file = (dataDir / name).generic_string();
+        book.files[*language] = file;
+        std::string why;
+        const std::optional<std::string> text = resources.ReadContent(name, why);
+        if (!text) {
+            errors.push_back(fmt::format("{}: {}; the phrases of {} live there", file, why,
+                                         Engine::SystemLanguages::ToString(*language)));
+            continue;
+        }
+        PhraseDocument document = PhraseDocument::Parse(*text, file);
+        errors.insert(errors.end(), document.problems.begin(), document.problems.end());
+        book.languages.emplace(*language, std::move(document));
+    }
+    return book;
+}
+
+void CheckPhrases(const Engine::Content& content, const PhraseBook& book,
+                  const std::filesystem::path& dataDir, ContentReport& report,
                   const std::vector<const Engine::Prefab*>& panels) {
     Usage usage;
     for (const auto& prefab : content.prefabs().all())
@@ -135,22 +163,19 @@ void CheckPhrases(const Engine::Content& content, const std::filesystem::path& d
             if (entry.inlineObject)
                 Walk(entry.inlineObject->root(), usage);
 
-    const Engine::Resources resources(dataDir);
-    std::vector<PhraseDocument> documents;
-    documents.reserve(usage.offered.size());
     std::vector<Language> languages;
     for (const Engine::SystemLanguage language : usage.offered) {
-        const std::string name = LocalizationAssistant::ResourceName(language);
-        const std::string file = (dataDir / name).generic_string();
-        const std::optional<std::string> text = resources.LoadText(name);
-        if (!text) {
-            report.errors.push_back(fmt::format("{}: offers {}, but there is no phrase file {}",
-                                                usage.offeredBy, Engine::SystemLanguages::ToString(language),
-                                                file));
+        const std::string file = (dataDir / LocalizationAssistant::ResourceName(language)).generic_string();
+        const auto found = book.languages.find(language);
+        if (found == book.languages.end()) {
+            // A file that is there but was refused has said why where it was read.
+            if (!book.files.contains(language))
+                report.errors.push_back(fmt::format("{}: offers {}, but there is no phrase file {}",
+                                                    usage.offeredBy,
+                                                    Engine::SystemLanguages::ToString(language), file));
             continue;
         }
-        const PhraseDocument& document = documents.emplace_back(PhraseDocument::Parse(*text, file));
-        report.errors.insert(report.errors.end(), document.problems.begin(), document.problems.end());
+        const PhraseDocument& document = found->second;
         if (!document.problems.empty() && document.phrases.empty())
             continue; // one line about the broken file says it all
         for (const auto& [key, user] : usage.keys)
@@ -162,4 +187,4 @@ void CheckPhrases(const Engine::Content& content, const std::filesystem::path& d
     CompareLanguages(languages, usage, report);
 }
 
-} // namespace Zelk::Lab
+} // namespace Zelk

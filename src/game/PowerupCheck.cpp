@@ -1,4 +1,4 @@
-#include "lab/PowerupCheck.h"
+#include "game/PowerupCheck.h"
 
 #include "board/Chip.h"
 #include "core/ChipInfo.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-namespace Zelk::Lab {
+namespace Zelk {
 
 namespace {
 
@@ -49,7 +49,7 @@ bool Carries(const Engine::Prefab& prefab, std::string_view component) {
 } // namespace
 
 void CheckPowerupContent(const Engine::Content& content, const GameData& data, const MatchingConfig& matching,
-                         const std::filesystem::path& dataDir, CheckReport& report) {
+                         const std::filesystem::path& dataDir, ContentReport& report) {
     const std::string config = (dataDir / "config").generic_string();
     for (std::size_t i = 0; i < data.chipInfos.size(); ++i) {
         const ChipInfo& info = data.chipInfos[i];
@@ -96,4 +96,4 @@ void CheckPowerupContent(const Engine::Content& content, const GameData& data, c
     }
 }
 
-} // namespace Zelk::Lab
+} // namespace Zelk
