@@ -164,7 +164,9 @@ std::string DescribeJson(const json& value) {
         return "string " + s;
     }
     case json::value_t::array:
-        return value.empty() ? "an empty list" : fmt::format("a list of {}", value.size());
+        return value.empty()       ? "an empty list"
+               : value.size() == 1 ? "a list of 1 entry"
+                                   : fmt::format("a list of {} entries", value.size());
     case json::value_t::object:
         return "an object";
     default:

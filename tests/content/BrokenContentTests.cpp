@@ -1,6 +1,6 @@
 // Broken content, as an author or a damaged download leaves it: `zelk-lab check` names each problem in one
-// exact line and exits 1, and the game refuses to start on it with a clear message and without opening
-// the player's store. Every case breaks one file of a copy of the shipped data folder.
+// exact line and exits 1, and the game refuses to start on it with the same lines and without opening the
+// player's store. Every case breaks one file of a copy of the shipped data folder.
 #include "engine/SqliteStore.h"
 #include "support/TempFolder.h"
 
@@ -270,7 +270,83 @@ std::vector<Case> Cases() {
          {"data/scenes/game.json: object #0: unknown prefab 'GameCamra'"},
          true},
     };
+    // Every table the game reads comes in through the one content reader: a link out of the folder, a file
+    // past the size cap or a folder in a file's place is refused, and named, whichever table it is.
+    const auto linkOut = [](fs::path name) {
+        return [name](const fs::path& data, const fs::path& out) {
+            fs::copy_file(data / name, out / name.filename());
+            fs::remove(data / name);
+            fs::create_symlink(out / name.filename(), data / name);
+        };
+    };
+    const auto huge = [](fs::path name) {
+        return [name](const fs::path& data, const fs::path&) { fs::resize_file(data / name, 50u << 20); };
+    };
+    const std::string out = ": refused: the name leads outside the data folder";
+    const std::string big = ": expected a file of at most 1048576 bytes, found 52428800";
+    const std::string map = "; the game needs its level map";
+    const std::string store = "; the store's catalogue and products live there";
+    const std::string ads = "; the advertising settings live there";
+    const std::string german = "; the phrases of German live there";
+    const std::string pause = " (listed in DATA/ui/index.json)";
+    const std::vector<Case> tables{
+        {"map: a link out of the data folder", linkOut("map.json"), {"DATA/map.json" + out + map}},
+        {"store: a link out of the data folder",
+         linkOut("config/store.json"),
+         {"DATA/config/store.json" + out + store}},
+        {"ads: a link out of the data folder",
+         linkOut("config/ads.json"),
+         {"DATA/config/ads.json" + out + ads}},
+        {"page: a link out of the data folder",
+         linkOut("ui/Pause.json"),
+         {"DATA/ui/Pause.json: file" + out + pause},
+         true},
+        {"phrases: a link out of the data folder",
+         linkOut("languages/German.xml"),
+         {"DATA/languages/German.xml" + out + german}},
+        // The score bubble's template would be gone while everything else loads.
+        {"prefab: a link out of the data folder",
+         linkOut("prefabs/effects.json"),
+         {"data/prefabs/effects.json" + out},
+         true},
+        {"map: a 50 MB file", huge("map.json"), {"DATA/map.json" + big + map}},
+        {"store: a 50 MB file", huge("config/store.json"), {"DATA/config/store.json" + big + store}},
+        {"ads: a 50 MB file", huge("config/ads.json"), {"DATA/config/ads.json" + big + ads}},
+        {"page: a 50 MB file", huge("ui/Pause.json"), {"DATA/ui/Pause.json: file" + big + pause}, true},
+        {"phrases: a 50 MB file", huge("languages/German.xml"), {"DATA/languages/German.xml" + big + german}},
+        {"map: broken",
+         File("map.json", "{\"pieces\": 2}"),
+         {"DATA/map.json: pieces: expected a list, found 2"}},
+        {"store: broken",
+         File("config/store.json", "[1, 2]"),
+         {"DATA/config/store.json: (file): expected an object, found a list"}},
+        {"ads: broken",
+         File("config/ads.json", "{"),
+         {"DATA/config/ads.json: JSON: not valid JSON: parse error at line 1, column 2: syntax error while "
+          "parsing "
+          "object key - unexpected end of input; expected string literal"}},
+        {"page: a folder in its place",
+         [](const fs::path& data, const fs::path&) {
+             fs::remove(data / "ui" / "Pause.json");
+             fs::create_directory(data / "ui" / "Pause.json");
+         },
+         {"DATA/ui/Pause.json: file: cannot be read: it is a folder, not a file" + pause},
+         true},
+        {"ads: a policy address with a space",
+         Edit("config/ads.json", "example.org/privacy", "example.org/privacy policy"),
+         {"DATA/config/ads.json: policyUrl: expected an http:// or https:// address without spaces or "
+          "control "
+          "characters, found \"https://zelk.example.org/privacy policy\""}},
+    };
+    cases.insert(cases.end(), tables.begin(), tables.end());
 #ifdef ZELK_GAME_PROGRAM
+    // A clip of the sound table is made from the desktop game's recipes (or a WAV), so only a build with the
+    // desktop game checks it.
+    cases.push_back(
+        {"sounds: an unknown clip",
+         Edit("config/audio.json", "\"Buy\": [\"Buy\"]", "\"Buy\": [\"Buyy\"]"),
+         {"DATA/config/audio.json: sound Buy: clip 0: \"Buyy\" is neither a recipe of DATA/audio.json "
+          "nor a WAV of DATA/audio; the game would play nothing"}});
     // What only the desktop game reads, so only a build with the desktop game checks it.
     cases.push_back(
         {"art: not an object",
@@ -315,13 +391,18 @@ TEST_P(BrokenContent, IsNamedByTheCheckAndRefusedAtStart) {
         s.Save();
     }
     const std::string before = Read(store);
-    const Outcome game = Start("SDL_VIDEODRIVER=dummy " + std::string(ZELK_GAME_PROGRAM) + " --data '" +
-                                   data.string() + "' --store '" + store.string() + "'",
-                               scratch.path(), data);
+    const Outcome game =
+        Start(std::string(ZELK_GAME_PROGRAM) + " --data '" + data.string() + "' --store '" + store.string() +
+                  "' --screenshot '" + (scratch.path() / "shot.png").string() + "' --frames 10",
+              scratch.path(), data);
     EXPECT_EQ(game.exit, 1);
     EXPECT_NE(game.err.find("zelk: the game's content in DATA cannot be loaded:"), std::string::npos)
         << game.err;
+    // The very lines of the check: one reading of the content, one policy.
+    for (const std::string& line : c.errors)
+        EXPECT_NE(game.err.find("\n" + line + "\n"), std::string::npos) << line << "\nin:\n" << game.err;
     EXPECT_EQ(Read(store), before) << "the store was touched";
+    EXPECT_FALSE(fs::exists(scratch.path() / "shot.png"));
 #endif
 }
 
