@@ -1,6 +1,7 @@
 #include "engine/PrefabLibrary.h"
 
 #include "engine/JsonValues.h"
+#include "engine/TextFill.h"
 
 #include <fmt/format.h>
 
@@ -10,11 +11,6 @@ using nlohmann::json;
 
 namespace {
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
-
 void FillVariant(json& value, std::string_view colour, int id) {
     if (value.is_string()) {
         std::string s = value.get<std::string>();
@@ -22,9 +18,7 @@ void FillVariant(json& value, std::string_view colour, int id) {
             value = id;
             return;
         }
-        ReplaceAll(s, "{colour}", colour);
-        ReplaceAll(s, "{id}", std::to_string(id));
-        value = std::move(s);
+        value = FillPlaceholders(s, {{"{colour}", std::string(colour)}, {"{id}", std::to_string(id)}});
     } else if (value.is_array() || value.is_object()) {
         for (json& item : value)
             FillVariant(item, colour, id);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
+#include <unordered_set>
 
 namespace Zelk {
 
@@ -71,10 +72,6 @@ std::vector<std::pair<std::string, std::int32_t>> Goods(JsonChecker& check, cons
     return goods;
 }
 
-template <class T, class Id> bool Repeats(const std::vector<T>& list, const std::string& id, Id idOf) {
-    return std::count_if(list.begin(), list.end(), [&](const T& e) { return idOf(e) == id; }) > 1;
-}
-
 } // namespace
 
 bool IsItemIdentifier(std::string_view id) {
@@ -93,6 +90,9 @@ StoreConfigResult StoreConfig::Parse(std::string_view text, const std::string& f
     if (root && check.IsObject(*root, "(file)")) {
         check.OnlyFields(*root, "", {"comment", "items", "iaps", "testStore"});
         StoreConfig c;
+        // The identifiers seen so far: a repeat is found in one look, however long the lists grow.
+        std::unordered_set<std::string> itemIds;
+        std::unordered_set<std::string> iapIds;
         EachEntry(check, *root, "items", [&](const json& e, const std::string& at) {
             check.OnlyFields(e, at, {"id", "name"});
             ItemInfo item{Required(check, e, at, "name"), Required(check, e, at, "id")};
@@ -100,20 +100,18 @@ StoreConfigResult StoreConfig::Parse(std::string_view text, const std::string& f
                 check.Error(
                     JsonChecker::Join(at, "id"),
                     fmt::format("\"{}\" holds ';' or ':', which the stored inventory cannot", item.id));
-            c.items.push_back(std::move(item));
-            if (!c.items.back().id.empty() &&
-                Repeats(c.items, c.items.back().id, [](const ItemInfo& i) { return i.id; }))
+            if (!item.id.empty() && !itemIds.insert(item.id).second)
                 check.Error(JsonChecker::Join(at, "id"),
-                            fmt::format("the item \"{}\" is listed before", c.items.back().id));
+                            fmt::format("the item \"{}\" is listed before", item.id));
+            c.items.push_back(std::move(item));
         });
         EachEntry(check, *root, "iaps", [&](const json& e, const std::string& at) {
             check.OnlyFields(e, at, {"id", "sku", "goods"});
-            c.iaps.push_back(
-                {Required(check, e, at, "id"), Required(check, e, at, "sku"), Goods(check, e, at)});
-            if (!c.iaps.back().id.empty() &&
-                Repeats(c.iaps, c.iaps.back().id, [](const IAP& i) { return i.id; }))
+            IAP iap{Required(check, e, at, "id"), Required(check, e, at, "sku"), Goods(check, e, at)};
+            if (!iap.id.empty() && !iapIds.insert(iap.id).second)
                 check.Error(JsonChecker::Join(at, "id"),
-                            fmt::format("the product \"{}\" is listed before", c.iaps.back().id));
+                            fmt::format("the product \"{}\" is listed before", iap.id));
+            c.iaps.push_back(std::move(iap));
         });
         if (root->contains("testStore")) {
             const json& test = (*root)["testStore"];
@@ -130,8 +128,7 @@ StoreConfigResult StoreConfig::Parse(std::string_view text, const std::string& f
                     if (e.contains("available"))
                         p.available =
                             check.Bool(e["available"], JsonChecker::Join(at, "available")).value_or(true);
-                    if (!p.id.empty() && std::none_of(c.iaps.begin(), c.iaps.end(),
-                                                      [&](const IAP& i) { return i.id == p.id; }))
+                    if (!p.id.empty() && !iapIds.contains(p.id))
                         check.Error(JsonChecker::Join(at, "id"),
                                     fmt::format("\"{}\" is not a product of iaps", p.id));
                     c.testStore.push_back(std::move(p));

@@ -11,6 +11,7 @@
 #include "core/Utils.h"
 #include "engine/DateTime.h"
 #include "engine/Text.h"
+#include "engine/TextFill.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "progression/ProfileAssistant.h"
@@ -143,11 +144,7 @@ const DinaLabel::WordTable& DinaLabel::words() {
 }
 
 void DinaLabel::ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
-    if (placeholder.empty())
-        return;
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
+    text = Engine::ReplaceAll(text, placeholder, value);
 }
 
 std::string DinaLabel::CurrentTimeFormat(float seconds) {
@@ -194,14 +191,15 @@ std::string DinaLabel::GetText() const {
 }
 
 std::string DinaLabel::Compose() const {
-    std::string result = GetText();
     const WordTable& table = words();
+    std::vector<Engine::TextFill> fills;
     for (const Mask& mask : masks) {
         const auto word = table.find(mask.value);
         if (word != table.end())
-            ReplaceAll(result, "{" + mask.key + "}", word->second());
+            fills.push_back({"{" + mask.key + "}", word->second()});
     }
-    return result;
+    // All masks in one pass over the text: a long phrase full of placeholders costs its length once.
+    return Engine::FillPlaceholders(GetText(), fills);
 }
 
 void DinaLabel::UpdateLabel() {
