@@ -2,8 +2,8 @@
 
 namespace Zelk {
 
-// The consent and advertising component classes and their reset hook. Once per process, before content
-// is loaded.
+// The consent and advertising component classes (the folder's reset is its row of the game's module
+// table). Once per process, before content is loaded.
 void RegisterAdsComponents();
 
 } // namespace Zelk

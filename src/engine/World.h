@@ -123,8 +123,9 @@ public:
     AudioLog& audioLog() { return audioLog_; }
     AudioBackend* audioBackend() const { return audioBackend_; }
     void SetAudioBackend(AudioBackend* backend) { audioBackend_ = backend; }
-    // The content objects (templates, clips, scenes) this world instantiates from: loaded once per process
-    // and shared by every world (Content::Load), so not owned. Null until the game or a test sets it.
+    // The content objects (templates, clips, scenes) this world instantiates from, with the game's tables
+    // (Content::Table): loaded once per process and shared by every world, so not owned. Null until the
+    // game or a test sets it.
     const Content* content() const { return content_; }
     void SetContent(const Content* content) { content_ = content; }
     // Scene changes, carried out at the end of a frame.

@@ -2,7 +2,7 @@
 
 namespace Zelk {
 
-// The level map's component classes and their reset hook. Once per process, before content is loaded.
+// The level map's component classes. Once per process, before content is loaded.
 void RegisterMapComponents();
 
 } // namespace Zelk
