@@ -251,3 +251,76 @@ TEST(Picture, TheAtlasForgetsLargePicturesNoLongerDrawnAndPaintsThemAgainTheSame
     EXPECT_EQ(atlas.textureBytes(), held + 1024u * 576 * 4);
     EXPECT_EQ(atlas.texturesMade(), 3);
 }
+
+// A large picture is cut into pieces for the software renderer; turned, every piece must still show its
+// own part turned with it. Each angle is compared pixel by pixel with the upright drawing, which is one
+// uncut copy, turned by the same angle.
+TEST(Picture, ATurnedPictureDrawsWholeAtEveryAngle) {
+    constexpr int kSide = 400;
+    struct Case {
+        const char* sprite;
+        float width;
+        float height;
+    };
+    std::vector<float> angles{90, 180, 270, 89.999f, 45};
+    for (float a = 0; a < 360; a += 7.5f)
+        angles.push_back(a);
+    for (const Case& c : {Case{"FieldBackgroundForest", 360, 200}, Case{"Wheel", 360, 360}}) {
+        OffscreenRenderer picture(kSide, kSide, ShippedArt(), nullptr);
+        ASSERT_TRUE(picture.ok()) << picture.error();
+        auto draw = [&](float angle) {
+            Engine::DrawList list;
+            list.screenWidth = list.screenHeight = kSide;
+            list.cameras.emplace_back().backgroundColor = {0, 0, 0, 1};
+            Engine::DrawItem& item = list.items.emplace_back();
+            item.kind = Engine::DrawItem::Kind::Image;
+            item.screenSpace = true;
+            item.sprite = c.sprite;
+            const float hw = c.width / 2;
+            const float hh = c.height / 2;
+            const std::array<Engine::Vector2, 4> corners{Engine::Vector2{-hw, -hh}, Engine::Vector2{-hw, hh},
+                                                         Engine::Vector2{hw, hh}, Engine::Vector2{hw, -hh}};
+            const float r = angle * Engine::Deg2Rad;
+            for (std::size_t i = 0; i < 4; ++i)
+                item.quad[i] = {kSide / 2.0f + corners[i].x * std::cos(r) - corners[i].y * std::sin(r),
+                                kSide / 2.0f + corners[i].x * std::sin(r) + corners[i].y * std::cos(r)};
+            picture.Draw(list);
+        };
+        draw(0);
+        std::vector<Color> upright(kSide * kSide);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                upright[static_cast<std::size_t>(y * kSide + x)] = picture.Pixel(x, y);
+        for (float angle : angles) {
+            draw(angle);
+            // Each pixel's centre turned back onto the upright picture; pixels within 3 of its edge are
+            // left out, where the two drawings' edges are smoothed differently.
+            const float r = -angle * Engine::Deg2Rad;
+            double difference = 0;
+            int compared = 0;
+            int wrong = 0;
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f - kSide / 2.0f;
+                    const float py = kSide / 2.0f - (static_cast<float>(y) + 0.5f);
+                    const float ux = px * std::cos(r) - py * std::sin(r);
+                    const float uy = px * std::sin(r) + py * std::cos(r);
+                    if (std::abs(ux) > c.width / 2 - 3 || std::abs(uy) > c.height / 2 - 3)
+                        continue;
+                    const int sx = static_cast<int>(std::floor(ux + kSide / 2.0f));
+                    const int sy = static_cast<int>(std::floor(kSide / 2.0f - uy));
+                    const Color& want = upright[static_cast<std::size_t>(sy * kSide + sx)];
+                    const Color got = picture.Pixel(x, y);
+                    const float d =
+                        (std::abs(want.r - got.r) + std::abs(want.g - got.g) + std::abs(want.b - got.b)) / 3;
+                    difference += d;
+                    wrong += d > 0.25f ? 1 : 0;
+                    ++compared;
+                }
+            ASSERT_GT(compared, 10000);
+            EXPECT_LT(difference / compared, 0.03) << c.sprite << " turned " << angle << "°";
+            EXPECT_LT(static_cast<double>(wrong) / compared, 0.03)
+                << c.sprite << " turned " << angle << "°: " << wrong << " of " << compared << " pixels wrong";
+        }
+    }
+}

@@ -171,8 +171,15 @@ bool SceneRenderer::CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::
     const Vector2 b = At(q, s0, t1); // upper left
     const Vector2 c = At(q, s1, t1); // upper right
     const Vector2 d = At(q, s1, t0); // lower right
-    if (std::abs(a.x - b.x) > kExact || std::abs(c.x - d.x) > kExact || std::abs(b.y - c.y) > kExact ||
-        std::abs(a.y - d.y) > kExact)
+    const bool upright = std::abs(a.x - b.x) <= kExact && std::abs(c.x - d.x) <= kExact &&
+                         std::abs(b.y - c.y) <= kExact && std::abs(a.y - d.y) <= kExact;
+    // A quarter turn: the picture's sides run up and down the screen. These must be copied here too:
+    // SDL's software renderer draws two triangles that make a rectangle on screen as one copy of the
+    // picture, and for a quarter turn it copies the picture unturned, so each piece of a large picture
+    // would show its part upright, a mosaic.
+    const bool quarter = std::abs(a.y - b.y) <= kExact && std::abs(c.y - d.y) <= kExact &&
+                         std::abs(b.x - c.x) <= kExact && std::abs(a.x - d.x) <= kExact;
+    if (!upright && !quarter)
         return false;
     const Color& colour = colours[0];
     for (const Color& other : colours)
@@ -182,10 +189,10 @@ bool SceneRenderer::CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::
     const SDL_Color k = ToSdl(colour);
     // On whole pixels: pieces that meet (the nine of a sliced picture) then share their edge, where
     // rounding each one's own position and size apart would leave a gap or an overlap a pixel wide.
-    const float left = std::round(std::min(a.x, d.x));
-    const float right = std::round(std::max(a.x, d.x));
-    const float top = std::round(std::min(b.y, a.y));
-    const float bottom = std::round(std::max(b.y, a.y));
+    const float left = std::round(std::min({a.x, b.x, c.x, d.x}));
+    const float right = std::round(std::max({a.x, b.x, c.x, d.x}));
+    const float top = std::round(std::min({a.y, b.y, c.y, d.y}));
+    const float bottom = std::round(std::max({a.y, b.y, c.y, d.y}));
     if (right <= left || bottom <= top)
         return true; // less than half a pixel: nothing to see
     const SDL_FRect dst{left, top, right - left, bottom - top};
@@ -195,8 +202,21 @@ bool SceneRenderer::CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::
         return true;
     }
     // Mirrored on screen or in the picture: a flip, both ways cancelling out.
-    const bool flipX = (d.x < a.x) != (u1 < u0);
-    const bool flipY = (b.y > a.y) != (v1 < v0);
+    bool flipX = (d.x < a.x) != (u1 < u0);
+    bool flipY = (b.y > a.y) != (v1 < v0);
+    double angle = 0;
+    SDL_FRect box = dst;
+    if (!upright) {
+        // Turned a quarter clockwise on screen (the picture's right pointing down) or anticlockwise;
+        // the copy is the unturned rectangle about the same centre, turned about that centre. Turned
+        // clockwise the picture's top points right, anticlockwise left; pointing the other way is a flip.
+        angle = d.y > a.y ? 90 : 270;
+        const bool topRight = b.x > a.x;
+        flipX = u1 < u0;
+        flipY = (topRight != (angle == 90)) != (v1 < v0);
+        box = {(left + right) / 2 - (bottom - top) / 2, (top + bottom) / 2 - (right - left) / 2, bottom - top,
+               right - left};
+    }
     const float uLo = std::min(u0, u1);
     const float vHi = std::max(v0, v1);
     const SDL_Rect src{
@@ -207,10 +227,11 @@ bool SceneRenderer::CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::
     SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(texture, k.a);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0)
+    if (flip == 0 && angle == 0)
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
     else
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, texture, &src, &box, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;

@@ -60,7 +60,7 @@ private:
     Quad PlaceGraphic(const Engine::DrawList& list, const Engine::DrawItem& item, float& pixelsPerUnit) const;
     Engine::Vector2 ToPixels(const Engine::CameraView& view, Engine::Vector3 world) const;
     // Draws the part (s, t) of the quad with the part (u, v) of the picture as one copy when the quad is
-    // upright and in one colour; false when it is not.
+    // upright or a quarter turn from it and in one colour; false when it is not.
     bool CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::array<Engine::Color, 4>& colours,
                      float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1, int texW,
                      int texH);
