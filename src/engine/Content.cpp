@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <mutex>
+#include <system_error>
 
 namespace Engine {
 
@@ -16,10 +17,13 @@ std::string Shown(const Resources& resources, std::string_view name) {
     return (resources.folder().filename() / std::string(name)).generic_string();
 }
 // Every file comes in through Resources::ReadContent (no name or link leading outside, a size cap). The
-// sprite list and the clips may be left out of a folder; a file that is there must be readable.
+// sprite list and the clips may be left out of a folder; a file that is there must be readable, so a link
+// out of the folder or a folder in the file's place is named, not taken for a file left out.
 std::optional<std::string> Read(const Resources& resources, std::string_view name, ContentProblems& problems,
                                 bool mayBeMissing) {
-    if (mayBeMissing && !resources.Exists(name))
+    std::error_code ec;
+    if (mayBeMissing &&
+        !std::filesystem::exists(std::filesystem::symlink_status(resources.folder() / std::string(name), ec)))
         return std::nullopt;
     std::string why;
     std::optional<std::string> text = resources.ReadContent(name, why);

@@ -309,6 +309,11 @@ std::vector<Case> Cases() {
          linkOut("prefabs/effects.json"),
          {"data/prefabs/effects.json" + out},
          true},
+        // The sprite list may be left out of a folder, but one that is there and leads outside is named.
+        {"sprites: a link out of the data folder",
+         linkOut("sprites.json"),
+         {"data/sprites.json" + out},
+         true},
         {"map: a 50 MB file", huge("map.json"), {"DATA/map.json" + big + map}},
         {"store: a 50 MB file", huge("config/store.json"), {"DATA/config/store.json" + big + store}},
         {"ads: a 50 MB file", huge("config/ads.json"), {"DATA/config/ads.json" + big + ads}},
