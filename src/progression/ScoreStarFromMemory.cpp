@@ -14,12 +14,12 @@ int ScoreStarFromMemory::HowManyStars(int level) {
     const ProfileAssistant* profiles = ProfileAssistant::main;
     const int best = profiles && profiles->local_profile ? profiles->local_profile->GetScore(level) : 0;
     const LevelProfile& profile = *found->second;
-    // Reaching a threshold earns its star, as it did in the level and on the win page: the map must not
-    // show fewer stars than the player was given for the same score. A level never scored has none.
+    // A star needs a score above its threshold, here as in the level and on the win page, so the map
+    // shows the stars the player was given for the same score. A level never scored has none.
     if (best <= 0)
         return 0;
-    return (best >= profile.firstStarScore) + (best >= profile.secondStarScore) +
-           (best >= profile.thirdStarScore);
+    return (best > profile.firstStarScore) + (best > profile.secondStarScore) +
+           (best > profile.thirdStarScore);
 }
 
 void ScoreStarFromMemory::Awake() {

@@ -40,8 +40,12 @@ void ScoreBar::Update() {
     if (Engine::Slider* bar = slider.get())
         bar->SetValue(third > 0 ? current / third : 1.0f);
 
+    // A star needs a score above its threshold (as on the map and the win page); the bar hands it out as
+    // it passes the threshold. The bar stops at the third threshold, so the score itself says whether it
+    // is above.
     const auto reached = [&](StarType star) {
-        return current >= static_cast<float>(StarThreshold(*level, star));
+        const std::int32_t threshold = StarThreshold(*level, star);
+        return current >= static_cast<float>(threshold) && session->score > threshold;
     };
     if (session->stars <= 0 && reached(StarType::First)) {
         session->stars = 1;

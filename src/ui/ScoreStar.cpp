@@ -46,7 +46,8 @@ void ScoreStar::Update() {
     const LevelProfile* level = LevelProfile::main.get();
     if (!level)
         return;
-    filled = StarThreshold(*level, starType) <= Score(fromCurrentScore, *level);
+    // Above the threshold, as on the score bar and the map.
+    filled = StarThreshold(*level, starType) < Score(fromCurrentScore, *level);
     if (anim)
         anim->SetEnabled(filled);
     if (filled)

@@ -189,7 +189,7 @@ TEST(LevelButton, CurrentLevelSevenOpensOneToSevenPulsesSevenAndLocksEight) {
     EXPECT_EQ(buttons[1]->background->sprite, "LevelButtonJelly");
 }
 
-TEST(ScoreStarFromMemory, ReachingAThresholdEarnsItsStar) {
+TEST(ScoreStarFromMemory, AStarNeedsAScoreAboveItsThreshold) {
     MapWorld t(3);
     const LevelProfile& level = *Level::all().at(1);
     UserProfile& profile = *ProfileAssistant::main->local_profile;
@@ -198,10 +198,12 @@ TEST(ScoreStarFromMemory, ReachingAThresholdEarnsItsStar) {
         int stars;
     } cases[] = {
         {0, 0},
-        {level.firstStarScore - 1, 0},
-        {level.secondStarScore - 1, 1},
-        {level.secondStarScore, 2},
-        {level.thirdStarScore, 3},
+        {level.firstStarScore, 0},
+        {level.firstStarScore + 1, 1},
+        {level.secondStarScore, 1},
+        {level.secondStarScore + 1, 2},
+        {level.thirdStarScore, 2},
+        {level.thirdStarScore + 1, 3},
     };
     for (const auto& c : cases) {
         profile.score = {{1, c.score}};
@@ -210,7 +212,7 @@ TEST(ScoreStarFromMemory, ReachingAThresholdEarnsItsStar) {
     EXPECT_EQ(ScoreStarFromMemory::HowManyStars(999), 0) << "a level the registry does not know";
 
     // The button of level 1 picks the matching picture when the map's page is shown again.
-    profile.score = {{1, level.secondStarScore}};
+    profile.score = {{1, level.secondStarScore + 1}};
     UIAssistant::main->ShowPage("Store");
     ASSERT_TRUE(t.RunUntil([] { return CPanel::uiAnimation == 0; }));
     UIAssistant::main->ShowPage("LevelList");
@@ -384,7 +386,7 @@ TEST(LevelMap, AWonLevelComesBackToTheMapWithItsStarsAndTheNextLevelOpen) {
     ASSERT_TRUE(t.RunUntilBuilt());
     EXPECT_FALSE(t.map->isActiveAndEnabled()) << "the map is off while the level plays";
     SessionAssistant& s = *SessionAssistant::main;
-    s.score = LevelProfile::main->thirdStarScore;
+    s.score = LevelProfile::main->thirdStarScore + 1;
     s.movesCount = 0;
     ASSERT_TRUE(t.RunUntil([] { return UIAssistant::main->GetCurrentPage().starts_with("YouWin"); }, 6000));
     press("YouWin/Back");

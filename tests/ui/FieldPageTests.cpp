@@ -78,10 +78,14 @@ TEST_F(FieldPage, ItsScoreBarRaisesTheFirstThenTheSecondStarOnAJumpToTheSecondTh
     EXPECT_TRUE(StarShown("First"));
     EXPECT_FALSE(StarShown("Second"));
     w.RunSeconds(1.2);
-    EXPECT_EQ(session.stars, 2); // exactly the threshold earns the star
+    EXPECT_EQ(session.stars, 1) << "exactly the threshold does not earn the star";
+    EXPECT_FALSE(StarShown("Second"));
+    EXPECT_EQ(Shown("Score"), "2000");
+    session.score = 2010;
+    w.RunSeconds(0.2);
+    EXPECT_EQ(session.stars, 2) << "a score above it does";
     EXPECT_TRUE(StarShown("Second"));
     EXPECT_FALSE(StarShown("Third"));
-    EXPECT_EQ(Shown("Score"), "2000");
 }
 
 } // namespace

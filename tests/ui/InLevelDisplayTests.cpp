@@ -87,7 +87,9 @@ TEST_F(DisplayTest, ScoreBarEndsAtTheThresholdsAndJumpsToTheScoreWhenSwitchedOn)
         std::int32_t stars;
         float shown;
     };
-    for (const Case c : {Case{2000, 2, 2000.0f / 3000.0f}, Case{999, 0, 0.333f}, Case{4200, 3, 1.0f}}) {
+    // A star needs a score above its threshold; the bar stops at the third.
+    for (const Case c : {Case{2000, 1, 2000.0f / 3000.0f}, Case{2001, 2, 2001.0f / 3000.0f}, Case{999, 0, 0.333f},
+                         Case{3000, 2, 1.0f}, Case{4200, 3, 1.0f}}) {
         SCOPED_TRACE(c.score);
         session.stars = 0;
         session.score = c.score;
@@ -137,6 +139,15 @@ TEST_F(DisplayTest, ResultStarsFillFromThisScoreOrTheBestOne) {
         EXPECT_EQ(star->filled, c.filled) << static_cast<int>(c.star) << c.fromCurrentScore;
         EXPECT_EQ(o->GetComponent<Engine::Image>()->sprite, c.filled ? "StarFull" : "StarEmpty");
     }
+    // A score equal to the threshold is not above it.
+    session.score = 1000;
+    Engine::GameObject* o = Make<Engine::Image, ScoreStar>("Star");
+    o->SetActive(true);
+    w.RunSeconds(0.6);
+    EXPECT_FALSE(o->GetComponent<ScoreStar>()->filled);
+    session.score = 1001;
+    w.RunSeconds(0.6);
+    EXPECT_TRUE(o->GetComponent<ScoreStar>()->filled);
 }
 
 TEST_F(DisplayTest, ColourCountersShowWhatIsLeftAndHideAColourThatIsDone) {
