@@ -32,9 +32,18 @@ int main(int argc, char** argv) {
     std::filesystem::path screenshot;
     int frames = 120;
     bool verbose = false;
-    app.add_option("--level", level,
-                   "Level to start at once (default: the level list; a first start plays level 1 by itself)")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* levelOption =
+        app.add_option("--level", level,
+                       "Level to start at once, if it is open and a life is left (default: the level list; a "
+                       "first start plays level 1 by itself)")
+            ->check(CLI::PositiveNumber);
+    std::optional<int> anyLevel;
+    if constexpr (Engine::kDebugTools)
+        app.add_option("--any-level", anyLevel,
+                       "Development builds: play this level whatever its lock and the lives, on a profile in "
+                       "memory (the player's store is neither read nor written)")
+            ->check(CLI::PositiveNumber)
+            ->excludes(levelOption);
     app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
     app.add_option("--data", data,
                    "The game's data folder (default: PREFIX/share/zelk or PREFIX/share/games/zelk beside an "
@@ -78,7 +87,8 @@ int main(int argc, char** argv) {
 
 #ifdef ZELK_HAVE_SDL
     Zelk::Sdl::LaunchOptions options;
-    options.level = level.value_or(0);
+    options.level = anyLevel.value_or(level.value_or(0));
+    options.anyLevel = anyLevel.has_value();
     options.seed = seed;
     options.dataDir = data;
     options.width = width;
@@ -91,13 +101,17 @@ int main(int argc, char** argv) {
         options.screenshot = screenshot;
         return Zelk::Sdl::DesktopGame::Screenshot(options);
     }
-    options.storePath = store.empty() ? Zelk::Sdl::DesktopGame::DefaultStorePath() : store;
+    // The developer's any level leaves the player's progress alone: a profile in memory only.
+    options.storePath = options.anyLevel ? std::filesystem::path{}
+                        : store.empty()  ? Zelk::Sdl::DesktopGame::DefaultStorePath()
+                                         : store;
     // Started from the desktop's menu, standard error is read by no one: the log file keeps it.
     const std::unique_ptr<Zelk::Sdl::LogFile> logFile =
         Zelk::Sdl::LogFile::Open(Zelk::Sdl::LogFile::DefaultPath());
     return Zelk::Sdl::DesktopGame::Run(options);
 #else
     (void)level;
+    (void)anyLevel;
     (void)seed;
     (void)frames;
     fmt::print(stderr,

@@ -30,10 +30,20 @@ namespace {
 // The first frame creates the scene; the frame after, its services have woken. The program has picked the
 // level (`level`, or the given profile), so a first start hands out its items and lives but leaves the
 // level alone; once the profile is ready, the level is selected and its board built.
-Engine::Routine StartLevelWhenReady(int level, std::shared_ptr<const LevelProfile> given) {
+Engine::Routine StartLevelWhenReady(int level, std::shared_ptr<const LevelProfile> given,
+                                    GameStart::Chooser chooser) {
     co_await Engine::NextFrame();
     while (Engine::World::Current().sceneManager().loadPending() || CPanel::uiAnimation > 0)
         co_await Engine::NextFrame();
+    const bool player = chooser == GameStart::Chooser::Player;
+    // The player's choice keeps to the lock, as a tap on the map does: a locked level is not started.
+    if (const ProfileAssistant* profiles = ProfileAssistant::main;
+        player && profiles && profiles->local_profile && level > profiles->local_profile->current_level) {
+        spdlog::warn("level {} is locked (the highest open level is {}); the game opens as it would without "
+                     "--level",
+                     level, profiles->local_profile->current_level);
+        co_return;
+    }
     if (ProfileAssistant::main)
         ProfileAssistant::main->firstStartMenuSkiping = false;
     while (ProfileAssistant::main && ProfileAssistant::main->Starting())
@@ -42,6 +52,12 @@ Engine::Routine StartLevelWhenReady(int level, std::shared_ptr<const LevelProfil
         LevelProfile::main = given;
     else
         Level::LoadLevel(level);
+    // And to the lives: with none left the map's choice shows "NotEnoughLifes", and the level waits.
+    if (const ProfileAssistant* profiles = ProfileAssistant::main;
+        player && profiles && profiles->local_profile && profiles->local_profile->GetItemCount("life") <= 0) {
+        spdlog::warn("no life left to play level {}; the game says so", level);
+        co_return;
+    }
     // As a player would, who taps play once the level's pop-up has come to rest.
     while (CPanel::uiAnimation > 0)
         co_await Engine::NextFrame();
@@ -112,18 +128,18 @@ void GameStart::Open(Engine::World& world, const Engine::Content& content) {
     world.sceneManager().LoadScene("consent");
 }
 
-void GameStart::Begin(Engine::World& world, const Engine::Content& content, int level) {
+void GameStart::Begin(Engine::World& world, const Engine::Content& content, int level, Chooser chooser) {
     world.SetContent(&content);
     world.sceneManager().LoadScene("game");
     if (level > 0)
-        world.StartCoroutine(StartLevelWhenReady(level, nullptr));
+        world.StartCoroutine(StartLevelWhenReady(level, nullptr, chooser));
 }
 
 void GameStart::Begin(Engine::World& world, const Engine::Content& content, LevelProfile level) {
     world.SetContent(&content);
     world.sceneManager().LoadScene("game");
     std::shared_ptr<const LevelProfile> given = std::make_shared<const LevelProfile>(std::move(level));
-    world.StartCoroutine(StartLevelWhenReady(0, given));
+    world.StartCoroutine(StartLevelWhenReady(0, given, Chooser::Tool));
 }
 
 } // namespace Zelk

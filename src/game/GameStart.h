@@ -33,12 +33,19 @@ public:
     // cannot be played without (catalogue, session, board). One line per problem; empty when it is fine.
     static std::vector<std::string> CheckGameScene(const Engine::Content& content);
 
+    // Who picked the level a start begins with. A player (`zelk --level N`) gets it only as the map
+    // would give it: open, and with a life to play it; a locked level leaves the game on its level list
+    // (a first start goes on as it would), and with no life left the game says so ("NotEnoughLifes").
+    // A tool (zelk-lab, the development option `zelk --any-level`, pictures) plays any level.
+    enum class Chooser { Player, Tool };
+
     // Hands the world its content and loads the game scene, which happens at the end of the next frame.
     // Once the scene's services exist and the profile is read (and a first start has handed out its
     // items), level `level` is selected and its board built, as the level map's play button would; a
     // level that does not exist leaves the scene alone. A level of 0 leaves it to the game: a first start
     // plays level 1, any other start shows the level list.
-    static void Begin(Engine::World& world, const Engine::Content& content, int level);
+    static void Begin(Engine::World& world, const Engine::Content& content, int level,
+                      Chooser chooser = Chooser::Tool);
     // The same with a level of the caller's (a level file), made current as it is.
     static void Begin(Engine::World& world, const Engine::Content& content, LevelProfile level);
     // The game's own start: the consent scene, which asks its question once and then loads the game scene.

@@ -262,7 +262,10 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
     if (!options.storePath.empty())
         world.SetStore(std::make_unique<Engine::SqliteStore>(options.storePath));
     world.input().Push(Engine::InputEvent::Resize(options.width, options.height));
-    GameStart::Begin(world, *assets->content, options.level);
+    // A picture of a level is a tool's; over the player's own store, the level is theirs to open.
+    GameStart::Begin(world, *assets->content, options.level,
+                     options.anyLevel || options.storePath.empty() ? GameStart::Chooser::Tool
+                                                                   : GameStart::Chooser::Player);
     for (int i = 0; i < options.frames; ++i)
         world.Step();
 
@@ -410,7 +413,8 @@ int DesktopGame::Run(const LaunchOptions& options) {
         if (options.level == 0)
             GameStart::Open(world, *assets->content);
         else
-            GameStart::Begin(world, *assets->content, options.level);
+            GameStart::Begin(world, *assets->content, options.level,
+                             options.anyLevel ? GameStart::Chooser::Tool : GameStart::Chooser::Player);
         started.Phase("world made");
 
         Engine::DrawList list;

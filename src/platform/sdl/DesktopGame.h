@@ -18,6 +18,9 @@ struct LaunchOptions {
     bool fullscreen = false;
     std::filesystem::path screenshot; // set: draw a picture without a window instead of playing
     int frames = 120;                 // frames stepped before the picture is taken
+    // A developer's start (zelk --any-level): `level` whatever its lock and the lives. The player's
+    // progress is not touched: the caller leaves storePath empty.
+    bool anyLevel = false;
 };
 
 // The desktop game: the world of the game in an SDL window, with the window's input, the sound device
