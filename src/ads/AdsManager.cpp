@@ -1,8 +1,10 @@
 #include "ads/AdsManager.h"
 
 #include "ads/AdsConfig.h"
+#include "ads/GDPRConsent.h"
 #include "ads/LocalAdClient.h"
 #include "engine/Content.h"
+#include "engine/KeyValueStore.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 
@@ -47,6 +49,14 @@ void AdsManager::OnDestroy() {
         instance = nullptr;
 }
 
+bool AdsManager::NonPersonalised(const Engine::KeyValueStore& store) {
+    // Only a stored yes lets advertisements be suited to the player. Anything else is a no: no answer yet
+    // (the store erased by "Clear Data", or a first start before the question), a no, or a value the
+    // consent screen never stores.
+    return !(store.GetInt(GDPRConsent::kAnswered, 0) == GDPRConsent::kAnsweredValue &&
+             store.GetInt(GDPRConsent::kConsent, 1) == 0);
+}
+
 AdRequest AdsManager::CreateAdRequest() const {
     AdRequest request;
     request.testDevices = {kSimulator, testDevice};
@@ -57,7 +67,7 @@ AdRequest AdsManager::CreateAdRequest() const {
     request.birthDay = 1;
     request.tagForChildDirectedTreatment = false;
     request.extras["color_bg"] = "9B30FF";
-    request.extras["npa"] = std::to_string(world().store().GetInt("GDPRConsent", 0));
+    request.extras["npa"] = NonPersonalised(world().store()) ? "1" : "0";
     return request;
 }
 

@@ -5,6 +5,10 @@
 #include "engine/Component.h"
 
 #include <memory>
+
+namespace Engine {
+class KeyValueStore;
+}
 #include <string>
 
 namespace Zelk {
@@ -29,7 +33,9 @@ public:
     static constexpr const char* kSimulator = "SIMULATOR";
     static constexpr const char* kNotReady = "Interstitial is not ready yet";
 
+    // Every request carries npa = 1 (non-personalised) unless the player's stored answer is a yes.
     AdRequest CreateAdRequest() const;
+    static bool NonPersonalised(const Engine::KeyValueStore& store);
     void RequestBanner();
     void RequestInterstitial();
     // Shows the interstitial if it has loaded; either way starts loading a fresh one.

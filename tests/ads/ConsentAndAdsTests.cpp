@@ -9,6 +9,7 @@
 #include "engine/Content.h"
 #include "engine/SceneManager.h"
 #include "game/ContentSet.h"
+#include "progression/ProfileAssistant.h"
 #include "support/CapturedLog.h"
 #include "support/GameWorld.h"
 
@@ -102,6 +103,39 @@ TEST(AdsManager, RequestsCarryTheTestDevicesThePlayerAndTheConsent) {
     EXPECT_EQ(std::tie(r.birthYear, r.birthMonth, r.birthDay), std::make_tuple(1985, 1, 1));
     EXPECT_FALSE(r.tagForChildDirectedTreatment);
     EXPECT_EQ(r.extras, (std::map<std::string, std::string>{{"color_bg", "9B30FF"}, {"npa", "1"}}));
+}
+
+// Consent fails closed: only a stored yes makes requests personalised; no answer (a store erased by
+// "Clear Data"), a no, or a value the screen never stores go out with npa = 1.
+TEST(AdsManager, OnlyAStoredYesMakesRequestsPersonalised) {
+    StartWorld t({{"GDPR", 3}, {"GDPRConsent", 0}});
+    ASSERT_NE(AdsManager::instance, nullptr);
+    const AdsManager& ads = *AdsManager::instance;
+    Engine::KeyValueStore& store = t.world.store();
+    EXPECT_EQ(ads.CreateAdRequest().extras.at("npa"), "0");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> stored;
+    };
+    for (const Case& c : {Case{"no answer at all", {}}, Case{"answered, the answer lost", {{"GDPR", 3}}},
+                          Case{"an answer not asked", {{"GDPRConsent", 0}}},
+                          Case{"a value the screen never stores", {{"GDPR", 3}, {"GDPRConsent", 7}}},
+                          Case{"no", {{"GDPR", 3}, {"GDPRConsent", 1}}}}) {
+        SCOPED_TRACE(c.name);
+        store.DeleteAll();
+        for (const auto& [key, value] : c.stored)
+            store.SetInt(key, value);
+        EXPECT_EQ(ads.CreateAdRequest().extras.at("npa"), "1");
+    }
+    // "Clear Data" while the game runs: every request after it is non-personalised.
+    store.SetInt("GDPR", 3);
+    store.SetInt("GDPRConsent", 0);
+    ASSERT_TRUE(ProfileAssistant::main);
+    ProfileAssistant::main->ClearData();
+    const std::size_t before = Client().requests.size();
+    AdsManager::instance->ShowInterstitial();
+    ASSERT_GT(Client().requests.size(), before);
+    EXPECT_EQ(Client().requests.back().request.extras.at("npa"), "1");
 }
 
 TEST(AdsManager, AnInterstitialShowsOnceLoadedAndIsAlwaysReplaced) {
