@@ -28,6 +28,14 @@ namespace {
 // never swaps into a cascade that is about to be found.
 constexpr double kSettleSeconds = 0.3;
 
+// On the menu the lab picks the level itself, by its buttons: a first start leaves the level to it. The
+// game scene comes after the consent question when that is asked, so this waits for its profile service.
+Engine::Routine LeaveTheFirstLevelToTheLab() {
+    while (!ProfileAssistant::main)
+        co_await Engine::NextFrame();
+    ProfileAssistant::main->firstStartMenuSkiping = false;
+}
+
 } // namespace
 
 BoardBreach::BoardBreach(std::string level_, std::uint64_t seed_, std::int64_t frame_,
@@ -48,16 +56,16 @@ LabWorld::LabWorld(const Engine::Content& content, const LabLevel& level, std::u
     world.SetStore(std::move(setup.store));
     world.SetSystemLanguage(setup.systemLanguage);
     const bool startMenu = setup.startMenu;
-    if (startMenu)
-        GameStart::Begin(world, content, 0);
-    else if (level.number > 0)
+    if (startMenu) {
+        // As the desktop game starts: the consent scene first, which asks once and then loads the game.
+        GameStart::Open(world, content);
+        world.StartCoroutine(LeaveTheFirstLevelToTheLab());
+    } else if (level.number > 0) {
         GameStart::Begin(world, content, level.number);
-    else
+    } else {
         GameStart::Begin(world, content, *level.profile);
+    }
     Step(); // the scene is created at the end of this frame; the level starts once the profile is read
-    // On the menu the lab picks the level itself, by its buttons: a first start leaves the level to it.
-    if (startMenu && ProfileAssistant::main)
-        ProfileAssistant::main->firstStartMenuSkiping = false;
 }
 
 void LabWorld::Step(FrameInput input) {
@@ -169,10 +177,18 @@ void LabWorld::Continue() {
 }
 
 bool LabWorld::Press(const std::string& name, std::string& error) {
-    // A tap while the interface moves is ignored by the buttons; a player waits for it to settle.
-    for (int i = 0; i < 600 && CPanel::uiAnimation > 0; ++i)
+    // A player waits for the button to come: for the interface to settle (a tap while it moves is
+    // ignored), and for a page or scene still opening. Unscaled time: a paused page stops game time.
+    const double until = world.time().unscaledTime + kPressWait;
+    std::optional<ButtonPress::Target> target;
+    for (;;) {
+        for (int i = 0; i < 600 && CPanel::uiAnimation > 0; ++i)
+            Step();
+        target = ButtonPress::Find(world, name, error);
+        if (target || world.time().unscaledTime >= until)
+            break;
         Step();
-    const std::optional<ButtonPress::Target> target = ButtonPress::Find(world, name, error);
+    }
     if (!target)
         return false;
     for (std::vector<Engine::InputEvent>& events : ButtonPress::Tap(*target))
@@ -201,13 +217,15 @@ const std::vector<std::string>& LabWorld::shownPages() const {
 
 nlohmann::ordered_json LabWorld::State(const LabLevel& level, std::uint64_t seed) {
     nlohmann::ordered_json j;
-    if (level.number > 0)
-        j["level"] = level.number;
-    else if (!level.profile)
-        // Started on the menu: the level chosen there, if any.
-        j["level"] = LevelProfile::main ? nlohmann::ordered_json(LevelProfile::main->level) : nullptr;
-    else
+    // The level on screen: the one asked for, or chosen on the way (the win page's "Next" goes on to
+    // the next one); a level file given by its path keeps its name.
+    const LevelProfile* shown = LevelProfile::main.get();
+    if (!shown)
+        j["level"] = nullptr;
+    else if (level.profile && level.number <= 0 && shown->level == level.profile->level)
         j["level"] = level.name;
+    else
+        j["level"] = shown->level;
     j["seed"] = seed;
     j["frames"] = frame_;
     nlohmann::ordered_json session = BoardState::Session();

@@ -60,7 +60,8 @@ enum class BoardChecks {
 struct LabSetup {
     std::optional<Engine::DateTime> now = std::nullopt;
     std::unique_ptr<Engine::KeyValueStore> store = nullptr;
-    // Start as `zelk` does, on the default page, instead of choosing and building the level at once.
+    // Start as `zelk` does (the consent question while it is not answered, then the game scene on its
+    // default page) instead of choosing and building the level at once.
     bool startMenu = false;
     // The device's language, which a first start takes (default English).
     Engine::SystemLanguage systemLanguage = Engine::SystemLanguage::English;
@@ -118,14 +119,18 @@ public:
     // Closes the out-of-limit offer without buying (one frame).
     void Continue();
     // Steps until the interface is at rest, then taps the pressable button whose object path ends with
-    // `name` (see ButtonPress). False, with `error` naming the buttons there are, when none matches.
+    // `name` (see ButtonPress). A page still opening (a scene still loading) may not have it yet: the
+    // press waits for it up to kPressWait seconds. False, with `error` naming the buttons there are, when
+    // none matches by then.
     bool Press(const std::string& name, std::string& error);
+    static constexpr double kPressWait = 3;
     // Steps whole frames for `seconds`.
     void Wait(double seconds);
     // The texts the player can read now on the interface, by object path.
     nlohmann::ordered_json Labels() const;
 
-    // The final state as `zelk-lab run` prints it.
+    // The final state as `zelk-lab run` prints it; its `level` is the level on screen (the one chosen
+    // last), null when none was chosen.
     nlohmann::ordered_json State(const LabLevel& level, std::uint64_t seed);
     const std::vector<std::string>& shownPages() const;
 

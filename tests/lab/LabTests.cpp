@@ -1,8 +1,11 @@
+#include "ads/AdsManager.h"
+#include "ads/LocalAdClient.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
 #include "core/Limitation.h"
 #include "core/Side.h"
 #include "engine/MemoryStore.h"
+#include "engine/SceneManager.h"
 #include "engine/SystemLanguage.h"
 #include "game/GameStart.h"
 #include "lab/BoardState.h"
@@ -214,19 +217,30 @@ TEST(Run, IdleWaitsForTheLinesTheLastChipsToLandMake) {
 }
 
 // `run --start menu --press ...`: the game as it starts, driven by taps on its buttons; the state tells
-// the pages shown and the texts on screen.
+// the pages shown and the texts on screen. On a fresh store it starts where the desktop game does, on the
+// consent question; a press waits for its button while the game scene is still coming.
 TEST(Run, StartedOnTheMenuButtonsArePressedByNameAndTheLabelsAreRead) {
     LabSetup setup;
     setup.startMenu = true;
     LabWorld w(Content(), LabLevel{}, 1, LabWorld::kFrameTime, 540, 960, std::move(setup));
     w.Step();
+    EXPECT_EQ(w.world.sceneManager().activeScene(), "consent");
+    EXPECT_TRUE(w.shownPages().empty()) << "no page of the game yet";
+    std::string error;
+    ASSERT_TRUE(w.Press("NotPersonalised", error)) << error;
+    ASSERT_TRUE(w.Press("Level1", error)) << "the level list comes with the game scene: " << error;
+    EXPECT_EQ(w.world.sceneManager().activeScene(), "game");
+    ASSERT_TRUE(AdsManager::instance);
+    for (const LocalAdClient::Request& r :
+         dynamic_cast<LocalAdClient&>(*AdsManager::instance->client).requests)
+        EXPECT_EQ(r.request.extras.at("npa"), "1");
+    ASSERT_TRUE(w.Press("LevelSelectedPopup/Close", error)) << error;
     w.Wait(0.5);
     // The first start's seeds are on the map's store button, not the empty profile's count it was drawn with.
     const nlohmann::ordered_json map = w.State(LabLevel{}, 1);
     EXPECT_EQ(map["labels"]["UIAssistant/Canvas/MapBar/OpenStore/Count"].get<std::string>(),
               std::to_string(map["profile"]["inventory"]["seed"].get<int>()));
     EXPECT_GT(map["profile"]["inventory"]["seed"].get<int>(), 0);
-    std::string error;
     EXPECT_FALSE(w.Press("Level3", error)) << "not open yet";
     EXPECT_NE(error.find("no button matches 'Level3'"), std::string::npos) << error;
     EXPECT_NE(error.find("Map/Meadow/Buttons/Slot1/Level1"), std::string::npos) << error;
@@ -234,11 +248,29 @@ TEST(Run, StartedOnTheMenuButtonsArePressedByNameAndTheLabelsAreRead) {
     w.Wait(0.5);
     const nlohmann::ordered_json state = w.State(LabLevel{}, 1);
     EXPECT_EQ(state["level"], 1);
-    EXPECT_EQ(state["pages"], (nlohmann::ordered_json{"LevelList", "LevelSelectedPopup"}));
+    EXPECT_EQ(state["pages"],
+              (nlohmann::ordered_json{"LevelList", "LevelSelectedPopup", "LevelList", "LevelSelectedPopup"}));
     EXPECT_EQ(state["labels"]["UIAssistant/Canvas/LevelSelectedPopup/Title"], "Level 1");
     ASSERT_TRUE(w.Press("Play", error)) << error;
     EXPECT_TRUE(w.RunUntilBuilt());
     EXPECT_EQ(w.shownPages().back(), "Field");
+}
+
+// The state's level is the level on screen: after "Next" on the win page, the next one.
+TEST(Run, TheStatesLevelIsTheLevelOnScreen) {
+    Content();
+    const LabLevel level = LabLevel::Resolve("1");
+    LabWorld w(Content(), level, 1);
+    ASSERT_TRUE(w.RunUntilBuilt());
+    EXPECT_EQ(w.State(level, 1)["level"], 1);
+    ASSERT_TRUE(w.world.debugPanel().Invoke("Complete the level"));
+    for (int i = 0; i < 3000 && (w.shownPages().empty() || !w.shownPages().back().starts_with("YouWin")); ++i)
+        w.Step();
+    std::string error;
+    ASSERT_TRUE(w.Press("Next", error)) << error;
+    for (int i = 0; i < 3000 && w.shownPages().back() != "LevelSelectedPopup"; ++i)
+        w.Step();
+    EXPECT_EQ(w.State(level, 1)["level"], 2) << w.State(level, 1)["pages"].dump();
 }
 
 // `run --press BoosterList/Finger --tap X,Y`: an aimed booster driven headless, as a player's finger would.
@@ -278,6 +310,7 @@ TEST(Run, TheGameSpeaksGermanByTheDevicesLanguageOrTheStoredChoice) {
         if (c.stored)
             setup.store->SetString("Language", c.stored);
         setup.systemLanguage = c.device;
+        setup.store->SetInt("GDPR", 3); // asked and answered before
         LabWorld w(Content(), LabLevel{}, 1, LabWorld::kFrameTime, 540, 960, std::move(setup));
         w.Step();
         std::string error;
