@@ -40,10 +40,11 @@ int main(int argc, char** argv) {
     std::optional<int> anyLevel;
     if constexpr (Engine::kDebugTools)
         app.add_option("--any-level", anyLevel,
-                       "Development builds: play this level whatever its lock and the lives, on a profile in "
+                       "Play this level whatever its lock and the lives, on a profile in "
                        "memory (the player's store is neither read nor written)")
             ->check(CLI::PositiveNumber)
-            ->excludes(levelOption);
+            ->excludes(levelOption)
+            ->group("Development builds");
     app.add_option("--seed", seed, "Seed for the random numbers (default: a new one each run, logged)");
     app.add_option("--data", data,
                    "The game's data folder (default: PREFIX/share/zelk or PREFIX/share/games/zelk beside an "
