@@ -88,8 +88,8 @@ TEST_F(DisplayTest, ScoreBarEndsAtTheThresholdsAndJumpsToTheScoreWhenSwitchedOn)
         float shown;
     };
     // A star needs a score above its threshold; the bar stops at the third.
-    for (const Case c : {Case{2000, 1, 2000.0f / 3000.0f}, Case{2001, 2, 2001.0f / 3000.0f}, Case{999, 0, 0.333f},
-                         Case{3000, 2, 1.0f}, Case{4200, 3, 1.0f}}) {
+    for (const Case c : {Case{2000, 1, 2000.0f / 3000.0f}, Case{2001, 2, 2001.0f / 3000.0f},
+                         Case{999, 0, 0.333f}, Case{3000, 2, 1.0f}, Case{4200, 3, 1.0f}}) {
         SCOPED_TRACE(c.score);
         session.stars = 0;
         session.score = c.score;
