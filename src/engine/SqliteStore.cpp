@@ -1,5 +1,7 @@
 #include "engine/SqliteStore.h"
 
+#include "engine/TextFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -101,6 +103,11 @@ SqliteStore::SqliteStore(fs::path file) : file_(std::move(file)) {
         }
     }
 
+    // A folder, a device or a pipe is no store: nothing is opened beside it, nor moved aside.
+    if (const FileKind kind = KindOf(file_); kind == FileKind::Folder || kind == FileKind::Other) {
+        WorkInMemory(NotAFile(file_));
+        return;
+    }
     Inspection inspection = Open();
     if (inspection.verdict == Verdict::Damaged || inspection.verdict == Verdict::Foreign) {
         db_.reset();

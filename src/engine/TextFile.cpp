@@ -18,23 +18,47 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+FileKind KindOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::directory)
+        return FileKind::Folder;
+    if (!std::filesystem::exists(status))
+        return FileKind::Missing;
+    return status.type() == std::filesystem::file_type::regular ? FileKind::Regular : FileKind::Other;
+}
+
+namespace {
+
+std::string NotAFile(FileKind kind) {
+    switch (kind) {
+    case FileKind::Missing:
+        return "no such file";
+    case FileKind::Folder:
+        return "it is a folder, not a file";
+    case FileKind::Other:
+        return "not a regular file (a device, a pipe or a socket)";
+    case FileKind::Regular:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string NotAFile(const std::filesystem::path& file) {
+    return NotAFile(KindOf(file));
+}
+
 std::optional<std::string> ReadContentFile(const std::filesystem::path& file, std::string& why,
                                            std::uintmax_t maxSize) {
-    std::error_code ec;
     // Not a device, a pipe or a folder: those have no end, or no size to check.
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::directory) {
-        why = "cannot be read: it is a folder, not a file";
+    if (const FileKind kind = KindOf(file); kind != FileKind::Regular) {
+        why =
+            kind == FileKind::Missing ? "cannot be read (no such file)" : "cannot be read: " + NotAFile(kind);
         return std::nullopt;
     }
-    if (!std::filesystem::exists(status)) {
-        why = "cannot be read (no such file)";
-        return std::nullopt;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        why = "cannot be read: not a regular file (a device, a pipe or a socket)";
-        return std::nullopt;
-    }
+    std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) {
         why = "cannot be read";

@@ -47,11 +47,12 @@ LabLevel LabLevel::Resolve(const std::string& spec) {
         return level;
     }
     const std::filesystem::path path(spec);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (Engine::KindOf(path) == Engine::FileKind::Missing)
         throw std::runtime_error(fmt::format("{}: no such level file (a level is a number of the index or a "
                                              "path to a level file)",
                                              spec));
+    if (const std::string notAFile = Engine::NotAFile(path); !notAFile.empty())
+        throw std::runtime_error(fmt::format("{}: cannot be read: {}", spec, notAFile));
     LevelFile::Result result = LevelFile::Load(path);
     // The text goes into replays, so that replaying never follows a path written in the replay.
     std::string text;

@@ -20,6 +20,9 @@ struct PlaytestShard {
     std::vector<LevelPlays> levels;
     std::string build; // the build identity of the zelk-lab that played
 
+    // A shard file takes some 300 bytes a play; a file above this is no shard (or one too big to join).
+    static constexpr std::uintmax_t kMaxFileSize = 256u << 20;
+
     // "K/N" with 1 ≤ K ≤ N ≤ 100000; nothing with `why` otherwise.
     static std::optional<std::pair<int, int>> ParseSpec(std::string_view text, std::string& why);
 

@@ -21,6 +21,7 @@
 #include <stdlib.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <variant>
@@ -650,6 +651,27 @@ TEST_F(SqliteStoreFile, WithoutAFileTheStoreWorksInMemoryAndSaysSo) {
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(store.GetInt("coins"), 5);
     EXPECT_EQ(ReadFile(blocker), "not a folder");
+}
+
+// A folder or a pipe where the store's file should be is left as it is: nothing opened on it, no journal
+// beside it, nothing moved aside; the session works in memory and the log says what is there.
+TEST_F(SqliteStoreFile, AFolderOrAPipeInTheFilesPlaceIsLeftAlone) {
+    const fs::path pipe = folder.path() / "pipe.db";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path dir = folder.path() / "dir.db";
+    fs::create_directory(dir);
+    for (const auto& [path, what] : {std::pair{pipe, "not a regular file"}, std::pair{dir, "a folder"}}) {
+        SCOPED_TRACE(path.filename().string());
+        CapturedLog log;
+        SqliteStore store(path);
+        EXPECT_FALSE(store.persistent());
+        EXPECT_TRUE(log.Has(spdlog::level::err, what));
+        store.SetInt("coins", 5);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_directory(dir));
 }
 
 } // namespace

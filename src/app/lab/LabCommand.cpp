@@ -1,6 +1,7 @@
 #include "app/lab/LabCommand.h"
 
 #include "core/Level.h"
+#include "engine/TextFile.h"
 #include "game/GameStart.h"
 
 #include <fmt/format.h>
@@ -70,6 +71,17 @@ bool ParseSize(const std::string& size, int& width, int& height) {
         return false;
     }
     return true;
+}
+
+bool StoreFileUsable(const std::string& name, const std::filesystem::path& file, bool mustExist) {
+    const Engine::FileKind kind = Engine::KindOf(file);
+    if (kind == Engine::FileKind::Regular || (kind == Engine::FileKind::Missing && !mustExist))
+        return true;
+    if (kind == Engine::FileKind::Missing)
+        fmt::print(stderr, "zelk-lab: {}: there is no store there\n", name);
+    else
+        fmt::print(stderr, "zelk-lab: {}: cannot be a store: {}\n", name, Engine::NotAFile(file));
+    return false;
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {

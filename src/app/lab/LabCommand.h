@@ -87,6 +87,11 @@ std::optional<std::vector<Lab::LabLevel>> ResolveAll(std::vector<std::string> sp
 // --size WIDTHxHEIGHT; false, with the message, when it is not one.
 bool ParseSize(const std::string& size, int& width, int& height);
 
+// A store named on the command line (run --store, play --store, profile FILE): false, with the message,
+// when it is a folder, a device or a pipe, or when `mustExist` and there is none. `name` is how the
+// command line names it ("--store FILE" or "FILE").
+bool StoreFileUsable(const std::string& name, const std::filesystem::path& file, bool mustExist);
+
 // false, with the message, when the file cannot be written.
 bool WriteFile(const std::filesystem::path& path, const std::string& text);
 

@@ -44,9 +44,12 @@ private:
         std::vector<std::string> names;
         for (const std::filesystem::path& file : files_) {
             names.push_back(file.generic_string());
-            const std::optional<std::string> text = Engine::ReadTextFile(file);
+            // Read only a regular file and only up to the cap: a pipe or a device has no end to wait for.
+            std::string why;
+            const std::optional<std::string> text =
+                Engine::ReadContentFile(file, why, Lab::PlaytestShard::kMaxFileSize);
             if (!text) {
-                fmt::print(stderr, "zelk-lab: {}: cannot be read\n", file.generic_string());
+                fmt::print(stderr, "zelk-lab: {}: {}\n", file.generic_string(), why);
                 return 1;
             }
             shards.push_back(Lab::PlaytestShard::FromJson(*text, file.generic_string()));

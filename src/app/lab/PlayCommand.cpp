@@ -29,11 +29,8 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
     // Plays run side by side, so each starts from a copy of the stored progress and none writes it back.
     Engine::MemoryStore stored;
     if (!start.store.empty()) {
-        if (!std::filesystem::exists(start.store)) {
-            fmt::print(stderr, "zelk-lab: --store {}: there is no store there\n",
-                       start.store.generic_string());
+        if (!StoreFileUsable("--store " + start.store.generic_string(), start.store, true))
             return 1;
-        }
         Engine::SqliteStore file(start.store);
         Lab::StoredProgress::Read(file).WriteInto(stored);
     }

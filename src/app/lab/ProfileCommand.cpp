@@ -19,10 +19,8 @@ int RunProfile(const std::filesystem::path& file, const std::vector<std::string>
     const std::optional<Engine::DateTime> now = start.Moment(ok);
     if (!ok)
         return 1;
-    if (!std::filesystem::exists(file)) {
-        fmt::print(stderr, "zelk-lab: {}: there is no store there\n", file.generic_string());
+    if (!StoreFileUsable(file.generic_string(), file, true))
         return 1;
-    }
     // Local times are the player's: this machine's time zone, unless --now sets the clock.
     Engine::TimeState time;
     Engine::Clock clock(time);

@@ -132,6 +132,9 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
     if (!ok)
         return 1;
     // The tester's own store: read at the start, written on every page the run shows, as the game does.
+    if (!progress.store.empty() &&
+        !StoreFileUsable("--store " + progress.store.generic_string(), progress.store, false))
+        return 1;
     if (!progress.store.empty())
         setup.store = std::make_unique<Engine::SqliteStore>(progress.store);
     setup.startMenu = startMenu;
