@@ -35,10 +35,22 @@ std::optional<std::int32_t> Int(std::string_view text) {
     return value;
 }
 
+// The text as valid UTF-8: a stored text is whatever bytes were written, and JSON holds only UTF-8.
+// Each sequence that is not UTF-8 becomes U+FFFD, and the field is named in `replaced`.
+std::string Printable(const std::string& text, std::string_view field, std::vector<std::string>& replaced) {
+    using nlohmann::json;
+    std::string valid =
+        json::parse(json(text).dump(-1, ' ', false, json::error_handler_t::replace)).get<std::string>();
+    if (valid != text && std::find(replaced.begin(), replaced.end(), field) == replaced.end())
+        replaced.emplace_back(field);
+    return valid;
+}
+
 } // namespace
 
 nlohmann::ordered_json ProfileReport::Json(const UserProfile& p, const Engine::Clock& clock) {
     nlohmann::ordered_json j;
+    std::vector<std::string> replaced;
     j["current_level"] = p.current_level;
     j["lives"] = p.GetItemCount("life");
     j["next_life_time"] = LocalText(clock, p.next_life_time);
@@ -46,7 +58,7 @@ nlohmann::ordered_json ProfileReport::Json(const UserProfile& p, const Engine::C
     j["daily_reward_available"] = p.daily_raward < clock.Now();
     nlohmann::ordered_json inventory = nlohmann::ordered_json::object();
     for (const auto& [id, count] : p.inventory)
-        inventory[id] = count;
+        inventory[Printable(id, "inventory", replaced)] = count;
     j["inventory"] = inventory;
     nlohmann::ordered_json score = nlohmann::ordered_json::object();
     for (const auto& [level, best] : p.score)
@@ -55,9 +67,12 @@ nlohmann::ordered_json ProfileReport::Json(const UserProfile& p, const Engine::C
     if (p.lastSave.Ticks() != 0)
         j["last_save"] = LocalText(clock, p.lastSave);
     if (!p.name.empty())
-        j["name"] = p.name;
+        j["name"] = Printable(p.name, "name", replaced);
     if (!p.facebookID.empty())
-        j["facebookID"] = p.facebookID;
+        j["facebookID"] = Printable(p.facebookID, "facebookID", replaced);
+    if (!replaced.empty())
+        j["not_utf8"] = fmt::format("{} held bytes that are not UTF-8; each such sequence is shown as U+FFFD",
+                                    fmt::join(replaced, ", "));
     return j;
 }
 
@@ -77,6 +92,8 @@ std::string ProfileReport::Set(Engine::KeyValueStore& store, const Engine::Clock
         const std::optional<std::int32_t> n = Int(value);
         if (!n)
             return fmt::format("--set {}: \"{}\" is not a whole number", keyValue, value);
+        if (key == UserProfileUtils::kCurrentLevel && *n < 1)
+            return fmt::format("--set {}: expected a level of 1 or more", keyValue);
         store.SetInt(key, *n);
         return {};
     }

@@ -20,7 +20,8 @@ namespace Zelk::Lab {
 class ProfileReport {
 public:
     // current_level, lives, next_life_time and daily_reward (local times as "2026-12-24T09:30:00"),
-    // daily_reward_available, inventory, score (by level number), name and facebookID when set.
+    // daily_reward_available, inventory, score (by level number), name and facebookID when set. Texts are
+    // made valid UTF-8 whatever bytes the store holds; not_utf8 then says which were changed.
     static nlohmann::ordered_json Json(const UserProfile& profile, const Engine::Clock& clock);
 
     // Sets one stored field, checked as the game's reader checks it, and leaves every other key as it

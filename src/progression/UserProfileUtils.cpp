@@ -153,9 +153,11 @@ UserProfileUtils::Reading UserProfileUtils::Read(const Engine::KeyValueStore& st
         return ParseDate(text, key, clock, r.problems).value_or(fallback);
     };
     p.name = store.GetString(kName);
+    // A level below 1 is no level: the player is at level 1 (a missing key reads as 0).
     p.current_level = store.GetInt(kCurrentLevel);
-    if (p.current_level == 0)
-        p.current_level = 1;
+    if (p.current_level < 0)
+        r.problems.push_back(fmt::format("{}: {} is below 1, read as 1", kCurrentLevel, p.current_level));
+    p.current_level = std::max(p.current_level, 1);
     p.lastSave = date(kLastSave, {});
     p.next_life_time = date(kNextLifeTime, {});
     p.daily_raward = date(kDailyReward, DefaultDailyReward(dailyreward_hour));

@@ -6,6 +6,7 @@
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/ProfileReport.h"
+#include "progression/UserProfileUtils.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -59,12 +60,13 @@ TEST(LabProgress, ASetValueIsCheckedAsTheGameReadsItAndTouchesOnlyItsKey) {
         const char* set;
         bool ok;
     };
-    for (const Case& c : {Case{"current_level=12", true}, Case{"current_level=twelve", false},
-                          Case{"Profile_current_level=3", true}, Case{"inventory=life:5;seed:1", true},
-                          Case{"inventory=life:5;seed", false}, Case{"inventory=life:5;life:2", false},
-                          Case{"score=1:;2:300", false}, Case{"next_life_time=2026-02-30T10:00:00", false},
-                          Case{"lastSave=2026-01-01T00:00:00", true}, Case{"name=Ann=B", true},
-                          Case{"colour=red", false}, Case{"current_level", false}}) {
+    for (const Case& c :
+         {Case{"current_level=12", true}, Case{"current_level=twelve", false},
+          Case{"Profile_current_level=3", true}, Case{"inventory=life:5;seed:1", true},
+          Case{"inventory=life:5;seed", false}, Case{"inventory=life:5;life:2", false},
+          Case{"score=1:;2:300", false}, Case{"next_life_time=2026-02-30T10:00:00", false},
+          Case{"lastSave=2026-01-01T00:00:00", true}, Case{"name=Ann=B", true}, Case{"colour=red", false},
+          Case{"current_level", false}, Case{"current_level=0", false}, Case{"current_level=-5", false}}) {
         EXPECT_EQ(ProfileReport::Set(store, clock, c.set).empty(), c.ok) << c.set;
     }
     EXPECT_EQ(store.GetInt("Profile_current_level"), 3);
@@ -74,6 +76,31 @@ TEST(LabProgress, ASetValueIsCheckedAsTheGameReadsItAndTouchesOnlyItsKey) {
     EXPECT_EQ(store.GetString("Profile_last_save"),
               std::to_string(Engine::DateTime::Parse("2026-01-01", Engine::DateTimeKind::Utc)->Ticks() |
                              (std::int64_t{1} << 62)));
+}
+
+// A store holds whatever bytes were written into its texts; the profile still prints as JSON, with each
+// sequence that is not UTF-8 replaced and the replacement said.
+TEST(LabProgress, TextsThatAreNotUtf8PrintAsValidJsonAndSaySo) {
+    Engine::MemoryStore store;
+    store.SetString("Profile_name", "Ann\xff\xfe");
+    store.SetString("Profile_inventory", "li\xc3"
+                                         "fe:3;seed:2");
+    store.SetString("Profile_facebookID", "fb-\xe2\x82\xac"); // valid: the euro sign
+    store.SetInt("Profile_current_level", -5);
+    Engine::TimeState time;
+    Engine::Clock clock(time);
+    const UserProfileUtils::Reading r = UserProfileUtils::Read(store, clock, 10);
+    const nlohmann::ordered_json j = ProfileReport::Json(r.profile, clock);
+    const std::string text = j.dump(2); // throws on text that is not UTF-8
+    EXPECT_EQ(j.at("name"), "Ann\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_TRUE(j.at("inventory")
+                    .contains("li\xef\xbf\xbd"
+                              "fe"));
+    EXPECT_EQ(j.at("facebookID"), "fb-\xe2\x82\xac");
+    EXPECT_EQ(j.at("not_utf8"),
+              "inventory, name held bytes that are not UTF-8; each such sequence is shown as U+FFFD");
+    EXPECT_EQ(j.at("current_level"), 1) << "a stored level below 1 reads as 1, as 0 does";
+    EXPECT_EQ(r.problems, std::vector<std::string>{"Profile_current_level: -5 is below 1, read as 1"});
 }
 
 } // namespace

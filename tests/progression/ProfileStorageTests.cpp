@@ -157,10 +157,10 @@ TEST(ProfileOnDevice, AWrittenProfileReadsBackFieldByField) {
               "Last save: 2026-12-24 14:30:02, Next life time: 2026-12-24, Daily reward: 2026-12-25");
 }
 
-TEST(ProfileOnDevice, TheStoredLevelIsNeverZero) {
+TEST(ProfileOnDevice, TheStoredLevelIsNeverBelowOne) {
     Testing::TestWorld t;
     for (const auto& [stored, read] :
-         std::vector<std::pair<int, int>>{{0, 1}, {9999, 9999}, {-3, -3}, {1, 1}}) {
+         std::vector<std::pair<int, int>>{{0, 1}, {9999, 9999}, {-3, 1}, {-2147483647 - 1, 1}, {1, 1}}) {
         t.world.store().SetInt("Profile_current_level", stored);
         EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().current_level, read) << stored;
     }

@@ -52,7 +52,8 @@ int RunProfile(const std::filesystem::path& file, const std::vector<std::string>
     j["first_pass"] = store.GetInt("FirstPass") == 1;
     if (!r.problems.empty())
         j["problems"] = r.problems;
-    fmt::print("{}\n", j.dump(2));
+    // A problem may quote a stored text as it is: that too prints as valid JSON.
+    fmt::print("{}\n", j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return 0;
 }
 
