@@ -13,6 +13,7 @@ void SUBoosterWorker::Awake() {
     // Equipped but no longer owned: the booster is not given away.
     if (!BoosterButton::SpendItem(ItemId()))
         return;
+    spent = true;
     count = total;
     StartCoroutine(Waves());
 }

@@ -15,6 +15,7 @@ class SUBoosterWorker : public Engine::Component {
 public:
     std::int32_t total = 4; // waves
     std::int32_t count = 0; // waves still to release
+    bool spent = false;     // the item was spent on this level (leaving it loses the booster)
 
     virtual const char* ItemId() const = 0;
 

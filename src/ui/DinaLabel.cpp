@@ -5,6 +5,7 @@
 #include "blockers/Jelly.h"
 #include "board/Slot.h"
 #include "boosters/BoosterButton.h"
+#include "boosters/SUBoosterWorker.h"
 #include "core/FieldTarget.h"
 #include "core/LevelProfile.h"
 #include "core/ProjectParameters.h"
@@ -83,6 +84,19 @@ std::string NextLifeTimer() {
     return DinaLabel::NextLifeTimerFormat(lifes, limit, seconds);
 }
 
+// What leaving the level now costs: the life taken at its start, and the start-up boosters spent on it.
+std::string QuitCost() {
+    std::string boosters;
+    if (const SessionAssistant* session = Session())
+        for (const SUBoosterWorker* worker : session->world().FindObjectsOfType<SUBoosterWorker>())
+            if (worker->spent)
+                boosters += (boosters.empty() ? "" : ", ") +
+                            LocalizationAssistant::Phrase("item_" + std::string(worker->ItemId()) + "_name");
+    if (boosters.empty())
+        return LocalizationAssistant::Phrase("quit_cost_life");
+    return Engine::ReplaceAll(LocalizationAssistant::Phrase("quit_cost_boosters"), "{0}", boosters);
+}
+
 DinaLabel::WordTable MakeWords() {
     using S = SessionAssistant;
     using L = LevelProfile;
@@ -133,6 +147,7 @@ DinaLabel::WordTable MakeWords() {
     w["LifesCount"] = [] { return Number(Profile() ? Profile()->GetItemCount("life") : 0); };
     w["ColorCollections"] = ColorCollections;
     w["NextLifeTimer"] = NextLifeTimer;
+    w["QuitCost"] = QuitCost;
     return w;
 }
 

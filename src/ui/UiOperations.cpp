@@ -2,6 +2,7 @@
 
 #include "board/FieldAssistant.h"
 #include "core/Level.h"
+#include "core/LevelProfile.h"
 #include "session/SessionAssistant.h"
 #include "ui/UIAssistant.h"
 
@@ -84,6 +85,13 @@ void RegisterUiOperations() {
                  const auto [end, error] = std::from_chars(p.data(), p.data() + p.size(), n);
                  if (error == std::errc() && end == p.data() + p.size())
                      Level::LoadLevel(n);
+             }});
+        UiOperations::Add(
+            {"LoadCurrentLevel", P::None,
+             "chooses the current level again (a page that had no life for it, once there is one)",
+             [](const std::string&) {
+                 if (LevelProfile::main)
+                     Level::LoadLevel(LevelProfile::main->level);
              }});
         UiOperations::Add(
             {"StartLevel", P::None, "builds the chosen level and plays it", [](const std::string&) {
