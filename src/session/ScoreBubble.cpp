@@ -29,6 +29,7 @@ ScoreBubble* ScoreBubble::Bubbling(std::int32_t score, const Engine::Transform& 
         return nullptr;
     bubble->score = score;
     bubble->colorID = colourId;
+    bubble->Show();
     return bubble;
 }
 
@@ -37,20 +38,30 @@ ScoreBubble* ScoreBubble::Bubbling(std::int32_t score, const Engine::Transform& 
 }
 
 void ScoreBubble::Start() {
+    if (!shown_)
+        Show();
+}
+
+void ScoreBubble::Show() {
+    shown_ = true;
     if (!text)
         text = GetComponentInChildren<Engine::Text>();
     if (!animationc)
         animationc = GetComponent<Engine::Animation>();
     if (Engine::Text* label = text.get()) {
         label->text = std::to_string(score);
-        if (colorID >= 0 && colorID < static_cast<std::int32_t>(colors.size()))
-            if (auto* gradient = label->GetComponent<Gradient>())
+        if (auto* gradient = label->GetComponent<Gradient>()) {
+            if (colorID >= 0 && colorID < static_cast<std::int32_t>(colors.size()))
                 gradient->EndColor = colors[static_cast<std::size_t>(colorID)];
+            gradient->Apply();
+        }
     }
     if (Engine::GameObject* board = Slot::folder.get())
         transform().SetParent(&board->transform(), true);
-    if (animationc)
-        animationc->Play();
+    if (Engine::Animation* clip = animationc.get()) {
+        clip->Play();
+        clip->Sample();
+    }
 }
 
 void ScoreBubble::Update() {

@@ -35,6 +35,12 @@ public:
 protected:
     void Update() override;
     void Start() override;
+
+private:
+    // Writes the score and colour, puts the label on the board and starts its clip. Done when the label
+    // is made, so that the frame it appears in already shows its score and not the template's text.
+    void Show();
+    bool shown_ = false;
 };
 
 } // namespace Zelk

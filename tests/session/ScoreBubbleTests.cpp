@@ -2,6 +2,7 @@
 #include "board/ContentAssistant.h"
 #include "board/Gradient.h"
 #include "board/Slot.h"
+#include "engine/DrawList.h"
 #include "engine/Text.h"
 #include "session/ScoreBubble.h"
 #include "support/GameWorld.h"
@@ -67,6 +68,26 @@ TEST_F(ScoreBubbleTest, ALabelShowsItsScoreInItsColourOnTheBoardAndGoesAway) {
         g.RunSeconds(0.2);
         EXPECT_FALSE(alive) << what << ": removed once its clip has played";
     }
+}
+
+TEST_F(ScoreBubbleTest, TheFrameALabelAppearsInShowsItsScoreInItsColour) {
+    // Made in the middle of a frame, as the session makes them: what that frame draws must already be the
+    // label's own score and colour, not the template's gold "0".
+    ScoreBubble* bubble = ScoreBubble::Bubbling(120, cell->transform(), 2);
+    ASSERT_NE(bubble, nullptr);
+    const Engine::DrawList list = Engine::DrawList::Build(g.world);
+    int labels = 0;
+    for (const Engine::DrawItem& item : list.items) {
+        if (item.kind != Engine::DrawItem::Kind::Text || !item.source ||
+            &item.source->gameObject() != &bubble->text->gameObject())
+            continue;
+        ++labels;
+        EXPECT_EQ(item.text, "120");
+        ASSERT_TRUE(item.cornerColors);
+        ExpectNear(item.cornerColors->bottomLeft, {0.3f, 0.8f, 1}, "the first frame's end colour");
+        EXPECT_EQ(item.position, Vector3(2, 3, 0));
+    }
+    EXPECT_EQ(labels, 1);
 }
 
 TEST_F(ScoreBubbleTest, TheShortFormKeepsTheLabelsColoursAndNothingComesWithoutACatalogue) {
