@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Random.h"
+#include "engine/TextFill.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "progression/ProfileAssistant.h"
@@ -182,14 +183,32 @@ std::string SpinWheel::GrantReward(const SpinWheelReward& reward) {
                                           sum, std::numeric_limits<std::int32_t>::min(),
                                           std::numeric_limits<std::int32_t>::max())));
         }
-        // An item the catalogue does not know is still given, and named by its identifier.
-        const ItemInfo* info = ZelkStoreAssistant::main ? ZelkStoreAssistant::main->GetItemByID(id) : nullptr;
-        std::string text = info ? LocalizationAssistant::Phrase(info->localization_name()) : id;
-        if (count >= 2)
-            text += fmt::format("(x{})", count);
-        described.push_back(std::move(text));
+        described.push_back(DescribeItem(id, count));
     }
-    return fmt::format("{}", fmt::join(described, ", "));
+    // Read as a sentence: "Life and 50 seeds", "150 seeds, 2 lives and Bombs".
+    std::string text;
+    for (std::size_t i = 0; i < described.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == described.size() ? LocalizationAssistant::Phrase("spinreward_and") : ", ";
+        text += described[i];
+    }
+    return text;
+}
+
+std::string SpinWheel::DescribeItem(const std::string& id, std::int32_t count) {
+    // An item the catalogue does not know is still given, and named by its identifier.
+    const ItemInfo* info = ZelkStoreAssistant::main ? ZelkStoreAssistant::main->GetItemByID(id) : nullptr;
+    const std::string name = info ? LocalizationAssistant::Phrase(info->localization_name()) : id;
+    if (count < 2)
+        return name;
+    // Many of a kind by the kind's plural ("150 seeds"), or by its name where the phrases give none.
+    const LocalizationAssistant* localization = LocalizationAssistant::main;
+    const std::string pluralKey = "item_" + id + "_plural";
+    const bool plural = localization && localization->phrases.contains(pluralKey);
+    return Engine::FillPlaceholders(
+        LocalizationAssistant::Phrase(plural ? "spinreward_many" : "spinreward_count"),
+        {{"{n}", fmt::format("{}", count)},
+         {"{item}", plural ? LocalizationAssistant::Phrase(pluralKey) : name}});
 }
 
 Engine::Routine SpinWheel::SpinRoutine() {

@@ -59,8 +59,10 @@ public:
 
     // The sector a draw `r` (0 … total − 1) lands on: the first whose cumulative weight is above r.
     static int ChooseSector(std::span<const std::int32_t> weights, std::int64_t r);
-    // Adds a reward's items to the profile and describes them: "Life, Seed(x50)".
+    // Adds a reward's items to the profile and describes them: "Life and 50 seeds".
     static std::string GrantReward(const SpinWheelReward& reward);
+    // One item of a reward as the player reads it: its name, or with a count of 2 or more "150 seeds".
+    static std::string DescribeItem(const std::string& id, std::int32_t count);
     // The wheel's angle about the viewing axis, 0 … 360.
     float WheelAngle() const;
 

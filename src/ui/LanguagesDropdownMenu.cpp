@@ -18,8 +18,15 @@ void LanguagesDropdownMenu::Awake() {
     if (!dropdown || !localization)
         return;
     std::vector<std::string> names;
-    for (const auto language : localization->languages)
-        names.emplace_back(Engine::SystemLanguages::ToString(language));
+    // Each language by its own name (its phrase "language_name"), so a player who reads only that one
+    // finds it; its English name where its file has none.
+    for (const auto language : localization->languages) {
+        const Phrases phrases = LocalizationAssistant::Load(language);
+        const auto own = phrases.find("language_name");
+        names.emplace_back(own != phrases.end() && !own->second.empty()
+                               ? own->second
+                               : std::string(Engine::SystemLanguages::ToString(language)));
+    }
     dropdown->ClearOptions();
     dropdown->AddOptions(names);
     const auto& languages = localization->languages;

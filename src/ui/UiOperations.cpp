@@ -1,8 +1,10 @@
 #include "ui/UiOperations.h"
 
 #include "board/FieldAssistant.h"
+#include "boosters/BoosterButton.h"
 #include "core/Level.h"
 #include "core/LevelProfile.h"
+#include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "ui/UIAssistant.h"
 
@@ -28,6 +30,19 @@ std::deque<UiOperations::Operation>& Table() {
 template <class F> void WithSession(F&& f) {
     if (SessionAssistant* s = SessionAssistant::main)
         f(*s);
+}
+
+// An extra the player has none of opens the store on it, as a booster does; true when it did.
+bool OpenStoreWithout(const char* item) {
+    const ProfileAssistant* profiles = ProfileAssistant::main;
+    const SessionAssistant* session = SessionAssistant::main;
+    if (!profiles || !profiles->local_profile || !session || !session->isPlaying ||
+        profiles->local_profile->GetItemCount(item) > 0)
+        return false;
+    BoosterButton::boosterSelectedId = item;
+    if (UIAssistant::main)
+        UIAssistant::main->ShowPage("Store");
+    return true;
 }
 
 } // namespace
@@ -109,12 +124,18 @@ void RegisterUiOperations() {
         UiOperations::Add(
             {"Continue", P::None, "declines the offer of extra moves or time",
              [](const std::string&) { WithSession([](SessionAssistant& s) { s.Continue(); }); }});
-        UiOperations::Add(
-            {"AddExtraMoves", P::None, "spends an extra-moves item and plays on",
-             [](const std::string&) { WithSession([](SessionAssistant& s) { s.AddExtraMoves(); }); }});
-        UiOperations::Add(
-            {"AddExtraTime", P::None, "spends an extra-time item and plays on",
-             [](const std::string&) { WithSession([](SessionAssistant& s) { s.AddExtraTime(); }); }});
+        UiOperations::Add({"AddExtraMoves", P::None,
+                           "spends an extra-moves item and plays on; the store without one",
+                           [](const std::string&) {
+                               if (!OpenStoreWithout("move"))
+                                   WithSession([](SessionAssistant& s) { s.AddExtraMoves(); });
+                           }});
+        UiOperations::Add({"AddExtraTime", P::None,
+                           "spends an extra-time item and plays on; the store without one",
+                           [](const std::string&) {
+                               if (!OpenStoreWithout("time"))
+                                   WithSession([](SessionAssistant& s) { s.AddExtraTime(); });
+                           }});
     });
 }
 

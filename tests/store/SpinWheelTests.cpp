@@ -217,10 +217,13 @@ TEST(SpinWheel, ARewardGoesIntoTheInventoryAndIsDescribedByItsItems) {
     profile().SetItemCount("life", 2);
     profile().SetItemCount("seed", 10);
     SpinWheelReward reward{"Star", {"life:1", "seed:50"}, 1};
-    EXPECT_EQ(SpinWheel::GrantReward(reward), "Life, Seed(x50)");
+    EXPECT_EQ(SpinWheel::GrantReward(reward), "Life and 50 seeds");
     EXPECT_EQ(profile().GetItemCount("life"), 3);
     EXPECT_EQ(profile().GetItemCount("seed"), 60);
     // An item the catalogue does not know is still given, and named by its identifier.
-    EXPECT_EQ(SpinWheel::GrantReward({"Star", {"gem:3"}, 1}), "gem(x3)");
+    EXPECT_EQ(SpinWheel::GrantReward({"Star", {"gem:3"}, 1}), "3 × gem");
     EXPECT_EQ(profile().GetItemCount("gem"), 3);
+    // Several read as a list, the last one after "and"; a kind with no plural keeps its name.
+    EXPECT_EQ(SpinWheel::GrantReward({"Star", {"seed:150", "life:2", "bombs:3"}, 1}),
+              "150 seeds, 2 lives and 3 × Bombs");
 }

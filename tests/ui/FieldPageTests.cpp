@@ -1,12 +1,15 @@
 // The in-level page as the game shows it: the top bar's numbers, the target box and the stars that its
 // score bar hands out, on the shipped page over a level in play.
+#include "boosters/BoosterButton.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "progression/ProfileAssistant.h"
 #include "session/ComboFeedback.h"
 #include "session/SessionAssistant.h"
 #include "support/GameWorld.h"
 #include "ui/UIAssistant.h"
+#include "ui/UiOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,21 @@ TEST_F(FieldPage, ItsScoreBarRaisesTheFirstThenTheSecondStarOnAJumpToTheSecondTh
     EXPECT_EQ(session.stars, 2) << "a score above it does";
     EXPECT_TRUE(StarShown("Second"));
     EXPECT_FALSE(StarShown("Third"));
+}
+
+TEST_F(FieldPage, AnExtraThePlayerHasNoneOfOpensTheStoreOnItAndOneOwnedIsSpent) {
+    Play({{"limit", 25}});
+    UserProfile& profile = *ProfileAssistant::main->local_profile;
+    profile.SetItemCount("move", 0);
+    UiOperations::Run("AddExtraMoves", "");
+    EXPECT_EQ(UIAssistant::main->currentPage, "Store");
+    EXPECT_EQ(BoosterButton::boosterSelectedId, "move");
+    EXPECT_EQ(SessionAssistant::main->movesCount, 25);
+
+    profile.SetItemCount("move", 1);
+    UiOperations::Run("AddExtraMoves", "");
+    EXPECT_EQ(profile.GetItemCount("move"), 0);
+    EXPECT_EQ(SessionAssistant::main->movesCount, 30);
 }
 
 } // namespace

@@ -265,11 +265,13 @@ TEST_F(LabelTest, LiveLabelsRedrawPeriodicallyAndOnEveryRefresh) {
     EXPECT_EQ(Shown(still), "19");
 }
 
-TEST(LanguagesMenu, PickingALanguageRedrawsTheLabelsInIt) {
+TEST(LanguagesMenu, PickingALanguageByItsOwnNameRedrawsTheLabelsInIt) {
     Testing::TempFolder data;
     std::filesystem::create_directories(data.path() / "languages");
     std::ofstream(data.path() / "languages" / "English.xml") << R"(<p><phrase k="hello" v="Hello"/></p>)";
-    std::ofstream(data.path() / "languages" / "German.xml") << R"(<p><phrase k="hello" v="Hallo"/></p>)";
+    // Each language is listed by its own name; English by its English name, as its file gives none.
+    std::ofstream(data.path() / "languages" / "German.xml")
+        << R"(<p><phrase k="hello" v="Hallo"/><phrase k="language_name" v="Deutsch"/></p>)";
     // A broken file costs its language the phrases, nothing more.
     std::ofstream(data.path() / "languages" / "French.xml") << R"(<p><phrase k="hello" v="Bonjour"></p>)";
     Engine::Content content{Engine::Resources(data.path())};
@@ -298,7 +300,7 @@ TEST(LanguagesMenu, PickingALanguageRedrawsTheLabelsInIt) {
     Engine::GameObject* m = w.world.CreateObject("Menu");
     auto* dropdown = m->AddComponent<Engine::Dropdown>();
     m->AddComponent<LanguagesDropdownMenu>();
-    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"English", "German", "French"}));
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"English", "Deutsch", "French"}));
     EXPECT_EQ(dropdown->value(), 0);
     dropdown->SetValue(1);
     EXPECT_EQ(service->current_language, SystemLanguage::German);
