@@ -1,11 +1,14 @@
 #include "lab/LabWorld.h"
 
+#include "ads/GDPRConsent.h"
 #include "blockers/Weed.h"
 #include "board/ControlAssistant.h"
 #include "board/FieldAssistant.h"
 #include "core/LevelProfile.h"
 #include "core/Limitation.h"
 #include "engine/AudioLog.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "game/GameStart.h"
 #include "lab/BoardState.h"
@@ -115,6 +118,19 @@ bool LabWorld::RunUntilBuilt(int maxFrames) {
     for (int i = 0; i < maxFrames && !built_; ++i)
         Step();
     return built_;
+}
+
+void LabWorld::RunUntilStarted(int maxFrames) {
+    const auto asking = [this] {
+        const GDPRConsent* consent = world.FindObjectOfType<GDPRConsent>(true);
+        return consent && consent->gdprMenu && consent->gdprMenu->activeInHierarchy();
+    };
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!world.sceneManager().loadPending() &&
+            (asking() || (UIAssistant::main && !UIAssistant::main->GetCurrentPage().empty())))
+            return;
+        Step();
+    }
 }
 
 bool LabWorld::RunUntilIdle(int maxFrames) {

@@ -96,6 +96,9 @@ public:
     void Step(FrameInput input = {});
 
     bool RunUntilBuilt(int maxFrames = 5000);
+    // Started on the menu: steps until the player sees the start, the consent question or the game scene's
+    // first page (an answered question goes on to the game scene a frame later).
+    void RunUntilStarted(int maxFrames = 600);
     // Steps until the player could act (Idle) or the level is over; false when neither came.
     bool RunUntilIdle(int maxFrames = 20000);
 

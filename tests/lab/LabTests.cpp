@@ -312,7 +312,8 @@ TEST(Run, TheGameSpeaksGermanByTheDevicesLanguageOrTheStoredChoice) {
         setup.systemLanguage = c.device;
         setup.store->SetInt("GDPR", 3); // asked and answered before
         LabWorld w(Content(), LabLevel{}, 1, LabWorld::kFrameTime, 540, 960, std::move(setup));
-        w.Step();
+        w.RunUntilStarted();
+        EXPECT_EQ(w.shownPages(), std::vector<std::string>{"LevelList"}) << "on to the game scene at once";
         std::string error;
         ASSERT_TRUE(w.Press("Level1", error)) << error;
         w.Wait(0.5);

@@ -157,7 +157,7 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
         }
         w.RunUntilIdle();
     } else {
-        w.Step();
+        w.RunUntilStarted();
     }
     std::size_t swapAt = 0;
     std::size_t tapAt = 0;
