@@ -321,6 +321,37 @@ int BoardState::Stars() {
     return s ? static_cast<int>(s->stars) : 0;
 }
 
+int BoardState::TargetLeft() {
+    const SessionAssistant* s = SessionAssistant::main;
+    const LevelProfile* level = LevelProfile::main.get();
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (!s || !level || !world)
+        return 0;
+    switch (level->target) {
+    case FieldTarget::None:
+        return 0;
+    case FieldTarget::Jelly:
+        return static_cast<int>(world->FindObjectsOfType<Jelly>().size());
+    case FieldTarget::Block:
+        return static_cast<int>(world->FindObjectsOfType<Block>().size());
+    case FieldTarget::Color: {
+        int left = 0;
+        for (const std::int32_t count : s->countOfEachTargetCount)
+            left += std::max(0, count);
+        return left;
+    }
+    case FieldTarget::SugarDrop:
+        return std::max(0, level->targetSugarDropsCount - s->targetSugarDropsCount);
+    case FieldTarget::Jam: {
+        int left = 0;
+        for (const auto& [coord, slot] : Slot::all)
+            left += slot && Jam::GetType(slot.get()).empty() ? 1 : 0;
+        return left;
+    }
+    }
+    return 0;
+}
+
 nlohmann::ordered_json BoardState::Counters() {
     nlohmann::ordered_json j;
     const SessionAssistant* s = SessionAssistant::main;

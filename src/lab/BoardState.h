@@ -49,6 +49,10 @@ public:
     // Stars earned: the session's count, which only the in-level score bar raises as it passes each
     // threshold, exactly as the player sees them handed out.
     static int Stars();
+
+    // What is left of the level's target: jelly cells, blocks, chips of the target colours, sugar drops
+    // not brought out yet, cells without jam; 0 on a score level, whose target is the first star.
+    static int TargetLeft();
 };
 
 // FNV-1a, 64 bits: small, stable across machines and libraries, good enough to tell two states apart.

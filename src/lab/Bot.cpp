@@ -1,10 +1,12 @@
 #include "lab/Bot.h"
 
+#include "core/LevelProfile.h"
 #include "core/Side.h"
 #include "lab/BoardState.h"
 #include "lab/LabWorld.h"
 #include "session/SessionAssistant.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -82,6 +84,9 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
     result.won = result.finished && session && session->reachedTheTarget;
     result.score = session ? session->score : 0;
     result.stars = BoardState::Stars();
+    result.targetLeft = BoardState::TargetLeft();
+    if (LevelProfile::main)
+        result.scoreShort = std::max(0, LevelProfile::main->firstStarScore - result.score);
     result.movesLeft = session ? session->movesCount : 0;
     result.timeLeft = session ? session->timeLeft : 0;
     result.frames = w.frame();

@@ -31,6 +31,10 @@ struct PlayResult {
     int movesAtWin = 0;
     float timeAtWin = 0;
     int scoreAtWin = 0; // the score then
+    // What was left of the target at the end (BoardState::TargetLeft), and how far the score stayed below
+    // the first star: why a lost play was lost.
+    int targetLeft = 0;
+    int scoreShort = 0;
 
     int play = 0; // the play's index: it used seed `seed + play`
 };

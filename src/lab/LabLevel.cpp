@@ -8,6 +8,8 @@
 #include <cctype>
 #include <fmt/format.h>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -67,6 +69,23 @@ LabLevel LabLevel::FromText(const std::string& text, const std::string& name) {
     const std::string fileName = std::filesystem::path(name).filename().string();
     return FromResult(LevelFile::Parse(text, fileName, LevelFile::NumberFromFileName(fileName)), name,
                       fileName, text);
+}
+
+void LabLevel::ReadComments(std::vector<LabLevel>& levels, const std::filesystem::path& data) {
+    std::optional<LevelFile::IndexResult> index;
+    for (LabLevel& level : levels) {
+        std::string text = level.fileText;
+        if (text.empty() && level.number > 0) {
+            if (!index)
+                index = LevelFile::LoadLevelIndex(data);
+            std::string why;
+            if (const auto found = index->files.find(level.number); found != index->files.end())
+                text = Engine::ReadContentFile(found->second, why, LevelFile::maxFileSize).value_or("");
+        }
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_object() && j.contains("comment") && j["comment"].is_string())
+            level.comment = j["comment"].get<std::string>();
+    }
 }
 
 } // namespace Zelk::Lab

@@ -2,8 +2,10 @@
 
 #include "core/LevelProfile.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Zelk::Lab {
 
@@ -14,6 +16,7 @@ struct LabLevel {
     std::string name;     // what the user wrote, for reports ("3", "levels/new.json")
     std::string fileName; // a level file's name, as its messages name it
     std::string fileText; // a level file's text, kept so a replay needs no path
+    std::string comment;  // what the level file's "comment" says it teaches (ReadComment)
 
     // A whole number names a level of the index, anything else a level file. Throws std::runtime_error
     // naming the file, the level and the field when the file cannot be read, or the level does not exist.
@@ -21,6 +24,10 @@ struct LabLevel {
     // A level file's text as a replay carries it, with the name the level was given when recorded (a
     // path as the user wrote it; only a name, never opened).
     static LabLevel FromText(const std::string& text, const std::string& name);
+
+    // Reads each level's `comment` from its file: its text, or the file the index of `data` lists for its
+    // number. The game does not keep it; the designers' report shows it. Left empty when there is none.
+    static void ReadComments(std::vector<LabLevel>& levels, const std::filesystem::path& data);
 };
 
 } // namespace Zelk::Lab

@@ -191,6 +191,11 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
                      {"stars", p.stars},
                      {s.time ? "secondsLeft" : "movesLeft",
                       s.time ? nlohmann::ordered_json(p.timeLeft) : nlohmann::ordered_json(p.movesLeft)},
+                     {s.time ? "secondsAtWin" : "movesAtWin",
+                      s.time ? nlohmann::ordered_json(p.timeAtWin) : nlohmann::ordered_json(p.movesAtWin)},
+                     {"scoreAtWin", p.scoreAtWin},
+                     {"targetLeft", p.targetLeft},
+                     {"scoreShort", p.scoreShort},
                      {"swaps", p.swaps},
                      {"frames", p.frames}});
             j["each"] = std::move(each);

@@ -1,8 +1,13 @@
 #include "lab/PlaytestReport.h"
 
+#include "core/FieldTarget.h"
+#include "core/Limitation.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -54,6 +59,10 @@ std::string Percent(double share) {
 // "56–81%": an interval as the page shows it.
 std::string Range(const WinRate& r) {
     return fmt::format("{:.0f}–{:.0f}%", r.low * 100, r.high * 100);
+}
+
+std::string LevelLink(const std::string& name) {
+    return fmt::format("<a href=\"#level-{0}\">{0}</a>", Escape(name));
 }
 
 // Every chart has the same frame: levels along x, a value along y, one column per level.
@@ -225,6 +234,168 @@ std::string Names(const std::vector<std::string>& names) {
     return out;
 }
 
+// A level's name as one word of a shell command: a level file's path may hold anything.
+std::string ShellWord(const std::string& word) {
+    if (!word.empty() &&
+        word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                               "-_./") == std::string::npos)
+        return word;
+    std::string out = "'";
+    for (const char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+const char* TargetUnit(FieldTarget target, int count) {
+    const bool one = count == 1;
+    switch (target) {
+    case FieldTarget::Jelly:
+        return one ? "jelly cell" : "jelly cells";
+    case FieldTarget::Block:
+        return one ? "block" : "blocks";
+    case FieldTarget::Color:
+        return one ? "chip of the target colours" : "chips of the target colours";
+    case FieldTarget::SugarDrop:
+        return one ? "sugar drop" : "sugar drops";
+    case FieldTarget::Jam:
+        return one ? "cell without jam" : "cells without jam";
+    case FieldTarget::None:
+        break;
+    }
+    return "";
+}
+
+// The final scores of a level's plays, won and lost stacked, against its three star scores.
+std::string ScoreHistogram(const LevelPlays& level, const LevelProfile& p) {
+    constexpr int kBins = 24;
+    constexpr int width = 560, height = 190, left = 44, right = 12, top = 40, bottom = 30;
+    int top_score = std::max({1, p.thirdStarScore + p.thirdStarScore / 10});
+    for (const PlayResult& r : level.plays)
+        top_score = std::max(top_score, r.score);
+    const double bin = std::ceil(static_cast<double>(top_score + 1) / kBins);
+    std::array<int, kBins> won{}, lost{};
+    for (const PlayResult& r : level.plays)
+        if (r.finished) {
+            const auto b = static_cast<std::size_t>(
+                std::clamp(static_cast<int>(std::max(0, r.score) / bin), 0, kBins - 1));
+            (r.won ? won : lost)[b] += 1;
+        }
+    int highest = 1;
+    for (int b = 0; b < kBins; ++b)
+        highest = std::max(highest, won[static_cast<std::size_t>(b)] + lost[static_cast<std::size_t>(b)]);
+    const double column = static_cast<double>(width - left - right) / kBins;
+    const auto x = [&](double score) { return left + (width - left - right) * score / (bin * kBins); };
+    const auto y = [&](double count) { return top + (height - top - bottom) * (1 - count / highest); };
+    std::string body;
+    body += fmt::format(R"(<line x1="{}" y1="{:.1f}" x2="{}" y2="{:.1f}" class="grid"/>)", left, y(0),
+                        width - right, y(0));
+    body +=
+        fmt::format(R"(<text x="{}" y="{:.1f}" class="ylabel">{}</text>)", left - 6, y(highest) + 4, highest);
+    body += fmt::format(R"(<text x="{}" y="{:.1f}" class="ylabel">0</text>)", left - 6, y(0) + 4);
+    for (int b = 0; b < kBins; ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        const double x0 = left + column * b + 1;
+        if (lost[i])
+            body += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="lost">)"
+                                R"(<title>{} lost with {} to {}</title></rect>)",
+                                x0, y(lost[i]), column - 2, y(0) - y(lost[i]), lost[i], b * bin,
+                                (b + 1) * bin - 1);
+        if (won[i])
+            body += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" class="won">)"
+                                R"(<title>{} won with {} to {}</title></rect>)",
+                                x0, y(lost[i] + won[i]), column - 2, y(lost[i]) - y(lost[i] + won[i]), won[i],
+                                b * bin, (b + 1) * bin - 1);
+    }
+    const int stars[] = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
+    for (int s = 0; s < 3; ++s) {
+        const double at = x(stars[s]);
+        body += fmt::format(R"(<line x1="{0:.1f}" y1="{1}" x2="{0:.1f}" y2="{2:.1f}" class="star"/>)"
+                            R"(<text x="{0:.1f}" y="{3}" class="starlabel">{4} ★ {5}</text>)",
+                            at, top - 4, y(0), 11 + 12 * s, s + 1, stars[s]);
+    }
+    body += fmt::format(R"(<text x="{}" y="{}" class="axis">final score</text>)", width / 2, height - 6);
+    for (int t = 0; t <= 4; ++t)
+        body += fmt::format(R"(<text x="{:.1f}" y="{:.1f}" class="xlabel">{:.0f}</text>)",
+                            x(bin * kBins * t / 4), y(0) + 13, bin * kBins * t / 4);
+    return fmt::format(R"(<svg width="{0}" height="{1}" viewBox="0 0 {0} {1}" role="img" )"
+                       R"(aria-label="final scores against the star scores">{2}</svg>)",
+                       width, height, body);
+}
+
+// What was left when the plays were lost: of the target, and of the first star.
+std::string LossSummary(const LevelPlays& level, const LevelProfile& p) {
+    std::map<int, int> left; // target left → lost plays
+    std::vector<int> short_;
+    int lost = 0;
+    for (const PlayResult& r : level.plays)
+        if (r.finished && !r.won) {
+            ++lost;
+            if (p.target != FieldTarget::None)
+                left[r.targetLeft] += 1;
+            if (r.scoreShort > 0)
+                short_.push_back(r.scoreShort);
+        }
+    if (lost == 0)
+        return "<p class=\"note\">No play was lost.</p>\n";
+    std::string out = fmt::format("<p class=\"note\">{} lost play{}. ", lost, lost == 1 ? "" : "s");
+    if (p.target != FieldTarget::None) {
+        std::vector<std::string> parts;
+        for (const auto& [count, plays] : left)
+            parts.push_back(count == 0
+                                ? fmt::format("the target was met but not the first star in {}", plays)
+                                : fmt::format("{} {} left in {}", count, TargetUnit(p.target, count), plays));
+        out += "At the end: " + Names(parts) + ". ";
+    }
+    if (!short_.empty()) {
+        std::sort(short_.begin(), short_.end());
+        out += fmt::format("The score stayed below the first star ({}) in {}, by {} points at the median.",
+                           p.firstStarScore, short_.size(), short_[short_.size() / 2]);
+    }
+    return out + "</p>\n";
+}
+
+// Each level on its own: what it is, how its scores fall against its stars, why its plays were lost and
+// the seeds to record.
+std::string LevelSection(const LevelPlays& level, const Row& r, const PlaytestOptions& options) {
+    const LevelProfile fallback;
+    const LevelProfile& p = level.level.profile ? *level.level.profile : fallback;
+    std::string out = fmt::format("<section class=\"level\" id=\"level-{}\"><h3>Level {}</h3>\n",
+                                  Escape(r.name), Escape(r.name));
+    if (!level.level.comment.empty())
+        out += fmt::format("<p class=\"comment\">{}</p>\n", Escape(level.level.comment));
+    out += fmt::format("<p class=\"note\">Target {}, limit {} {}; stars at {}, {} and {}. Won {:.0f}% ({}), "
+                       "designed {}{}.</p>\n",
+                       FieldTargets::ToString(p.target), p.limit,
+                       p.limitation == Limitation::Time ? "seconds" : "moves", p.firstStarScore,
+                       p.secondStarScore, p.thirdStarScore, r.rate.rate * 100, Range(r.rate),
+                       Percent(r.designed), r.off ? ": off the curve beyond chance" : "");
+    out += ScoreHistogram(level, p) + "\n";
+    out += LossSummary(level, p);
+    std::vector<std::uint64_t> seeds;
+    for (const PlayResult& play : level.plays)
+        if (play.finished && !play.won)
+            seeds.push_back(options.seed + static_cast<std::uint64_t>(play.play));
+    if (!seeds.empty()) {
+        constexpr std::size_t kShown = 8;
+        out += fmt::format("<details><summary>The {} losing seed{}, to record and watch</summary>\n<pre>",
+                           seeds.size(), seeds.size() == 1 ? "" : "s");
+        for (std::size_t i = 0; i < seeds.size() && i < kShown; ++i)
+            out += fmt::format("zelk-lab record {} --seed {}{} --out lost-{}.replay\n",
+                               Escape(ShellWord(level.level.name)), seeds[i],
+                               options.temperature > 0 ? fmt::format(" --temperature {}", options.temperature)
+                                                       : "",
+                               seeds[i]);
+        if (seeds.size() > kShown) {
+            std::vector<std::string> rest;
+            for (std::size_t i = kShown; i < seeds.size(); ++i)
+                rest.push_back(std::to_string(seeds[i]));
+            out += fmt::format("# and seeds {}\n", fmt::join(rest, ", "));
+        }
+        out += "</pre></details>\n";
+    }
+    return out + "</section>\n";
+}
+
 constexpr const char* kStyle = R"(
 body { font: 14px/1.4 sans-serif; color: #222; margin: 24px; background: #fcfbf7; }
 h1 { font-size: 22px; margin: 0 0 4px; } h2 { font-size: 17px; margin: 28px 0 6px; }
@@ -251,12 +422,19 @@ th, td { border: 1px solid #ddd; padding: 3px 8px; text-align: right; }
 th { background: #f0ede4; } td.off { background: #fbe3d2; } td.unsure { background: #e8eef4; }
 tr.unfinished td { background: #f6c9c9; }
 code { font-size: 12px; }
+section.level { margin: 18px 0; } section.level h3 { font-size: 15px; margin: 0 0 4px; }
+p.comment { font-style: italic; margin: 2px 0; }
+.won { fill: #6aa2d8; } .lost { fill: #c9c9c9; }
+.star { stroke: #b8731c; stroke-width: 1.5; stroke-dasharray: 4 3; }
+.starlabel { font-size: 10px; text-anchor: middle; fill: #8a5511; }
+td.changed { background: #fff1c2; }
+pre { background: #f4f2ec; padding: 6px 8px; font-size: 12px; overflow-x: auto; }
 )";
 
 } // namespace
 
 std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const PlaytestOptions& options,
-                                 const ReportRun& run) {
+                                 const ReportRun& run, const PlaytestBaseline* baseline) {
     std::vector<Row> rows;
     std::vector<std::string> off, unsure;
     int unfinished = 0;
@@ -319,6 +497,25 @@ std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const P
                            unfinished, unfinished == 1 ? "" : "s", Bot::kMaxFrames,
                            unfinished == 1 ? "it is" : "they are");
 
+    // Against an earlier run: the levels whose win rate moved by more than chance.
+    std::vector<std::string> moved;
+    if (baseline) {
+        for (const Row& r : rows)
+            if (const auto found = baseline->levels.find(r.name); found != baseline->levels.end()) {
+                const WinRateChange c = WinRateChange::Between(found->second, r.rate);
+                if (c.Real())
+                    moved.push_back(fmt::format("level {} ({:+.0f} points, {:+.0f} to {:+.0f})",
+                                                Escape(r.name), c.change * 100, c.low * 100, c.high * 100));
+            }
+        out += fmt::format(
+            "<p class=\"verdict\">Compared with <code>{}</code>{} ({} plays per level): {}.</p>\n",
+            Escape(baseline->file),
+            baseline->build.empty() ? "" : fmt::format(", build {}", Escape(baseline->build)),
+            baseline->plays,
+            moved.empty() ? "no level's win rate moved by more than chance"
+                          : fmt::format("the win rate moved beyond chance on {}", Names(moved)));
+    }
+
     out += "<h2>Win rate against the designed curve</h2>\n";
     out += "<p class=\"note key\">Bars: the share of the plays that ended won, the whisker its 95% interval"
            "<span style=\"background:#6aa2d8\"></span>within 10 points of the curve"
@@ -345,17 +542,30 @@ std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const P
     out += "<h2>Every level</h2>\n<table>\n<tr><th>level</th><th>plays</th><th>won</th>"
            "<th>95% interval</th><th>designed</th><th>0 ★</th><th>1 ★</th><th>2 ★</th><th>3 ★</th>"
            "<th>3 ★ of wins</th><th>left at a win</th><th>score</th><th>spread</th><th>swaps</th>"
-           "<th>not ended</th></tr>\n";
+           "<th>not ended</th>";
+    out += baseline ? "<th>before</th><th>change (95%)</th></tr>\n" : "</tr>\n";
     for (const Row& r : rows) {
         const char* mark = r.off ? " class=\"off\"" : r.unsure ? " class=\"unsure\"" : "";
+        std::string before;
+        if (baseline) {
+            const auto found = baseline->levels.find(r.name);
+            if (found == baseline->levels.end())
+                before = "<td>–</td><td>–</td>";
+            else {
+                const WinRateChange c = WinRateChange::Between(found->second, r.rate);
+                before = fmt::format("<td>{:.1f}%</td><td{}>{:+.1f} ({:+.0f} to {:+.0f})</td>",
+                                     found->second.rate * 100, c.Real() ? " class=\"changed\"" : "",
+                                     c.change * 100, c.low * 100, c.high * 100);
+            }
+        }
         out += fmt::format(
             "<tr{}><td>{}</td><td>{}</td><td{}>{:.1f}%</td><td{}>{}</td><td>{}</td><td>{}</td><td>{}</td>"
             "<td>{}</td><td>{}</td><td>{}</td><td>{:.1f} {}</td><td>{:.0f}</td><td>{:.0f}</td>"
-            "<td>{:.1f}</td><td>{}</td></tr>\n",
-            r.s.unfinished ? " class=\"unfinished\"" : "", Escape(r.name), r.s.plays, mark, r.rate.rate * 100,
-            mark, Range(r.rate), Percent(r.designed), r.s.stars[0], r.s.stars[1], r.s.stars[2], r.s.stars[3],
-            r.s.wins ? Percent(r.threeOfWins) : "–", r.s.leftAtWinMean, r.s.time ? "s" : "mv", r.s.scoreMean,
-            r.s.scoreSpread, r.s.swapsMean, r.s.unfinished);
+            "<td>{:.1f}</td><td>{}</td>{}</tr>\n",
+            r.s.unfinished ? " class=\"unfinished\"" : "", LevelLink(r.name), r.s.plays, mark,
+            r.rate.rate * 100, mark, Range(r.rate), Percent(r.designed), r.s.stars[0], r.s.stars[1],
+            r.s.stars[2], r.s.stars[3], r.s.wins ? Percent(r.threeOfWins) : "–", r.s.leftAtWinMean,
+            r.s.time ? "s" : "mv", r.s.scoreMean, r.s.scoreSpread, r.s.swapsMean, r.s.unfinished, before);
     }
     out += "</table>\n";
     out += "<p class=\"note\">Won: over the plays that ended. 3 ★ of wins: the share of the won plays with "
@@ -375,6 +585,11 @@ std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const P
                         options.temperature > 0 ? fmt::format(" --temperature {}", options.temperature) : "");
         out += "</ul>\n";
     }
+    out += "<h2>Level by level</h2>\n<p class=\"note\">Each level's final scores (the stars are judged on "
+           "the final score, the end-of-level bonus included) against its star scores, what was left when a "
+           "play was lost, and its losing seeds.</p>\n";
+    for (std::size_t i = 0; i < results.size(); ++i)
+        out += LevelSection(results[i], rows[i], options);
     out += "</body></html>\n";
     return out;
 }

@@ -1,5 +1,6 @@
 #include "lab/PlaytestShards.h"
 
+#include "core/FieldTarget.h"
 #include "core/Limitation.h"
 #include "engine/JsonValues.h"
 
@@ -82,6 +83,13 @@ nlohmann::ordered_json LevelJson(const LabLevel& level) {
     const bool time = level.profile && level.profile->limitation == Limitation::Time;
     j["limitation"] = time ? "Time" : "Moves";
     j["designed"] = level.profile ? level.profile->ai_difficult : 0.0f;
+    // What the designers' page shows of the level, so merge needs no data folder.
+    const LevelProfile fallback;
+    const LevelProfile& p = level.profile ? *level.profile : fallback;
+    j["target"] = FieldTargets::ToString(p.target);
+    j["limit"] = p.limit;
+    j["stars"] = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
+    j["comment"] = level.comment;
     return j;
 }
 
@@ -106,6 +114,8 @@ PlayResult ReadPlay(const json& value, const std::string& file, const std::strin
     p.movesAtWin = f.Whole("movesAtWin", std::numeric_limits<int>::min(), kMax);
     p.timeAtWin = static_cast<float>(f.Finite("timeAtWin", -1e9, 1e9));
     p.scoreAtWin = f.Whole("scoreAtWin", std::numeric_limits<int>::min(), kMax);
+    p.targetLeft = f.Whole("targetLeft", 0, kMax);
+    p.scoreShort = f.Whole("scoreShort", 0, kMax);
     f.Done();
     return p;
 }
@@ -155,7 +165,9 @@ nlohmann::ordered_json PlaytestShard::ToJson() const {
                                {"seconds", p.seconds},
                                {"movesAtWin", p.movesAtWin},
                                {"timeAtWin", p.timeAtWin},
-                               {"scoreAtWin", p.scoreAtWin}});
+                               {"scoreAtWin", p.scoreAtWin},
+                               {"targetLeft", p.targetLeft},
+                               {"scoreShort", p.scoreShort}});
         j["results"] = std::move(results);
         list.push_back(std::move(j));
     }
@@ -220,6 +232,20 @@ PlaytestShard PlaytestShard::FromJson(std::string_view text, const std::string& 
             Fail(file, where + ".limitation", "expected Moves or Time");
         profile->limitation = *limitation;
         profile->ai_difficult = static_cast<float>(lf.Finite("designed", -1e6, 1e6));
+        const std::optional<FieldTarget> target = FieldTargets::Parse(lf.Read<std::string>("target"));
+        if (!target)
+            Fail(file, where + ".target", "expected a target: None, Jelly, Block, Color, SugarDrop or Jam");
+        profile->target = *target;
+        profile->limit = lf.Whole("limit", 0, 1'000'000);
+        const json& stars = lf.Get("stars");
+        if (!stars.is_array() || stars.size() != 3 ||
+            !std::all_of(stars.begin(), stars.end(), [](const json& v) { return v.is_number_integer(); }))
+            Fail(file, where + ".stars",
+                 "expected the three star scores as whole numbers, got " + Engine::DescribeJson(stars));
+        profile->firstStarScore = stars[0].get<int>();
+        profile->secondStarScore = stars[1].get<int>();
+        profile->thirdStarScore = stars[2].get<int>();
+        level.level.comment = lf.Read<std::string>("comment");
         level.level.profile = profile;
         const json& results = lf.Get("results");
         if (!results.is_array())

@@ -40,7 +40,8 @@ struct PlaytestShard {
                                const std::vector<std::string>& files, bool anyBuild = false);
 
     static constexpr const char* kFormat = "zelk-playtest-shard";
-    static constexpr int kVersion = 2; // 2: the build that played
+    static constexpr int kVersion =
+        3; // 2: the build that played; 3: what was left at a loss, the level's limit, stars and comment
 };
 
 } // namespace Zelk::Lab

@@ -2,6 +2,7 @@
 #include "ads/LocalAdClient.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
+#include "core/FieldTarget.h"
 #include "core/Limitation.h"
 #include "core/Side.h"
 #include "engine/MemoryStore.h"
@@ -13,6 +14,7 @@
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 #include "lab/Playtest.h"
+#include "lab/PlaytestBaseline.h"
 #include "lab/PlaytestReport.h"
 #include "lab/PlaytestShards.h"
 #include "lab/Preview.h"
@@ -533,7 +535,7 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
     };
     const std::vector<Case> cases{
         {[](auto& j) { j["format"] = "zelk-replay"; }, "a.json: format: expected \"zelk-playtest-shard\""},
-        {[](auto& j) { j["version"] = 1; }, "a.json: version: this zelk-lab reads version 2 only"},
+        {[](auto& j) { j["version"] = 1; }, "a.json: version: this zelk-lab reads version 3 only"},
         {[](auto& j) { j.erase("build"); }, "a.json: build: missing"},
         {[](auto& j) { j["shard"] = "3/2"; }, "a.json: shard: --shard 3/2: expected K/N"},
         {[](auto& j) { j.erase("seed"); }, "a.json: seed: missing"},
@@ -653,11 +655,17 @@ TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
     const PlayResult lostThree{.finished = true, .score = 2000, .stars = 3};
     // A play cut off at the frame limit with the target met on its last frame is still no win.
     const PlayResult stuck{.finished = false, .won = true, .score = 500, .stars = 1, .play = 3};
-    const std::vector<PlayResult> many(30, lost);
-    const std::vector<LevelPlays> results{
+    std::vector<PlayResult> many(30, PlayResult{.finished = true, .score = 300, .targetLeft = 2});
+    for (int i = 0; i < 30; ++i)
+        many[static_cast<std::size_t>(i)].play = i;
+    std::vector<LevelPlays> results{
         level(1, "1", Limitation::Moves, 0.95f, {won, won, wonTwo, lostThree}),
         level(0, "<b>new</b>.json", Limitation::Time, 0.5f, {won, lost, lost, stuck}),
         level(3, "3", Limitation::Moves, 0.8f, many)};
+    auto jelly = std::make_shared<LevelProfile>(*results[2].level.profile);
+    jelly->target = FieldTarget::Jelly;
+    results[2].level.profile = jelly;
+    results[2].level.comment = "Jelly under <stones>.";
     PlaytestOptions options;
     options.plays = 4;
     const ReportRun run{"0.1.0 abc (Debug, GNU 12)", "fnv1a64:1234", "data", "zelk-lab play --report r.html",
@@ -672,7 +680,7 @@ TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
             ++n;
         return n;
     };
-    EXPECT_EQ(count("<svg "), 4u) << "win rate, stars, moves left, seconds left";
+    EXPECT_EQ(count("<svg "), 7u) << "win rate, stars, moves left, seconds left, a score histogram per level";
     EXPECT_EQ(count("class=\"whisker\""), 3u);
     EXPECT_EQ(count("<tr>") + count("<tr class"), 4u) << "a header and a row per level";
     EXPECT_EQ(html.find("<b>new</b>"), std::string::npos);
@@ -694,6 +702,52 @@ TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
     EXPECT_NE(html.find("<strong>level 3</strong> (won 0%, 0–11%; designed 80%)"), std::string::npos);
     EXPECT_NE(html.find("12.0 seconds left at a win"), std::string::npos);
     EXPECT_NE(html.find("3.3 moves left at a win"), std::string::npos);
+    // Level 3 on its own: its comment, why its plays were lost, and the seeds to record.
+    EXPECT_NE(html.find("Jelly under &lt;stones&gt;."), std::string::npos);
+    EXPECT_NE(html.find("30 lost plays. At the end: 2 jelly cells left in 30."), std::string::npos);
+    EXPECT_NE(html.find("zelk-lab record 3 --seed 1 --out lost-1.replay"), std::string::npos);
+    EXPECT_NE(html.find("# and seeds 9, 10,"), std::string::npos);
+    EXPECT_NE(html.find("zelk-lab record &#39;&lt;b&gt;new&lt;/b&gt;.json&#39; --seed 1 "),
+              std::string::npos);
+
+    // Against an earlier run where level 3 was won 25 times in 30: a change beyond chance, named.
+    PlaytestBaseline before;
+    before.file = "old.json";
+    before.plays = 30;
+    before.levels = {{"3", WinRate::Of(25, 30)}, {"1", WinRate::Of(3, 4)}};
+    const std::string compared = PlaytestReport::Html(results, options, run, &before);
+    EXPECT_NE(compared.find("the win rate moved beyond chance on level 3 (-83 points"), std::string::npos);
+    EXPECT_NE(compared.find("<td>75.0%</td><td>+0.0 ("), std::string::npos);
+}
+
+// An earlier report to compare with is outside input: what the comparison reads is checked, and a problem
+// names the file and the field.
+TEST(Play, ABaselineReportIsReadStrictlyWhereItIsUsed) {
+    const std::string good = R"({"format": "zelk-playtest-report", "version": 1, "build": "b", "plays": 10,
+        "levels": [{"level": 3, "plays": 10, "wins": 6, "unfinished": 1, "winRate": 0.6667},
+                   {"level": "new.json", "plays": 10, "wins": 10, "unfinished": 0}]})";
+    const PlaytestBaseline b = PlaytestBaseline::FromJson(good, "old.json");
+    EXPECT_EQ(b.build, "b");
+    EXPECT_EQ(b.levels.at("3").plays, 9);
+    EXPECT_EQ(b.levels.at("3").wins, 6);
+    EXPECT_EQ(b.levels.at("new.json").wins, 10);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"format": "zelk-playtest-shard", "version": 1})",
+         "old.json: format: expected \"zelk-playtest-report\""},
+        {R"({"format": "zelk-playtest-report", "version": 9})",
+         "old.json: version: this zelk-lab reads version 1"},
+        {R"({"format": "zelk-playtest-report", "version": 1, "plays": 3, "levels": [{"level": 1, "plays": 3,
+            "wins": 4, "unfinished": 0}]})",
+         "old.json: levels[0].wins: expected a whole number from 0 to 3, got number 4"},
+        {R"({"format": "zelk-playtest-report", "version": 1, "plays": 3, "levels": [{"level": true}]})",
+         "old.json: levels[0].level: expected a level number"},
+        {R"({"format": "zelk-playtest-report", "version": 1, "plays": 3})", "old.json: levels: missing"},
+        {"[1, 2", "old.json: (file): not valid JSON"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_THAT([&] { PlaytestBaseline::FromJson(text, "old.json"); },
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(expected)))
+            << text;
 }
 
 #ifdef ZELK_HAVE_SDL
