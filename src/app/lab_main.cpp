@@ -1,4 +1,5 @@
 // zelk-lab: the designers' and testers' tool, headless. Each command lives in lab/ under its own name.
+#include "app/CommandLine.h"
 #include "app/lab/LabCommand.h"
 #include "engine/BuildInfo.h"
 #include "engine/Clock.h"
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,13 +57,28 @@ int main(int argc, char** argv) {
     // `--data DIR run 1`. Set before the commands are added: they take it on.
     app.fallthrough();
     app.add_option("--now", context.start.now, kNowHelp);
+    app.add_flag("-q,--quiet", context.quiet,
+                 "No progress line and no word of the files written (errors and the results still print)");
+    app.set_version_flag("--version", App::VersionText("zelk-lab"),
+                         "Print the version, the commit and the build type (shards and reports carry them)");
+    app.footer("Exit codes (every command):\n"
+               "  0  done\n"
+               "  1  it failed: content that does not load, problems check found, a file that cannot be read "
+               "or written,\n     a replay that goes another way, shards that are not one run, a level tune "
+               "cannot bring to its design\n"
+               "  2  a usage error: an unknown command or option, a bad value, a level that does not exist, "
+               "an output\n     that cannot be written (told before any work); or a replay refused as of "
+               "another format or content\n"
+               "  3  a play did not end within the bot's frame limit (named with its level and seed)\n"
+               "  4  the board broke its rules (named with its level, seed and frame)");
 
     std::vector<std::unique_ptr<LabCommand>> commands;
-    for (auto add :
-         {AddCheck, AddRun, AddPlay, AddMerge, AddSoak, AddProfile, AddRecord, AddReplay, AddRender, AddIcon})
+    for (auto add : {AddCheck, AddRun, AddPlay, AddMerge, AddTune, AddSoak, AddProfile, AddRecord, AddReplay,
+                     AddRender, AddIcon})
         commands.push_back(add(app, context));
 
-    CLI11_PARSE(app, argc, argv);
+    if (const std::optional<int> code = App::Parse(app, argc, argv))
+        return *code;
     Engine::SetupLogging(spdlog::level::warn);
     context.run.build = Engine::BuildInfo::Identity();
     context.run.command = CommandLine(argc, argv);
@@ -72,12 +89,6 @@ int main(int argc, char** argv) {
         context.run.date = clock.UtcNow().ToString() + " UTC";
     }
     Zelk::GameStart::RegisterAll();
-    if (context.data.empty()) {
-        fmt::print(stderr, "zelk-lab: the game's data is not beside the program (neither ../share/zelk, "
-                           "../share/games/zelk nor a "
-                           "source tree's data/); name the folder with --data DIR\n");
-        return 1;
-    }
 
     LabCommand* chosen = nullptr;
     for (const auto& c : commands)
@@ -85,6 +96,13 @@ int main(int argc, char** argv) {
             chosen = c.get();
     if (!chosen)
         return 1;
+    // Merging shards needs no data folder: it may run where only the shards are.
+    if (chosen->NeedsData() && context.data.empty()) {
+        fmt::print(stderr,
+                   "zelk-lab: the game's data is not beside the program (neither ../share/zelk, "
+                   "../share/games/zelk nor a source tree's data/); name the folder with --data DIR\n");
+        return 1;
+    }
     if (!chosen->NeedsContent())
         return chosen->Run(nullptr);
     const Engine::Content* content = Load(context.data);

@@ -21,6 +21,8 @@ public:
     bool NeedsContent() const override { return false; }
 
     int Run(const Engine::Content*) override {
+        if (!CanWrite(out_, "--out"))
+            return kUsage;
         if (const std::string error = Lab::Preview::Icon(context.data, size_, out_); !error.empty()) {
             fmt::print(stderr, "zelk-lab: {}\n", error);
             return 1;

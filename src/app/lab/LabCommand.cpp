@@ -4,8 +4,13 @@
 #include "engine/TextFile.h"
 #include "game/GameStart.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace Zelk::LabCommands {
 
@@ -85,14 +90,65 @@ bool StoreFileUsable(const std::string& name, const std::filesystem::path& file,
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::filesystem::path temporary = path;
+    temporary += fmt::format(".{}.part", getpid());
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
-    if (!file) {
+    std::error_code ec;
+    if (file)
+        std::filesystem::rename(temporary, path, ec);
+    if (!file || ec) {
+        std::filesystem::remove(temporary, ec);
         fmt::print(stderr, "zelk-lab: {} cannot be written\n", path.generic_string());
         return false;
     }
     return true;
+}
+
+bool CanWrite(const std::filesystem::path& path, const std::string& option) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::error_code ec;
+    std::string why;
+    if (path.empty() || path.filename().empty())
+        why = "expected the name of a file";
+    else if (!std::filesystem::is_directory(folder, ec))
+        why = fmt::format("there is no folder {} (make it first)", folder.generic_string());
+    else if (std::filesystem::is_directory(path, ec))
+        why = "a folder stands there";
+    else if (std::filesystem::exists(path, ec) && access(path.c_str(), W_OK) != 0)
+        why = "the file cannot be written";
+    else {
+        // Asking the system (access) is not enough: root may write anything a mode allows, but not on a
+        // read-only file system or a folder that takes no files. The file beside it that WriteFile writes
+        // first is made and removed again.
+        std::filesystem::path probe = path;
+        probe += fmt::format(".{}.part", getpid());
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0)
+            why = fmt::format("the folder {} takes no new file ({})", folder.generic_string(),
+                              std::strerror(errno));
+        else {
+            close(fd);
+            std::filesystem::remove(probe, ec);
+        }
+    }
+    if (why.empty())
+        return true;
+    fmt::print(stderr, "zelk-lab: {} {}: {}; nothing was done\n", option, path.generic_string(), why);
+    return false;
+}
+
+CLI::Validator WholeNumber(long long low, long long high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            long long value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high)
+                return {};
+            return fmt::format("{}: expected a whole number from {} to {}", text, low, high);
+        },
+        fmt::format("INT {}…{}", low, high));
 }
 
 } // namespace Zelk::LabCommands

@@ -30,6 +30,7 @@ struct LabContext {
     std::filesystem::path data;
     StartingPoint start;
     Lab::ReportRun run; // what the play reports say made them, filled once the command line is read
+    bool quiet = false; // --quiet: no progress line, no word of the files written; errors still
 };
 
 inline const std::string kLevelHelp =
@@ -49,6 +50,8 @@ public:
 
     // Whether the game's content is loaded before Run; a broken data folder then stops the command.
     virtual bool NeedsContent() const { return true; }
+    // Whether it reads the data folder at all (merge needs only its shards).
+    virtual bool NeedsData() const { return true; }
     // The exit code; `content` is null when the command does not need it.
     virtual int Run(const Engine::Content* content) = 0;
 
@@ -69,6 +72,7 @@ std::unique_ptr<LabCommand> AddRecord(CLI::App& app, LabContext& context);
 std::unique_ptr<LabCommand> AddReplay(CLI::App& app, LabContext& context);
 std::unique_ptr<LabCommand> AddRender(CLI::App& app, LabContext& context);
 std::unique_ptr<LabCommand> AddIcon(CLI::App& app, LabContext& context);
+std::unique_ptr<LabCommand> AddTune(CLI::App& app, LabContext& context);
 
 // Helpers the commands share.
 
@@ -92,7 +96,20 @@ bool ParseSize(const std::string& size, int& width, int& height);
 // command line names it ("--store FILE" or "FILE").
 bool StoreFileUsable(const std::string& name, const std::filesystem::path& file, bool mustExist);
 
-// false, with the message, when the file cannot be written.
+// false, with the message, when the file cannot be written. The text goes to a file beside it first and
+// takes its place whole, so a reader (a merge) never sees half a file and a failure leaves the old one.
 bool WriteFile(const std::filesystem::path& path, const std::string& text);
+
+// Whether a file could be written there, asked before a command does its work (a play test of hours
+// must not find at its end that its folder is missing): its folder exists and may be written, and the
+// file, if there, is a file that may be written. False, with the message naming `option`, otherwise.
+bool CanWrite(const std::filesystem::path& path, const std::string& option);
+
+// What a usage error exits with, as CLI11's own errors do (see zelk-lab --help).
+inline constexpr int kUsage = 2;
+
+// A whole number from `low` to `high`, with a message that says so ("--plays x: expected a whole number
+// from 1 to 1000000").
+CLI::Validator WholeNumber(long long low, long long high);
 
 } // namespace Zelk::LabCommands

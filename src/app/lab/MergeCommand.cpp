@@ -19,6 +19,10 @@ public:
         command->add_option("FILE", files_, "The shard files, one per shard, in any order")->required();
         command->add_flag("--json", output_.json, "Print the report as JSON");
         command->add_option("--report", output_.report, kReportHelp);
+        command->add_option(
+            "--baseline", output_.baselineFile,
+            "OLD.json: with --report, compare each level's win rate with an earlier run's JSON "
+            "report, as play --baseline does");
         command->add_flag(
             "--any-build", anyBuild_,
             "Join shards played by different builds, which may play the same seeds differently");
@@ -28,6 +32,7 @@ public:
     }
 
     bool NeedsContent() const override { return false; }
+    bool NeedsData() const override { return false; }
 
     int Run(const Engine::Content*) override {
         try {
@@ -40,6 +45,14 @@ public:
 
 private:
     int Merge() {
+        if (!output_.baselineFile.empty() && output_.report.empty()) {
+            fmt::print(stderr,
+                       "zelk-lab: --baseline compares on the designers' page: give --report FILE.html\n");
+            return kUsage;
+        }
+        output_.quiet = context.quiet;
+        if (!PrepareOutput(output_))
+            return kUsage;
         std::vector<Lab::PlaytestShard> shards;
         std::vector<std::string> names;
         for (const std::filesystem::path& file : files_) {

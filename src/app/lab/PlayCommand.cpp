@@ -25,7 +25,7 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
     bool ok = true;
     const std::optional<Engine::DateTime> now = start.Moment(ok);
     if (!ok)
-        return 1;
+        return kUsage;
     // Plays run side by side, so each starts from a copy of the stored progress and none writes it back.
     Engine::MemoryStore stored;
     if (!start.store.empty()) {
@@ -40,10 +40,14 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
         progress.WriteInto(*setup.store);
         return setup;
     };
-    const std::optional<std::vector<LabLevel>> levels = ResolveAll(std::move(specs));
+    std::optional<std::vector<LabLevel>> levels = ResolveAll(std::move(specs));
     if (!levels)
-        return 1;
-    PlayProgress progressLine;
+        return kUsage;
+    // Where the results go, before the work: a run of hours must not find at its end that it cannot write.
+    if (!PrepareOutput(output))
+        return kUsage;
+    LabLevel::ReadComments(*levels, data);
+    PlayProgress progressLine(output.quiet);
     const auto results = Lab::Playtest::Run(content, *levels, options, std::ref(progressLine));
     // The profile every play started from.
     Engine::TimeState time;
@@ -54,10 +58,10 @@ int RunPlay(const Engine::Content& content, const std::filesystem::path& data, s
         UserProfileUtils::Read(stored, clock, GameData::Get().parameters.dailyreward_hour).profile, clock);
     output.run.contentHash = Lab::Replay::ContentHash(data);
     output.run.data = data.generic_string();
-    if (!output.shardOut.empty() || options.shards > 1) {
+    if (!output.shardOut.empty()) {
         const Lab::PlaytestShard shard{output.run.contentHash, options, profile, results, output.run.build};
         const std::string text = shard.ToJson().dump(1) + "\n";
-        if (output.shardOut.empty())
+        if (output.shardOut == "-")
             fmt::print("{}", text);
         else if (!WriteFile(output.shardOut, text))
             return 1;
@@ -78,9 +82,11 @@ public:
                          kLevelHelp + "; several may be given (default: every shipped level)");
         play->add_option("--plays", options_.plays, "Plays per level; play i uses seed S + i")
             ->capture_default_str()
-            ->check(CLI::Range(1, 1'000'000));
-        play->add_option("--jobs", options_.jobs, "Threads (default: all cores); results do not depend on it")
-            ->check(CLI::Range(1, 1024));
+            ->check(WholeNumber(1, 1'000'000));
+        play->add_option("--jobs", options_.jobs,
+                         "Threads (default: one per core this process may run on, as its CPU affinity says: "
+                         "taskset, a Slurm task); results do not depend on it")
+            ->check(WholeNumber(1, 1024));
         play->add_option("--seed", options_.seed, "Seed of the first play")->capture_default_str();
         play->add_option("--temperature", options_.temperature,
                          "0: always the best-rated move; above 0: a softmax over the ratings, softer as it "
@@ -97,8 +103,13 @@ public:
         play->add_option("--shard", shardSpec_,
                          "K/N: play only shard K of N (plays i with i % N = K - 1) and write its results as "
                          "a shard file for merge, instead of the report");
-        play->add_option("--out", output_.shardOut, "The shard file to write (default: standard output)");
+        play->add_option(
+            "--out", output_.shardOut,
+            "With --shard: the shard file to write (- for standard output); checked before any play");
         reportOpt_ = play->add_option("--report", output_.report, kReportHelp);
+        play->add_option("--baseline", output_.baselineFile,
+                         "OLD.json: with --report, compare each level's win rate with an earlier run's JSON "
+                         "report (play --json), the change with its interval");
         play->add_option("--now", context.start.now, kNowHelp);
         play->add_option("--store", context.start.store,
                          "An SQLite store every play starts from (read only: the plays run side by side)");
@@ -110,18 +121,35 @@ public:
         if (!shardSpec_.empty()) {
             if (reportOpt_->count() > 0) {
                 fmt::print(stderr, "zelk-lab: --report is for a whole run: merge the shards with --report\n");
-                return 1;
+                return kUsage;
             }
             std::string why;
             const auto spec = Lab::PlaytestShard::ParseSpec(shardSpec_, why);
             if (!spec) {
                 fmt::print(stderr, "zelk-lab: {}\n", why);
-                return 1;
+                return kUsage;
+            }
+            if (output_.shardOut.empty()) {
+                fmt::print(stderr,
+                           "zelk-lab: --shard {} writes a shard file for merge: name it with --out FILE "
+                           "(--out - for standard output)\n",
+                           shardSpec_);
+                return kUsage;
             }
             options_.shard = spec->first;
             options_.shards = spec->second;
+        } else if (!output_.shardOut.empty()) {
+            fmt::print(stderr, "zelk-lab: --out writes a shard file: give --shard K/N too (--shard 1/1 for a "
+                               "whole run in one shard)\n");
+            return kUsage;
+        }
+        if (!output_.baselineFile.empty() && output_.report.empty()) {
+            fmt::print(stderr,
+                       "zelk-lab: --baseline compares on the designers' page: give --report FILE.html\n");
+            return kUsage;
         }
         output_.run = context.run;
+        output_.quiet = context.quiet;
         try {
             return RunPlay(*content, context.data, levels_, options_, output_, context.start);
         } catch (const Lab::BoardBreach& e) {

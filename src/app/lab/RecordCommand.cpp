@@ -46,7 +46,9 @@ public:
 
     int Run(const Engine::Content* content) override {
         if (RefuseNow(context.start))
-            return 1;
+            return kUsage;
+        if (!CanWrite(out_, "--out"))
+            return kUsage;
         return RecordPlay(*content, context.data, level_, seed_, temperature_, out_);
     }
 

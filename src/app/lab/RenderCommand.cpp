@@ -29,7 +29,7 @@ public:
 
     int Run(const Engine::Content* content) override {
         if (RefuseNow(context.start))
-            return 1;
+            return kUsage;
         if (!Lab::Preview::Available()) {
             fmt::print(stderr, "zelk-lab: render is not available in this build: zelk-lab was built without "
                                "SDL2 (install the SDL2 development packages, as scripts/deps does, and build "
@@ -38,17 +38,20 @@ public:
         }
         int width = 0, height = 0;
         if (!ParseSize(size_, width, height))
-            return 1;
+            return kUsage;
         const std::optional<Lab::LabLevel> l = Resolve(level_);
         if (!l)
-            return 1;
+            return kUsage;
+        if (!CanWrite(out_, "--out"))
+            return kUsage;
         const std::string error =
             Lab::Preview::Render(*content, context.data, *l, seed_, frames_, width, height, out_);
         if (!error.empty()) {
             fmt::print(stderr, "zelk-lab: {}\n", error);
             return 1;
         }
-        fmt::print(stderr, "level {} written to {}\n", l->name, out_.generic_string());
+        if (!context.quiet)
+            fmt::print(stderr, "level {} written to {}\n", l->name, out_.generic_string());
         return 0;
     }
 

@@ -286,11 +286,14 @@ public:
     int Run(const Engine::Content* content) override {
         if ((startOn_ == "menu") == !level_.empty()) {
             fmt::print(stderr, "zelk-lab: run needs a LEVEL, or --start menu without one\n");
-            return 1;
+            return kUsage;
         }
         int width = 0, height = 0;
         if (!ParseSize(size_, width, height))
-            return 1;
+            return kUsage;
+        for (const std::string& shot : shots_)
+            if (!CanWrite(shot, "--shot"))
+                return kUsage;
         // Every step in the order the command line gives them, whatever option each is.
         std::vector<Step> steps;
         std::map<const CLI::Option*, std::size_t> taken;

@@ -17,11 +17,11 @@ std::string Kilobytes(std::int64_t bytes) {
 }
 
 int RunSoak(const Engine::Content& content, const std::filesystem::path& data, std::vector<std::string> specs,
-            const Lab::SoakOptions& options, const std::filesystem::path& replayOut) {
+            const Lab::SoakOptions& options, const std::filesystem::path& replayOut, bool quiet) {
     const std::optional<std::vector<LabLevel>> levels = ResolveAll(std::move(specs));
     if (!levels)
-        return 1;
-    PlayProgress progressLine;
+        return kUsage;
+    PlayProgress progressLine(quiet);
     const Lab::SoakReport report = Lab::Soak::Run(content, *levels, options, std::ref(progressLine));
     if (const auto& b = report.breach) {
         fmt::print(stderr, "zelk-lab: soak: level {}, seed {}, frame {}: the board breaks its rules:\n  {}\n",
@@ -66,8 +66,9 @@ public:
         soak->add_option("--plays", options_.plays,
                          "Plays in all, spread evenly over the levels; play i of a level uses seed S + i")
             ->capture_default_str()
-            ->check(CLI::Range(1, 100'000'000));
-        soak->add_option("--jobs", options_.jobs, "Threads (default: all cores)")->check(CLI::Range(1, 1024));
+            ->check(WholeNumber(1, 100'000'000));
+        soak->add_option("--jobs", options_.jobs, "Threads (default: one per core this process may run on)")
+            ->check(WholeNumber(1, 1024));
         soak->add_option("--seed", options_.seed, "Seed of the first play")->capture_default_str();
         soak->add_option("--temperature", options_.temperature,
                          "The bot's temperature, as for play; above 0 the plays of a level go different ways")
@@ -78,7 +79,10 @@ public:
     }
 
     int Run(const Engine::Content* content) override {
-        return RunSoak(*content, context.data, levels_, options_, replay_);
+        // Written only at a breach, which may come after hours: checked first all the same.
+        if (!CanWrite(replay_, "--replay"))
+            return kUsage;
+        return RunSoak(*content, context.data, levels_, options_, replay_, context.quiet);
     }
 
 private:
