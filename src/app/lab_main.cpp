@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
                "  4  the board broke its rules (named with its level, seed and frame)");
 
     std::vector<std::unique_ptr<LabCommand>> commands;
-    for (auto add : {AddCheck, AddRun, AddPlay, AddMerge, AddTune, AddSoak, AddProfile, AddRecord, AddReplay,
-                     AddRender, AddIcon})
+    for (auto add : {AddCheck, AddRun, AddPlay, AddMerge, AddTune, AddCompare, AddSoak, AddProfile, AddRecord,
+                     AddReplay, AddRender, AddIcon})
         commands.push_back(add(app, context));
 
     if (const std::optional<int> code = App::Parse(app, argc, argv))

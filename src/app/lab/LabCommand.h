@@ -73,6 +73,7 @@ std::unique_ptr<LabCommand> AddReplay(CLI::App& app, LabContext& context);
 std::unique_ptr<LabCommand> AddRender(CLI::App& app, LabContext& context);
 std::unique_ptr<LabCommand> AddIcon(CLI::App& app, LabContext& context);
 std::unique_ptr<LabCommand> AddTune(CLI::App& app, LabContext& context);
+std::unique_ptr<LabCommand> AddCompare(CLI::App& app, LabContext& context);
 
 // Helpers the commands share.
 

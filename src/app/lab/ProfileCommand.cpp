@@ -1,24 +1,77 @@
 #include "app/lab/LabCommand.h"
 #include "core/GameData.h"
 #include "engine/Clock.h"
+#include "engine/Routine.h"
 #include "engine/SqliteStore.h"
 #include "engine/Time.h"
+#include "engine/World.h"
+#include "game/GameStart.h"
+#include "lab/LabWorld.h"
 #include "lab/ProfileReport.h"
+#include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
 
 #include <fmt/format.h>
+#include <memory>
 
 namespace Zelk::LabCommands {
 
 namespace {
 
-// Prints a stored profile, or sets fields of it first.
-int RunProfile(const std::filesystem::path& file, const std::vector<std::string>& sets,
-               const StartingPoint& start) {
+// A first start plays level 1 by itself; a store made for a designer stays on the menu.
+Engine::Routine StayOnTheMenu() {
+    while (!ProfileAssistant::main)
+        co_await Engine::NextFrame();
+    ProfileAssistant::main->firstStartMenuSkiping = false;
+}
+
+// A new store as the game's first start leaves it: the first-start items, full lives, the profile saved
+// on the first page. No level is played.
+bool MakeStore(const Engine::Content& content, const std::filesystem::path& file,
+               const std::optional<Engine::DateTime>& now) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        fmt::print(stderr, "zelk-lab: profile --new {}: a file is there already; nothing was changed\n",
+                   file.generic_string());
+        return false;
+    }
+    if (!CanWrite(file, "profile --new"))
+        return false;
+    auto store = std::make_unique<Engine::SqliteStore>(file);
+    if (!store->persistent()) {
+        fmt::print(stderr, "zelk-lab: {}: the store cannot be made (see the message above)\n",
+                   file.generic_string());
+        return false;
+    }
+    // The game scene at once, as a start after the consent question does (the question stays unasked: the
+    // store is the designer's), on the level list.
+    Engine::World world(Engine::WorldOptions{1, Lab::LabWorld::kFrameTime});
+    if (now)
+        world.clock().SetMoment(*now);
+    world.SetStore(std::move(store));
+    GameStart::Begin(world, content, 0);
+    world.StartCoroutine(StayOnTheMenu());
+    for (int i = 0; i < 120; ++i)
+        world.Step();
+    // The game saves at the next page it shows (the level's loading page, which a first start on the menu
+    // never reaches): saved here as it would be then.
+    if (!ProfileAssistant::main || !ProfileAssistant::main->local_profile) {
+        fmt::print(stderr, "zelk-lab: {}: the game did not start on it\n", file.generic_string());
+        return false;
+    }
+    UserProfileUtils::WriteProfileOnDevice(*ProfileAssistant::main->local_profile);
+    return true;
+}
+
+// Prints a stored profile, or sets fields of it first; with `fresh`, on a new store.
+int RunProfile(const Engine::Content& content, const std::filesystem::path& file,
+               const std::vector<std::string>& sets, const StartingPoint& start, bool fresh) {
     bool ok = true;
     const std::optional<Engine::DateTime> now = start.Moment(ok);
     if (!ok)
-        return 1;
+        return kUsage;
+    if (fresh && !MakeStore(content, file, now))
+        return kUsage;
     if (!StoreFileUsable(file.generic_string(), file, true))
         return 1;
     // Local times are the player's: this machine's time zone, unless --now sets the clock.
@@ -74,13 +127,21 @@ public:
             ->allow_extra_args(false);
         command->add_option("--now", context.start.now,
                             kNowHelp + "; local times are shown in this machine's zone otherwise");
+        command->add_flag(
+            "--new", fresh_,
+            "Make FILE a new store first, as the game's first start leaves it (first-start "
+            "items, full lives), then apply the --set fields: --new FILE --set current_level=61 "
+            "--set FirstPass=1 opens the map up to level 61");
     }
 
-    int Run(const Engine::Content*) override { return RunProfile(file_, sets_, context.start); }
+    int Run(const Engine::Content* content) override {
+        return RunProfile(*content, file_, sets_, context.start, fresh_);
+    }
 
 private:
     std::filesystem::path file_;
     std::vector<std::string> sets_;
+    bool fresh_ = false;
 };
 
 } // namespace

@@ -7,12 +7,16 @@
 #include "engine/SystemLanguage.h"
 #include "lab/LabWorld.h"
 #include "lab/Preview.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
 #include <cctype>
 #include <cstdio>
 #include <fmt/format.h>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace Zelk::LabCommands {
 
@@ -161,7 +165,18 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
     }
     std::size_t swapAt = 0;
     std::size_t tapAt = 0;
+    // A swap that makes no match goes back, and the level counts no move: said once the board has settled
+    // after it, so a scripted swap that did not take is not read as one that did.
+    std::optional<std::pair<std::string, std::int32_t>> swapMade; // the swap, and the swaps counted before
+    const auto sayIfSwappedBack = [&] {
+        if (swapMade && SessionAssistant::main && SessionAssistant::main->swapEvent == swapMade->second)
+            fmt::print(stderr, "zelk-lab: --swap {}: no match, so the chips went back (no move counted)\n",
+                       swapMade->first);
+        swapMade.reset();
+    };
+    Step::Kind last = Step::Kind::Press; // a first picture waits for the interface too
     for (const Step& step : steps) {
+        const Step::Kind previous = std::exchange(last, step.kind);
         switch (step.kind) {
         case Step::Kind::Swap: {
             const SwapArg s = *swaps[swapAt++];
@@ -169,6 +184,7 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
                 return 1;
             if (w.everBuilt() || !startMenu)
                 w.RunUntilIdle();
+            sayIfSwappedBack();
             if (!w.Idle()) {
                 fmt::print(stderr, "zelk-lab: --swap {},{},{} skipped: {}\n", s.cell.x, s.cell.y,
                            SideName(s.side),
@@ -178,6 +194,8 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
             // The hand takes the drag only once it is ready for it; before that a drag is an ordinary swap.
             if (UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Booster")
                 w.AwaitAim(s.cell);
+            else if (SessionAssistant::main)
+                swapMade.emplace(step.text, SessionAssistant::main->swapEvent);
             w.Drag(s.cell, s.side);
             break;
         }
@@ -185,6 +203,7 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
             const int2 cell = taps[tapAt++];
             if (w.everBuilt())
                 w.RunUntilIdle();
+            sayIfSwappedBack();
             w.AwaitAim(cell);
             if (!Slot::GetSlot(cell)) {
                 fmt::print(stderr, "zelk-lab: --tap {},{} skipped: no cell of a board being played there\n",
@@ -206,6 +225,14 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
             w.Wait(std::stod(step.text));
             break;
         case Step::Kind::Shot: {
+            // A picture after a swap, a tap or a press shows what came of it: the board at rest and the
+            // interface still, not chips in flight or a page sliding in. After --wait it is taken at once.
+            if (previous != Step::Kind::Wait) {
+                if (w.everBuilt())
+                    w.RunUntilIdle();
+                for (int i = 0; i < 600 && CPanel::uiAnimation > 0; ++i)
+                    w.Step();
+            }
             const std::string error = Lab::Preview::Shot(content, data, w.world, step.text);
             if (!error.empty()) {
                 fmt::print(stderr, "zelk-lab: --shot {}: {}\n", step.text, error);
@@ -225,6 +252,7 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
             w.RunUntilBuilt();
         if (w.everBuilt())
             w.RunUntilIdle();
+        sayIfSwappedBack();
     }
     PrintState(w.State(level, seed), json);
     return 0;

@@ -1,5 +1,6 @@
 #include "app/lab/StateText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fmt/format.h>
 #include <string>
@@ -59,9 +60,14 @@ void PrintState(nlohmann::ordered_json state, bool json) {
         state["score"].dump(), state["stars"].dump(), state["movesCount"].dump(), state["timeLeft"].dump(),
         state["swapEvent"].dump(), state["matchCount"].dump(), state["isPlaying"].dump(),
         state["reachedTheTarget"].get<bool>() ? "reached" : "not reached");
+    // Rows top first as in level files, each with its y (row 0 is the bottom one), the columns' x below:
+    // what --swap X,Y,SIDE and --tap X,Y name.
     const auto& blockers = state["blockers"];
-    for (std::size_t y = 0; y < state["board"].size(); ++y) {
+    const std::size_t height = state["board"].size();
+    std::size_t width = 0;
+    for (std::size_t y = 0; y < height; ++y) {
         const auto& row = state["board"][y];
+        width = std::max(width, row.size());
         std::string line;
         for (std::size_t x = 0; x < row.size(); ++x) {
             const std::string c = row[x].get<std::string>();
@@ -81,7 +87,36 @@ void PrintState(nlohmann::ordered_json state, bool json) {
             }
             line += shown + mark;
         }
-        fmt::print("  {}\n", line);
+        fmt::print("  {:>2} {}\n", height - 1 - y, line);
+    }
+    std::string columns;
+    for (std::size_t x = 0; x < width; ++x)
+        columns += fmt::format("{:<2}", x % 10);
+    fmt::print("     {}\n", columns);
+    // Jelly and jam, when the board has any: the layers of jelly left, and the cells jam covers.
+    for (const char* layer : {"jelly", "jam"}) {
+        if (!state.contains(layer))
+            continue;
+        const auto& rows = state[layer];
+        bool any = false;
+        for (const auto& row : rows)
+            for (const auto& cell : row)
+                any = any || (cell.get<std::string>() != "" && cell.get<std::string>() != "#");
+        if (!any)
+            continue;
+        fmt::print("{}:\n", layer);
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            std::string line;
+            for (const auto& cell : rows[y]) {
+                const std::string c = cell.get<std::string>();
+                line += (c == "#"                      ? " "
+                         : c.empty()                   ? "."
+                         : std::string(layer) == "jam" ? "j"
+                                                       : c.substr(0, 1)) +
+                        " ";
+            }
+            fmt::print("  {:>2} {}\n", rows.size() - 1 - y, line);
+        }
     }
     fmt::print("pages: {}\nsounds: {}\n", fmt::join(state["pages"].get<std::vector<std::string>>(), ", "),
                fmt::join(state["sounds"].get<std::vector<std::string>>(), ", "));
