@@ -25,7 +25,9 @@ set(service_headers
     progression/UserProfileUtils.h
     store/ItemCounter.h
     ui/CPanel.h
+    ui/LocalizationAssistant.h
     ui/Page.h
+    ui/PhraseDocument.h
     ui/UIAssistant.h)
 
 function(is_service_header target out)

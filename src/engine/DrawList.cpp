@@ -61,6 +61,9 @@ void FillGraphic(DrawItem& item, const Graphic& g) {
         item.fontSize = static_cast<float>(text->fontSize);
         item.alignment = text->alignment;
         item.bold = text->bold;
+        item.outline =
+            text->fontSize > 0 ? std::max(0.0f, text->outline) / static_cast<float>(text->fontSize) : 0;
+        item.outlineColor = text->outlineColor;
     }
 }
 

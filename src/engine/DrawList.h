@@ -88,6 +88,8 @@ struct DrawItem {
     float fontSize = 0; // pixels on a canvas, world units outside
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    float outline = 0; // the border round each letter, as a share of the font size
+    Color outlineColor{0, 0, 0, 1};
 };
 
 // The frame's pictures in drawing order: sorting layer (the fixed order of SortingLayer), then order in the

@@ -175,6 +175,8 @@ void Register(ComponentRegistry& r) {
                     {"LowerCenter", TextAnchor::LowerCenter},
                     {"LowerRight", TextAnchor::LowerRight}});
         f.Read("bold", c.bold);
+        f.Read("outline", c.outline);
+        f.Read("outlineColor", c.outlineColor);
     });
     r.Add<Button>("Button", [](Button& c, FieldReader& f) { ReadSelectable(c, f); });
     r.Add<Slider>("Slider", [](Slider& c, FieldReader& f) {

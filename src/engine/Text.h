@@ -26,6 +26,9 @@ public:
     int fontSize = 40; // canvas units (world units / 100 outside a canvas)
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    // A border drawn round every letter, in canvas units (0: none), so a label reads over any background.
+    float outline = 0;
+    Color outlineColor{0, 0, 0, 1};
 };
 
 } // namespace Engine

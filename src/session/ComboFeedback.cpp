@@ -8,6 +8,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "session/SessionAssistant.h"
+#include "ui/LocalizationAssistant.h"
 
 #include <algorithm>
 #include <functional>
@@ -65,8 +66,9 @@ Engine::Routine ComboFeedback::FeedbackRoutine() {
             const Feedback feedback = feedbacks[static_cast<std::size_t>(
                 world().effectsRandom().Range(0, static_cast<int>(feedbacks.size())))];
             ShowLabel(true);
+            // The praise's text is a phrase key; a text no phrase file has shows as it stands.
             if (text)
-                text->text = feedback.text;
+                text->text = LocalizationAssistant::Phrase(feedback.text);
             if (anim)
                 anim->Play();
             AudioAssistant::Shot(feedback.audioClipName);

@@ -5,6 +5,7 @@
 #include "engine/Text.h"
 #include "session/BoardFixture.h"
 #include "session/ComboFeedback.h"
+#include "ui/LocalizationAssistant.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -61,9 +62,12 @@ TEST_P(Praise, PraiseNeedsTheSwapsMatchAndTwoCascades) {
 
     const auto& feedbacks = ProjectParameters::main->feedbacks;
     ASSERT_FALSE(feedbacks.empty());
-    const bool shown = std::any_of(feedbacks.begin(), feedbacks.end(),
-                                   [&](const ComboFeedback::Feedback& f) { return label->text == f.text; });
+    const bool shown = std::any_of(feedbacks.begin(), feedbacks.end(), [&](const ComboFeedback::Feedback& f) {
+        return label->text == LocalizationAssistant::Phrase(f.text);
+    });
     EXPECT_EQ(shown, c.praised);
+    EXPECT_EQ(label->text.starts_with("praise_"), false)
+        << "the praise in the player's language, not its key";
     EXPECT_EQ(PraiseSounds(), c.praised ? 1 : 0);
     EXPECT_FALSE(label->gameObject().activeSelf()) << "hidden again once its clip has played";
 }

@@ -133,6 +133,7 @@ std::uint64_t SceneRenderer::ItemFingerprint(const DrawItem& item) {
     for (const auto& p : item.particles)
         h = Mix(Mix(Mix(Mix(Mix(h, p.position.x), p.position.y), p.size), p.rotation), p.color);
     h = Mix(Mix(Mix(Mix(h, item.text), item.font), item.fillAmount), item.fontSize);
+    h = Mix(Mix(h, item.outline), item.outlineColor);
     h = Mix(Mix(h, static_cast<std::uint64_t>(item.imageType * 16 + item.fillMethod * 4 + item.fillOrigin)),
             static_cast<std::uint64_t>(item.alignment));
     return Mix(h, static_cast<std::uint64_t>(item.flipX) * 4 + static_cast<std::uint64_t>(item.flipY) * 2 +
@@ -644,6 +645,28 @@ void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad, float pixel
     const float s1 = s0 + sw;
     const float t1 = t0 + th;
     const std::array<Color, 4> colours = CornerColours(item);
+    // The outline: the letters in its colour, moved its width each way around, under the letters.
+    const float border = item.outline * size;
+    if (border >= 0.5f) {
+        Color outline = item.outlineColor;
+        outline.a *= colours[0].a;
+        const std::array<Color, 4> plain{outline, outline, outline, outline};
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0)
+                    continue;
+                const float k = dx != 0 && dy != 0 ? 0.7071f : 1.0f;
+                const Vector2 shift{static_cast<float>(dx) * border * k, static_cast<float>(dy) * border * k};
+                const Quad moved{quad[0] + shift, quad[1] + shift, quad[2] + shift, quad[3] + shift};
+                if (!CopyIfPlain(entry->texture, moved, plain, s0, t0, s1, t1, 0, 0, 1, 1, entry->width,
+                                 entry->height)) {
+                    std::vector<SDL_Vertex> v;
+                    std::vector<int> idx;
+                    Patch(v, idx, moved, plain, s0, t0, s1, t1, 0, 0, 1, 1, entry->width, entry->height);
+                    Geometry(entry->texture, v, idx);
+                }
+            }
+    }
     if (CopyIfPlain(entry->texture, quad, colours, s0, t0, s1, t1, 0, 0, 1, 1, entry->width, entry->height))
         return;
     std::vector<SDL_Vertex> v;
