@@ -251,6 +251,7 @@ Engine::Routine FieldAssistant::CreateField() {
         }
     }
 
+    MarkMoves(cells);
     SlotGravity::Reshading();
     co_await Engine::NextFrame();
     if (!stillBuilding())
@@ -271,6 +272,53 @@ void FieldAssistant::HoodGeneratorEdge(Engine::GameObject& wall, Side side) {
     for (Engine::SpriteRenderer* r : wall.GetComponents<Engine::SpriteRenderer>()) {
         r->sortingLayerName = "Chips";
         r->sortingOrder = kGeneratorHoodOrder;
+    }
+}
+
+namespace {
+
+// A marker drawn for chips falling down, put at `along` cells' distance from the cell's centre towards
+// `side` and turned to `gravity`.
+void Mark(Slot& cell, const char* item, Side side, float along, Side gravity) {
+    Engine::GameObject* marker = Catalogue() ? Catalogue()->GetItem(item) : nullptr;
+    if (!marker)
+        return;
+    marker->name = item;
+    Attach(*marker, cell.transform());
+    const float d = ProjectParameters::main ? ProjectParameters::main->slot_offset : 0.7f;
+    marker->transform().localPosition = Vector3(static_cast<float>(Utils::SideOffsetX(side)),
+                                                static_cast<float>(Utils::SideOffsetY(side)), 0) *
+                                        (along * d);
+    marker->transform().localRotation = Utils::SideToAngle(gravity) + 90;
+}
+
+} // namespace
+
+void FieldAssistant::MarkMoves(const std::vector<Engine::Ref<Slot>>& cells) {
+    std::vector<const Slot*> exits;
+    for (const Engine::Ref<Slot>& ref : cells) {
+        Slot* cell = ref.get();
+        if (!cell || !cell->slotGravity)
+            continue;
+        const Side g = cell->slotGravity->gravityDirection;
+        // The arrow's head sits on the edge (or corner) the chips leave by.
+        if (g != Side::Bottom && g != Side::Null)
+            Mark(*cell, "GravityArrow", g, Utils::IsStraight(g) ? 0.39f : 0.42f, g);
+        // A generator at the board's edge shows its hood over the frame; one inside the board has no frame
+        // on that side, so it shows where the chips come in.
+        const Side from = Utils::MirrorSide(g);
+        if (cell->GetComponent<SlotGenerator>() && Utils::IsStraight(from) && (*cell)[from])
+            Mark(*cell, "Generator", Side::Null, 0, g);
+        const SlotTeleport* teleport = cell->slotTeleport.get();
+        Slot* target = teleport ? teleport->target.get() : nullptr;
+        if (!target || !target->slotGravity)
+            continue;
+        Mark(*cell, "TeleportIn", g, 0.5f, g);
+        if (std::find(exits.begin(), exits.end(), target) != exits.end())
+            continue;
+        exits.push_back(target);
+        const Side tg = target->slotGravity->gravityDirection;
+        Mark(*target, "TeleportOut", Utils::MirrorSide(tg), 0.5f, tg);
     }
 }
 

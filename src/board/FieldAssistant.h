@@ -62,6 +62,9 @@ private:
     void GenerateStartUpBoosters(Engine::GameObject* boardFolder);
     // The frame on the edge a generator feeds from, widened outwards and laid over the chips.
     static void HoodGeneratorEdge(Engine::GameObject& wall, Side side);
+    // What the player is shown of the board's moves: which way chips fall where it is not down, where a
+    // generator inside the board brings chips in, and the two mouths of every teleport.
+    static void MarkMoves(const std::vector<Engine::Ref<Slot>>& cells);
     static constexpr int kGeneratorHoodOrder = 20;
 };
 

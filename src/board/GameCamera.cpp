@@ -4,6 +4,7 @@
 #include "board/FieldAssistant.h"
 #include "core/GameParameters.h"
 #include "core/ProjectParameters.h"
+#include "core/Utils.h"
 #include "engine/Camera.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -25,6 +26,22 @@ float MoveTowards(float from, float to, float maxStep) {
     if (std::abs(to - from) <= maxStep)
         return to;
     return from + (to > from ? maxStep : -maxStep);
+}
+
+// The board's size in cells as it stands on the screen: a generator's hood (FieldAssistant) reaches 0.4
+// of a cell out over the board's frame, and the board stays centred, so a hood on one side counts on both.
+Engine::Vector2 FramedCells(const Field& field) {
+    bool across = false, upright = false;
+    for (const auto& [coord, s] : field.slots) {
+        if (!s.generator)
+            continue;
+        const int2 outside = coord + Utils::SideOffset(Utils::MirrorSide(s.gravity));
+        across = across || outside.x < 0 || outside.x >= field.width;
+        upright = upright || outside.y < 0 || outside.y >= field.height;
+    }
+    constexpr float kHood = 0.8f;
+    return {static_cast<float>(field.width) + (across ? kHood : 0),
+            static_cast<float>(field.height) + (upright ? kHood : 0)};
 }
 
 } // namespace
@@ -70,8 +87,9 @@ float GameCamera::GetTargetSize() const {
         ProjectParameters::main ? ProjectParameters::main->slot_offset : GameParameters{}.slot_offset;
     const float w = static_cast<float>(world().input().screenWidth());
     const float h = static_cast<float>(world().input().screenHeight());
-    const float a = d * static_cast<float>(field->width) * (FieldArea::screen_size.x / area.x) * 0.5f * h / w;
-    const float b = d * static_cast<float>(field->height) * (FieldArea::screen_size.y / area.y) * 0.5f;
+    const Engine::Vector2 cells = FramedCells(*field);
+    const float a = d * cells.x * (FieldArea::screen_size.x / area.x) * 0.5f * h / w;
+    const float b = d * cells.y * (FieldArea::screen_size.y / area.y) * 0.5f;
     return std::max(a, b);
 }
 

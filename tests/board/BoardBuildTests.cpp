@@ -103,6 +103,40 @@ TEST(BoardBuild, TheFrameOverAGeneratorLiesOverTheChipsComingIn) {
     EXPECT_GE(centre + half, 0.4f * 0.7f + 0.31f);
 }
 
+// What the player sees of the board's moves: an arrow on the edge chips leave by where they do not fall
+// down, chevrons where a generator inside the board brings chips in, and both mouths of a teleport, each
+// turned to its cell's gravity.
+TEST(BoardBuild, TheBoardShowsWhichWayChipsFallWhereTheyComeInAndWhereTeleportsLead) {
+    GameWorld w{quiet};
+    ASSERT_TRUE(w.PlayLevel(GameWorld::Level({"G..", "...", "G  ", "..."},
+                                             {{"board", {{"gravity", {"...", ">..", "...", "..."}}}},
+                                              {"teleports", {{{"from", {0, 1}}, {"to", {0, 0}}}}}})));
+    const auto markers = [](int2 cell, const std::string& name) {
+        std::vector<const Engine::GameObject*> out;
+        for (const Engine::Transform* child : GameWorld::SlotAt(cell)->transform().children())
+            if (child->gameObject().name == name && !child->gameObject().IsDestroyed())
+                out.push_back(&child->gameObject());
+        return out;
+    };
+    std::size_t arrows = 0;
+    for (const SlotSettings& s : *LevelProfile::main->slots)
+        arrows += markers(s.position, "GravityArrow").size();
+    ASSERT_EQ(arrows, 1u) << "only the cell that does not fall down";
+    const Engine::GameObject* arrow = markers({0, 2}, "GravityArrow").front();
+    EXPECT_GT(arrow->transform().localPosition.x, 0.2f) << "on the right edge, where chips leave";
+    EXPECT_FLOAT_EQ(arrow->transform().localRotation, 90) << "a downward picture turned to the right";
+    EXPECT_EQ(markers({0, 3}, "Generator").size(), 0u) << "the top generator shows its hood instead";
+    ASSERT_EQ(markers({0, 1}, "Generator").size(), 1u) << "under a cell: no frame there to hood";
+    const std::vector<const Engine::GameObject*> in = markers({0, 1}, "TeleportIn");
+    const std::vector<const Engine::GameObject*> out = markers({0, 0}, "TeleportOut");
+    ASSERT_EQ(in.size(), 1u);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_LT(in.front()->transform().localPosition.y, -0.3f) << "on the edge the chip leaves by";
+    EXPECT_GT(out.front()->transform().localPosition.y, 0.3f) << "on the edge it comes in over";
+    for (const Engine::GameObject* o : {arrow, in.front(), out.front()})
+        EXPECT_EQ(o->GetComponent<Engine::SpriteRenderer>()->sortingLayerName, "Chips") << o->name;
+}
+
 TEST(BoardBuild, AWallCutsBothStraightLinksKeepsTheDiagonalAndIsDrawnOnce) {
     GameWorld w{quiet};
     ASSERT_TRUE(w.PlayLevel(

@@ -110,6 +110,50 @@ TEST_F(CameraTest, TheHalfHeightFitsTheBoardIntoTheFieldArea) {
     }
 }
 
+// A generator's hood stands 0.4 of a cell out over the board's frame; the board stays centred, so a hood on
+// one side takes that room on both. A generator inside the board has no hood and takes none.
+TEST_F(CameraTest, TheFramingMakesRoomForTheHoodsOverTheBoardsEdges) {
+    const auto generatorAt = [](int2 cell, Side gravity) {
+        SlotSettings s(cell);
+        s.generator = true;
+        s.gravity = gravity;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::vector<SlotSettings> generators;
+        float expected; // the half-height on a 1080 × 1920 screen with the area over the whole canvas
+    };
+    const std::vector<Case> cases{
+        {"no generator", {}, 0.7f * 8 / 2 * 1920 / 1080},
+        {"a hood on the right edge", {generatorAt({7, 3}, Side::Left)}, 0.7f * 8.8f / 2 * 1920 / 1080},
+        {"a hood on the top edge: the width still decides",
+         {generatorAt({3, 7}, Side::Bottom)},
+         0.7f * 8 / 2 * 1920 / 1080},
+        {"a generator inside the board", {generatorAt({3, 4}, Side::Left)}, 0.7f * 8 / 2 * 1920 / 1080},
+    };
+    FieldArea* area = MakeArea();
+    for (const Case& c : cases) {
+        LevelProfile level;
+        level.width = 8;
+        level.height = 8;
+        for (const SlotSettings& s : c.generators)
+            level.slots->push_back(s);
+        board->field = std::make_unique<Field>(level);
+        EXPECT_NEAR(camera->GetTargetSize(), c.expected, 1e-4f) << c.what;
+    }
+    // On a square screen the height decides, and a top hood adds to it.
+    Resize(1000, 1000);
+    LevelProfile level;
+    level.width = 8;
+    level.height = 8;
+    level.slots->push_back(generatorAt({3, 7}, Side::Bottom));
+    board->field = std::make_unique<Field>(level);
+    EXPECT_NEAR(camera->GetTargetSize(), 0.7f * 8.8f / 2, 1e-4f);
+    Engine::Destroy(&area->gameObject());
+    w.RunFrames(1);
+}
+
 TEST_F(CameraTest, TheBoardCentreLandsOnTheCentreOfTheFieldArea) {
     FieldArea* centred = MakeArea({1080, 1200});
     camera->GetTargetSize();

@@ -519,7 +519,32 @@ void PaintGenerator(Painter& p, const SpriteArt& art) {
     }
 }
 
+// A portal lying along a cell's edge, drawn for chips falling down through it: level 1 the mouth a chip
+// leaves by (a dark hollow with the chevron pointing into it), level 2 the one it comes out of (a bright
+// glow with the chevron leaving it). The board turns both to the cell's gravity.
+void PaintPortal(Painter& p, const SpriteArt& art, bool entrance) {
+    const Vector2 h = p.halfSize();
+    const Vector2 mouth{h.x * 0.86f, h.y * 0.36f};
+    const Vector2 centre{0, entrance ? -h.y * 0.3f : h.y * 0.3f};
+    const Shape rim = Shape::Ellipse(centre, mouth);
+    p.Soft(Shape::Ellipse(centre, mouth * 1.05f), Painter::WithAlpha(art.color, 0.45f), h.y * 0.2f);
+    p.Fill(rim, entrance ? Dark(art.color, 0.75f) : Light(art.color, 0.55f));
+    p.Fill(rim.Grown(-h.y * 0.08f), entrance ? Painter::WithAlpha(Dark(art.color, 0.9f), 0.95f)
+                                             : Painter::WithAlpha(Light(art.color, 0.8f), 0.95f));
+    p.Fill(rim.Outline(h.y * 0.1f), Painter::Linear({0, h.y}, {0, -h.y}, Light(art.color, 0.4f), art.color));
+    const float y = entrance ? h.y * 0.55f : -h.y * 0.62f;
+    const float w = h.y * 0.34f;
+    const Shape chevron =
+        Shape::Path({{-w * 1.3f, y + w * 0.5f}, {0, y - w * 0.5f}, {w * 1.3f, y + w * 0.5f}}, h.y * 0.09f);
+    p.Fill(chevron.Grown(h.y * 0.05f), Painter::WithAlpha(Dark(art.color, 0.6f), 0.8f));
+    p.Fill(chevron, Light(art.color, 0.5f));
+}
+
 void PaintTeleport(Painter& p, const SpriteArt& art) {
+    if (art.level == 1 || art.level == 2) {
+        PaintPortal(p, art, art.level == 1);
+        return;
+    }
     const Vector2 h = p.halfSize();
     const float m = std::min(h.x, h.y);
     const Shape ring = Shape::Ellipse({0, 0}, {m * 0.8f, m * 0.8f}).Outline(m * 0.12f);
