@@ -10,6 +10,8 @@
 #include "progression/LevelButton.h"
 #include "progression/LevelMap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace Zelk::Lab {
@@ -87,6 +89,76 @@ std::optional<ButtonPress::Target> ButtonPress::Find(const Engine::World& world,
                         matches.empty() ? "no" : "more than one", name,
                         paths.empty() ? "none" : fmt::format("{}", fmt::join(paths, ", ")));
     return std::nullopt;
+}
+
+namespace {
+
+// The level a map button's name asks for ("Level60", ".../Slot20/Level60"), or 0.
+int LevelOfName(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (!last.starts_with("Level") || last.size() == 5 || last.size() > 9)
+        return 0;
+    int level = 0;
+    for (std::size_t i = 5; i < last.size(); ++i) {
+        if (last[i] < '0' || last[i] > '9')
+            return 0;
+        level = level * 10 + (last[i] - '0');
+    }
+    return level;
+}
+
+} // namespace
+
+Finger::Frames ButtonPress::ScrollTowards(const Engine::World& world, const std::string& name) {
+    const int level = LevelOfName(name);
+    const LevelMap* map = LevelMap::main;
+    const Engine::Camera* camera = map && map->isActiveAndEnabled() ? map->mapCamera.get() : nullptr;
+    if (level <= 0 || !camera)
+        return {};
+    for (const Target& t : Pressable(world))
+        if (t.onMap && (t.path == name || t.path.ends_with("/" + name)))
+            return {};
+    const Engine::InputState& in = world.input();
+    const float height = static_cast<float>(in.screenHeight());
+    const float middle = height / 2;
+    // Where the button stands now, or which way its piece lies from the buttons there are.
+    float up = 0; // screen pixels the button lies above the middle of the screen
+    int lowest = 0, highest = 0;
+    for (const LevelButton* button : world.FindObjectsOfType<LevelButton>()) {
+        if (button->level == level) {
+            // No drag opens a locked level.
+            if (button->IsLocked())
+                return {};
+            up = camera->WorldToScreenPoint(button->transform().position()).y - middle;
+            lowest = highest = level;
+            break;
+        }
+        lowest = lowest == 0 ? button->level : std::min(lowest, button->level);
+        highest = std::max(highest, button->level);
+    }
+    if (highest == 0)
+        return {};
+    if (lowest != level || highest != level)
+        up = level > highest ? height : -height;
+    const float step = std::clamp(up, -height / 3, height / 3);
+    if (std::abs(step) < 1)
+        return {};
+    // Down the screen to see what lies above, up for what lies below, from a point of the map in the middle.
+    using Engine::InputEvent;
+    const Engine::Vector2 from{static_cast<float>(in.screenWidth()) / 2, middle + step / 2};
+    Finger::Frames frames{{InputEvent::TouchBegan(0, from)}};
+    constexpr int kMoves = 8;
+    Engine::Vector2 at = from;
+    for (int i = 1; i <= kMoves; ++i) {
+        at = from - Engine::Vector2{0, step * static_cast<float>(i) / kMoves};
+        frames.push_back({InputEvent::TouchMoved(0, at)});
+    }
+    frames.push_back({InputEvent::TouchMoved(0, at)});
+    frames.push_back({InputEvent::TouchMoved(0, at)});
+    frames.push_back({InputEvent::TouchEnded(0, at)});
+    frames.push_back({});
+    return frames;
 }
 
 Finger::Frames ButtonPress::Tap(const Target& target) {

@@ -33,6 +33,12 @@ public:
     static std::optional<Target> Find(const Engine::World& world, const std::string& name,
                                       std::string& error);
     static std::string PathOf(const Engine::GameObject& object);
+    // When `name` is a level button of the map ("Level60", "Slot20/Level60") that no tap can reach now (its
+    // piece of the map not made yet, off the screen or under a bar), the drag a finger makes to bring it
+    // towards the middle of the screen: at most a third of the screen at a time, held still before it lifts
+    // so the map does not fly on. Nothing when the map is not shown, the name is no level button, or the
+    // button is already in reach.
+    static Finger::Frames ScrollTowards(const Engine::World& world, const std::string& name);
     // A finger down on the point, lifted in the next frame.
     static Finger::Frames Tap(Engine::Vector2 screen);
     // The same on a target, with a frame more for the map, which takes a tap when no finger is left.

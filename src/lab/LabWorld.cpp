@@ -7,6 +7,7 @@
 #include "core/LevelProfile.h"
 #include "core/Limitation.h"
 #include "engine/AudioLog.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
@@ -15,6 +16,7 @@
 #include "lab/ButtonPress.h"
 #include "lab/Finger.h"
 #include "lab/ProfileReport.h"
+#include "progression/LevelMap.h"
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
@@ -204,12 +206,37 @@ bool LabWorld::Press(const std::string& name, std::string& error) {
         if (target || world.time().unscaledTime >= until)
             break;
         Step();
+        // A level button of the map out of reach is scrolled to rather than waited for.
+        if (!ButtonPress::ScrollTowards(world, name).empty())
+            break;
+    }
+    // A level button of the map out of reach: the finger drags the map until the button is in reach (or
+    // the map goes no further), as a player scrolls to a level before tapping it.
+    for (int drag = 0; drag < 40 && !target; ++drag) {
+        const Finger::Frames scroll = ButtonPress::ScrollTowards(world, name);
+        if (scroll.empty())
+            break;
+        const std::string before = MapPlace();
+        for (const std::vector<Engine::InputEvent>& events : scroll)
+            Step(FrameInput{events, false});
+        target = ButtonPress::Find(world, name, error);
+        if (!target && MapPlace() == before)
+            break;
     }
     if (!target)
         return false;
     for (std::vector<Engine::InputEvent>& events : ButtonPress::Tap(*target))
         Step(FrameInput{std::move(events), false});
     return true;
+}
+
+std::string LabWorld::MapPlace() const {
+    const LevelMap* map = LevelMap::main;
+    const Engine::Camera* camera = map ? map->mapCamera.get() : nullptr;
+    if (!camera)
+        return {};
+    const Engine::Vector3 p = camera->transform().position();
+    return fmt::format("{} {} {}", p.x, p.y, camera->orthographicSize);
 }
 
 void LabWorld::Wait(double seconds) {

@@ -123,8 +123,9 @@ public:
     void Continue();
     // Steps until the interface is at rest, then taps the pressable button whose object path ends with
     // `name` (see ButtonPress). A page still opening (a scene still loading) may not have it yet: the
-    // press waits for it up to kPressWait seconds. False, with `error` naming the buttons there are, when
-    // none matches by then.
+    // press waits for it up to kPressWait seconds. A level button of the map out of reach is scrolled to
+    // first, by drags of a finger. False, with `error` naming the buttons there are, when none matches by
+    // then.
     bool Press(const std::string& name, std::string& error);
     static constexpr double kPressWait = 3;
     // Steps whole frames for `seconds`.
@@ -142,6 +143,8 @@ private:
     void CheckBoard();
 
     std::int64_t frame_ = 0;
+    // Where the map's camera stands and how far it is zoomed, to tell whether a drag moved the map.
+    std::string MapPlace() const;
     int stableFrames_ = 0;
     // Frames in a row the board has been still, and how many it takes before its empty cells must be full.
     int stillFrames_ = 0;

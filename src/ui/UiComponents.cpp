@@ -16,6 +16,7 @@
 #include "ui/CPanel.h"
 #include "ui/ColorTargetBar.h"
 #include "ui/DinaLabel.h"
+#include "ui/FitToWidth.h"
 #include "ui/LanguagesDropdownMenu.h"
 #include "ui/LimitationMask.h"
 #include "ui/LocalizationAssistant.h"
@@ -149,6 +150,11 @@ void RegisterDisplays(Engine::ComponentRegistry& registry) {
     });
     registry.Add<ModeMask>("ModeMask", [](ModeMask& c, Engine::FieldReader& f) {
         f.ReadEnumList("visibleMask", c.visibleMask, FieldTargets::Parse, "target");
+    });
+    registry.Add<FitToWidth>("FitToWidth", [](FitToWidth& c, Engine::FieldReader& f) {
+        f.Read("width", c.width);
+        if (f.checking() && !(c.width > 0))
+            f.Problem("width", "expected a width above 0, in canvas units");
     });
     registry.Add<ScreenOrientationMask>(
         "ScreenOrientationMask", [](ScreenOrientationMask& c, Engine::FieldReader& f) {

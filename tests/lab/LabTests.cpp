@@ -275,6 +275,36 @@ TEST(Run, TheStatesLevelIsTheLevelOnScreen) {
     EXPECT_EQ(w.State(level, 1)["level"], 2) << w.State(level, 1)["pages"].dump();
 }
 
+// A level button of the map that no tap reaches (under the map's bars, or on a piece of the map not made
+// yet) is scrolled to by a finger's drags before the tap, and the last level's button clears the bars once
+// the map is at its top, on every phone shape.
+TEST(Run, PressingAMapButtonOutOfReachScrollsTheMapToItFirst) {
+    struct Case {
+        int width, height;
+        const char* press;
+        int level;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, "Level60", 60}, Case{1170, 2532, "Level60", 60}, Case{1080, 2400, "Level60", 60},
+          Case{1536, 2048, "Level60", 60}, Case{1080, 1920, "Level3", 3}}) {
+        SCOPED_TRACE(fmt::format("{}x{} {}", c.width, c.height, c.press));
+        LabSetup setup;
+        setup.startMenu = true;
+        setup.store = std::make_unique<Engine::MemoryStore>();
+        setup.store->SetInt("FirstPass", 1);
+        setup.store->SetInt("Profile_current_level", 60);
+        LabWorld w(Content(), LabLevel{}, 1, LabWorld::kFrameTime, c.width, c.height, std::move(setup));
+        w.Step();
+        std::string error;
+        ASSERT_TRUE(w.Press("NotPersonalised", error)) << error;
+        ASSERT_TRUE(w.Press(c.press, error)) << error;
+        w.Wait(0.5);
+        const nlohmann::ordered_json state = w.State(LabLevel{}, 1);
+        EXPECT_EQ(state["labels"]["UIAssistant/Canvas/LevelSelectedPopup/Title"],
+                  fmt::format("Level {}", c.level));
+    }
+}
+
 // `run --press BoosterList/Finger --tap X,Y`: an aimed booster driven headless, as a player's finger would.
 TEST(Run, AFingerPressedOnItsButtonAndTappedOnAChipMakesAPowerup) {
     Content();

@@ -3,6 +3,7 @@
 #include "boosters/BoosterButton.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "progression/ProfileAssistant.h"
 #include "session/ComboFeedback.h"
@@ -104,6 +105,46 @@ TEST_F(FieldPage, AnExtraThePlayerHasNoneOfOpensTheStoreOnItAndOneOwnedIsSpent) 
     UiOperations::Run("AddExtraMoves", "");
     EXPECT_EQ(profile.GetItemCount("move"), 0);
     EXPECT_EQ(SessionAssistant::main->movesCount, 30);
+}
+
+// The bars are drawn for a 1080-unit canvas; a tall phone's canvas is narrower (1080 × 2400 gives 966), so
+// they shrink to fit it: on every portrait shape from 4:3 to 20:9 nothing on them leaves the screen and
+// the pause button stays clear of the target box.
+TEST_F(FieldPage, TheBarsFitEveryPortraitShapeWhole) {
+    Play({{"limit", 25}});
+    struct Bounds {
+        float left, right, bottom, top;
+    };
+    const auto screenBounds = [](const std::string& path) {
+        Engine::Transform* t = UIAssistant::main->transform().Find("Canvas/" + path);
+        EXPECT_NE(t, nullptr) << path;
+        const auto* rect = t ? t->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
+        if (!rect)
+            return Bounds{};
+        const std::array<Engine::Vector2, 4> c = rect->GetScreenCorners();
+        return Bounds{std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
+                      std::max(c[0].y, c[2].y)};
+    };
+    for (const auto& [width, height] : {std::pair{1536, 2048}, std::pair{1080, 1920}, std::pair{1080, 2160},
+                                        std::pair{1170, 2532}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        w.world.input().Push(Engine::InputEvent::Resize(width, height));
+        w.RunFrames(2);
+        const Bounds pause = screenBounds("PauseButton/Pause");
+        const Bounds target = screenBounds("TopBar/Target");
+        EXPECT_GT(pause.left, target.right) << "the pause button covers the target box";
+        for (const char* path : {"TopBar/Level", "TopBar/Target", "PauseButton/Pause", "BoosterBar/Boosters",
+                                 "BoosterBar/BoosterList/Finger", "BoosterBar/BoosterList/Shaker"}) {
+            const Bounds b = screenBounds(path);
+            EXPECT_GE(b.left, 0) << path;
+            EXPECT_LE(b.right, static_cast<float>(width)) << path;
+            EXPECT_GE(b.bottom, 0) << path;
+            EXPECT_LE(b.top, static_cast<float>(height)) << path;
+        }
+        const Bounds bar = screenBounds("BoosterBar");
+        EXPECT_NEAR(bar.left, 0, 1) << "the bar still spans the screen";
+        EXPECT_NEAR(bar.right, static_cast<float>(width), 1);
+    }
 }
 
 } // namespace
