@@ -190,6 +190,11 @@ std::vector<Case> Cases() {
         {"level: a legend colour out of range",
          Level("legend", {{"chips", {{"R", {{"chip", "SimpleChip"}, {"color", 7}}}}}}),
          {L1 + "legend.chips.R.color: expected a colour id from -1 to 6, found 7"}},
+        {"level: a cell no chip ever reaches",
+         LevelText("\"....\", \"....\"", "\". ..\", \" .  \""),
+         {L1 +
+          "board.cells: cell (1, 0) is never refilled once emptied: no chip reaches it by falling, sliding "
+          "into shadow, a teleport or a generator"}},
         {"level: a link out of the data folder",
          outside,
          {L1 + "file: refused: the name leads outside the data folder"}},

@@ -48,9 +48,11 @@ private:
         for (const std::filesystem::path& file : files_) {
             LevelFile::Result result = LevelFile::Load(file);
             if (result.profile)
-                for (std::string& e :
-                     RefillMap::Problems(*result.profile, fmt::format("{}: level {}", file.generic_string(),
-                                                                      result.profile->level)))
+                for (std::string& e : RefillMap::Problems(
+                         *result.profile,
+                         fmt::format("{}: level {}", file.generic_string(),
+                                     result.profile->level > 0 ? std::to_string(result.profile->level)
+                                                               : std::string("?"))))
                     result.errors.push_back(std::move(e));
             for (const std::string& w : result.warnings)
                 fmt::print(stderr, "warning: {}\n", w);
