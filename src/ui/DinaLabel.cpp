@@ -148,6 +148,10 @@ DinaLabel::WordTable MakeWords() {
     w["ColorCollections"] = ColorCollections;
     w["NextLifeTimer"] = NextLifeTimer;
     w["QuitCost"] = QuitCost;
+    // What to do with the booster chosen in the bar, in a phrase of its own per booster.
+    w["BoosterPrompt"] = [] {
+        return LocalizationAssistant::Phrase("booster_prompt_" + BoosterButton::boosterSelectedId);
+    };
     return w;
 }
 

@@ -10,6 +10,7 @@
 #include "core/LevelProfile.h"
 #include "engine/Animation.h"
 #include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "lab/ButtonPress.h"
@@ -265,6 +266,18 @@ TEST_F(Boosters, ATimeLevelsBarOffersOnlyTheBoostersForTime) {
     for (const char* name : {"BoosterList/Finger", "BoosterList/Spoon", "BoosterList/Shaker"})
         EXPECT_TRUE(Lab::ButtonPress::Find(w.world, name, error)) << error;
     EXPECT_FALSE(Lab::ButtonPress::Find(w.world, "BoosterList/Hand", error)) << "a saved move means nothing";
+
+    // The three close up, evenly spaced and centred: no gap where the hand was.
+    std::vector<float> x;
+    for (const char* name : {"Finger", "Spoon", "Shaker"}) {
+        Engine::Transform* button =
+            UIAssistant::main->transform().Find("Canvas/BoosterBar/BoosterList/" + std::string(name));
+        ASSERT_NE(button, nullptr) << name;
+        x.push_back(button->gameObject().GetComponent<Engine::RectTransform>()->anchoredPosition.x);
+    }
+    EXPECT_NEAR(x[1] - x[0], x[2] - x[1], 0.01f);
+    EXPECT_GT(x[1] - x[0], 100) << "apart by the authored spacing";
+    EXPECT_NEAR((x[0] + x[2]) / 2, 0, 0.01f) << "centred on the bar, as the four are authored";
 }
 
 } // namespace
