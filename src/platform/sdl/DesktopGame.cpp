@@ -266,8 +266,12 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
     GameStart::Begin(world, *assets->content, options.level,
                      options.anyLevel || options.storePath.empty() ? GameStart::Chooser::Tool
                                                                    : GameStart::Chooser::Player);
+    // The time the frames' logic took is the figure the web build's is held against.
+    const auto stepping = std::chrono::steady_clock::now();
     for (int i = 0; i < options.frames; ++i)
         world.Step();
+    const double logic =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepping).count();
 
     OffscreenRenderer picture(options.width, options.height, std::move(assets->art), assets->data.get());
     if (!picture.ok()) {
@@ -281,8 +285,8 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
         return 1;
     }
     const int shown = LevelProfile::main ? LevelProfile::main->level : options.level;
-    spdlog::info("level {} after {} frames (seed {}) written to {}", shown, options.frames, seed,
-                 options.screenshot.string());
+    spdlog::info("level {} after {} frames (seed {}) written to {}; {:.3f} ms of logic a frame", shown,
+                 options.frames, seed, options.screenshot.string(), logic / std::max(1, options.frames));
     return 0;
 }
 

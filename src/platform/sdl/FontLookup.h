@@ -23,7 +23,7 @@ public:
     std::filesystem::path Find(std::string_view family, bool bold) const;
 
 private:
-    FcConfig* config_ = nullptr;
+    [[maybe_unused]] FcConfig* config_ = nullptr; // unused in a build without fontconfig (the browser's)
 };
 
 } // namespace Zelk::Sdl
