@@ -304,10 +304,12 @@ void FieldAssistant::MarkMoves(const std::vector<Engine::Ref<Slot>>& cells) {
         // The arrow's head sits on the edge (or corner) the chips leave by.
         if (g != Side::Bottom && g != Side::Null)
             Mark(*cell, "GravityArrow", g, Utils::IsStraight(g) ? 0.39f : 0.42f, g);
-        // A generator at the board's edge shows its hood over the frame; one inside the board has no frame
-        // on that side, so it shows where the chips come in.
+        // A generator at the top or bottom edge shows its hood over the frame. One inside the board has no
+        // frame on that side, and one at the left or right edge has its hood at the screen's edge, where the
+        // board meets it: both show where the chips come in on the cell itself.
         const Side from = Utils::MirrorSide(g);
-        if (cell->GetComponent<SlotGenerator>() && Utils::IsStraight(from) && (*cell)[from])
+        if (cell->GetComponent<SlotGenerator>() && Utils::IsStraight(from) &&
+            ((*cell)[from] || from == Side::Left || from == Side::Right))
             Mark(*cell, "Generator", Side::Null, 0, g);
         const SlotTeleport* teleport = cell->slotTeleport.get();
         Slot* target = teleport ? teleport->target.get() : nullptr;

@@ -28,20 +28,18 @@ float MoveTowards(float from, float to, float maxStep) {
     return from + (to > from ? maxStep : -maxStep);
 }
 
-// The board's size in cells as it stands on the screen: a generator's hood (FieldAssistant) reaches 0.4
-// of a cell out over the board's frame, and the board stays centred, so a hood on one side counts on both.
+// The board's size in cells as it stands on the screen: a hood over a top or bottom generator
+// (FieldAssistant) reaches 0.4 of a cell out over the board's frame, and the board stays centred, so a hood
+// on one side counts on both. Across, the board keeps its own width: the bot's plays of the sideways levels
+// depend on the framing, and their generators show chevrons on the board instead.
 Engine::Vector2 FramedCells(const Field& field) {
-    bool across = false, upright = false;
+    bool upright = false;
     for (const auto& [coord, s] : field.slots) {
-        if (!s.generator)
-            continue;
         const int2 outside = coord + Utils::SideOffset(Utils::MirrorSide(s.gravity));
-        across = across || outside.x < 0 || outside.x >= field.width;
-        upright = upright || outside.y < 0 || outside.y >= field.height;
+        upright = upright || (s.generator && (outside.y < 0 || outside.y >= field.height));
     }
     constexpr float kHood = 0.8f;
-    return {static_cast<float>(field.width) + (across ? kHood : 0),
-            static_cast<float>(field.height) + (upright ? kHood : 0)};
+    return {static_cast<float>(field.width), static_cast<float>(field.height) + (upright ? kHood : 0)};
 }
 
 } // namespace

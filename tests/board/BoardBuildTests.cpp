@@ -103,6 +103,15 @@ TEST(BoardBuild, TheFrameOverAGeneratorLiesOverTheChipsComingIn) {
     EXPECT_GE(centre + half, 0.4f * 0.7f + 0.31f);
 }
 
+// The board's markers of a kind on a cell.
+std::vector<const Engine::GameObject*> Markers(int2 cell, const std::string& name) {
+    std::vector<const Engine::GameObject*> out;
+    for (const Engine::Transform* child : GameWorld::SlotAt(cell)->transform().children())
+        if (child->gameObject().name == name && !child->gameObject().IsDestroyed())
+            out.push_back(&child->gameObject());
+    return out;
+}
+
 // What the player sees of the board's moves: an arrow on the edge chips leave by where they do not fall
 // down, chevrons where a generator inside the board brings chips in, and both mouths of a teleport, each
 // turned to its cell's gravity.
@@ -111,30 +120,33 @@ TEST(BoardBuild, TheBoardShowsWhichWayChipsFallWhereTheyComeInAndWhereTeleportsL
     ASSERT_TRUE(w.PlayLevel(GameWorld::Level({"G..", "...", "G  ", "..."},
                                              {{"board", {{"gravity", {"...", ">..", "...", "..."}}}},
                                               {"teleports", {{{"from", {0, 1}}, {"to", {0, 0}}}}}})));
-    const auto markers = [](int2 cell, const std::string& name) {
-        std::vector<const Engine::GameObject*> out;
-        for (const Engine::Transform* child : GameWorld::SlotAt(cell)->transform().children())
-            if (child->gameObject().name == name && !child->gameObject().IsDestroyed())
-                out.push_back(&child->gameObject());
-        return out;
-    };
     std::size_t arrows = 0;
     for (const SlotSettings& s : *LevelProfile::main->slots)
-        arrows += markers(s.position, "GravityArrow").size();
+        arrows += Markers(s.position, "GravityArrow").size();
     ASSERT_EQ(arrows, 1u) << "only the cell that does not fall down";
-    const Engine::GameObject* arrow = markers({0, 2}, "GravityArrow").front();
+    const Engine::GameObject* arrow = Markers({0, 2}, "GravityArrow").front();
     EXPECT_GT(arrow->transform().localPosition.x, 0.2f) << "on the right edge, where chips leave";
     EXPECT_FLOAT_EQ(arrow->transform().localRotation, 90) << "a downward picture turned to the right";
-    EXPECT_EQ(markers({0, 3}, "Generator").size(), 0u) << "the top generator shows its hood instead";
-    ASSERT_EQ(markers({0, 1}, "Generator").size(), 1u) << "under a cell: no frame there to hood";
-    const std::vector<const Engine::GameObject*> in = markers({0, 1}, "TeleportIn");
-    const std::vector<const Engine::GameObject*> out = markers({0, 0}, "TeleportOut");
+    EXPECT_EQ(Markers({0, 3}, "Generator").size(), 0u) << "the top generator shows its hood instead";
+    ASSERT_EQ(Markers({0, 1}, "Generator").size(), 1u) << "under a cell: no frame there to hood";
+    const std::vector<const Engine::GameObject*> in = Markers({0, 1}, "TeleportIn");
+    const std::vector<const Engine::GameObject*> out = Markers({0, 0}, "TeleportOut");
     ASSERT_EQ(in.size(), 1u);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_LT(in.front()->transform().localPosition.y, -0.3f) << "on the edge the chip leaves by";
     EXPECT_GT(out.front()->transform().localPosition.y, 0.3f) << "on the edge it comes in over";
     for (const Engine::GameObject* o : {arrow, in.front(), out.front()})
         EXPECT_EQ(o->GetComponent<Engine::SpriteRenderer>()->sortingLayerName, "Chips") << o->name;
+}
+
+// A generator at the side edge has its hood where the board meets the screen's edge: it shows its chevrons
+// on the cell too, turned to its gravity.
+TEST(BoardBuild, AGeneratorAtTheSideShowsWhereItsChipsComeIn) {
+    GameWorld side{quiet};
+    ASSERT_TRUE(side.PlayLevel(GameWorld::Level({"..G", "..G"}, {{"board", {{"gravity", {"<<<", "<<<"}}}}})));
+    const std::vector<const Engine::GameObject*> chevrons = Markers({2, 1}, "Generator");
+    ASSERT_EQ(chevrons.size(), 1u);
+    EXPECT_FLOAT_EQ(chevrons.front()->transform().localRotation, 270);
 }
 
 TEST(BoardBuild, AWallCutsBothStraightLinksKeepsTheDiagonalAndIsDrawnOnce) {

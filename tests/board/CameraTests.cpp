@@ -110,8 +110,9 @@ TEST_F(CameraTest, TheHalfHeightFitsTheBoardIntoTheFieldArea) {
     }
 }
 
-// A generator's hood stands 0.4 of a cell out over the board's frame; the board stays centred, so a hood on
-// one side takes that room on both. A generator inside the board has no hood and takes none.
+// A generator's hood at the top or bottom stands 0.4 of a cell out over the board's frame; the board stays
+// centred, so a hood on one side takes that room on both. Across, the board keeps its own width (the side
+// generators show chevrons instead), and a generator inside the board has no hood and takes no room.
 TEST_F(CameraTest, TheFramingMakesRoomForTheHoodsOverTheBoardsEdges) {
     const auto generatorAt = [](int2 cell, Side gravity) {
         SlotSettings s(cell);
@@ -126,7 +127,7 @@ TEST_F(CameraTest, TheFramingMakesRoomForTheHoodsOverTheBoardsEdges) {
     };
     const std::vector<Case> cases{
         {"no generator", {}, 0.7f * 8 / 2 * 1920 / 1080},
-        {"a hood on the right edge", {generatorAt({7, 3}, Side::Left)}, 0.7f * 8.8f / 2 * 1920 / 1080},
+        {"a generator on the right edge", {generatorAt({7, 3}, Side::Left)}, 0.7f * 8 / 2 * 1920 / 1080},
         {"a hood on the top edge: the width still decides",
          {generatorAt({3, 7}, Side::Bottom)},
          0.7f * 8 / 2 * 1920 / 1080},
