@@ -774,10 +774,12 @@ TEST(Play, ABaselineReportIsReadStrictlyWhereItIsUsed) {
         {R"({"format": "zelk-playtest-report", "version": 1, "plays": 3})", "old.json: levels: missing"},
         {"[1, 2", "old.json: (file): not valid JSON"},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& c : cases) {
+        const std::string& text = c.first;
         EXPECT_THAT([&] { PlaytestBaseline::FromJson(text, "old.json"); },
-                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(expected)))
+                    testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(c.second)))
             << text;
+    }
 }
 
 #ifdef ZELK_HAVE_SDL
