@@ -59,6 +59,9 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
             result.scoreAtWin = session->score;
         }
         if (w.OfferOpen()) {
+            // The limit is used up with the target unmet: what is left of it now is why the play is lost
+            // (by its end page the board is gone).
+            result.targetLeft = BoardState::TargetLeft();
             w.Continue();
             continue;
         }
@@ -84,7 +87,8 @@ PlayResult Bot::Play(LabWorld& w, std::int64_t maxFrames) {
     result.won = result.finished && session && session->reachedTheTarget;
     result.score = session ? session->score : 0;
     result.stars = BoardState::Stars();
-    result.targetLeft = BoardState::TargetLeft();
+    if (result.won)
+        result.targetLeft = 0;
     if (LevelProfile::main)
         result.scoreShort = std::max(0, LevelProfile::main->firstStarScore - result.score);
     result.movesLeft = session ? session->movesCount : 0;

@@ -31,8 +31,8 @@ struct PlayResult {
     int movesAtWin = 0;
     float timeAtWin = 0;
     int scoreAtWin = 0; // the score then
-    // What was left of the target at the end (BoardState::TargetLeft), and how far the score stayed below
-    // the first star: why a lost play was lost.
+    // What was left of the target when the limit ran out (BoardState::TargetLeft; 0 for a won play), and
+    // how far the score stayed below the first star: why a lost play was lost.
     int targetLeft = 0;
     int scoreShort = 0;
 

@@ -25,6 +25,9 @@ public:
             ->check(CLI::Range(0, 100000));
         command->add_option("--seed", seed_, "Seed of the world's random numbers")->capture_default_str();
         command->add_option("--size", size_, "Picture size in pixels, WIDTHxHEIGHT")->capture_default_str();
+        command->add_flag("--overlay", overlay_,
+                          "Draw over the board what it does not show: gravity arrows, generators (green), "
+                          "teleports and their far ends (magenta), sugar drop exits (orange), walls (red)");
     }
 
     int Run(const Engine::Content* content) override {
@@ -45,7 +48,7 @@ public:
         if (!CanWrite(out_, "--out"))
             return kUsage;
         const std::string error =
-            Lab::Preview::Render(*content, context.data, *l, seed_, frames_, width, height, out_);
+            Lab::Preview::Render(*content, context.data, *l, seed_, frames_, width, height, out_, overlay_);
         if (!error.empty()) {
             fmt::print(stderr, "zelk-lab: {}\n", error);
             return 1;
@@ -58,6 +61,7 @@ public:
 private:
     std::string level_;
     std::filesystem::path out_;
+    bool overlay_ = false;
     int frames_ = -1;
     std::uint64_t seed_ = 1;
     std::string size_ = "540x960";
