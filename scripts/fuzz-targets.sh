@@ -2,7 +2,7 @@
 # Every target T is build/fuzz/fuzz/T_fuzzer, with the keywords of its format in fuzz/dicts/T.dict.
 
 fuzz_targets=(level index prefab clip scene parameters combinations mixes chipinfos sounds art recipes
-  replay shard baseline profile date phrase ui map ads store webstore)
+  replay shard baseline profile date phrase ui map ads store webstore hints)
 
 # fuzz_seeds TARGET DIR: fills DIR with the target's seeds (the shipped files it reads).
 fuzz_seeds() {
@@ -26,6 +26,7 @@ fuzz_seeds() {
     map) cp data/map.json "$dir/" ;;
     ads) cp data/config/ads.json "$dir/" ;;
     store) cp data/config/store.json "$dir/" ;;
+    hints) cp data/config/hints.json "$dir/" ;;
     replay | shard | baseline | profile | date | webstore) cp fuzz/seeds/"$target"/* "$dir/" ;;
     *) echo "no seeds for fuzz target $target" >&2; return 1 ;;
   esac

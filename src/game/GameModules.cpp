@@ -28,6 +28,7 @@
 #include "core/Utils.h"
 #include "engine/ContentProblems.h"
 #include "game/ContentSet.h"
+#include "game/HintCheck.h"
 #include "game/PhraseCheck.h"
 #include "game/PowerupCheck.h"
 #include "game/StoreCheck.h"
@@ -44,6 +45,8 @@
 #include "store/StoreConfig.h"
 #include "store/ZelkStoreAssistant.h"
 #include "ui/CPanel.h"
+#include "ui/HintTable.h"
+#include "ui/LevelHints.h"
 #include "ui/PhraseDocument.h"
 #include "ui/ScoreBar.h"
 #include "ui/UIAssistant.h"
@@ -279,6 +282,7 @@ void ResetUi() {
     UIAssistant::onScreenResize.RemoveAllListeners();
     CPanel::uiAnimation = 0;
     ScoreBar::onStarGet.RemoveAllListeners();
+    LevelHints::ResetAll();
 }
 
 void ReadUi(ContentSet& set) {
@@ -295,11 +299,27 @@ void ReadUi(ContentSet& set) {
         Keep(set, std::move(ui));
     }
     Keep(set, ReadPhraseBook(set.resources(), set.given(), set.mutableReport().errors));
+    // The first-time hints (config/hints.json); a folder without them teaches nothing, with a warning.
+    if (!set.Present("config/hints.json")) {
+        set.mutableReport().warnings.push_back(set.Shown("config/hints.json") +
+                                               ": no such file; no level explains what it brings");
+    } else if (const auto text = set.Read("config/hints.json", "the first-time hints live there")) {
+        HintTableResult read = HintTable::Parse(*text, set.Shown("config/hints.json"));
+        std::vector<std::string>& errors = set.mutableReport().errors;
+        errors.insert(errors.end(), read.errors.begin(), read.errors.end());
+        if (read.value)
+            Keep(set, std::move(*read.value));
+    }
 }
 
 void CheckUi(ContentSet& set) {
-    if (const PhraseBook* phrases = set.Find<PhraseBook>())
+    const PhraseBook* phrases = set.Find<PhraseBook>();
+    if (phrases)
         CheckPhrases(set.objects(), *phrases, set.given(), set.mutableReport(), Panels(set));
+    const HintTable* hints = set.Find<HintTable>();
+    const GameData* data = set.Find<GameData>();
+    if (hints && data)
+        CheckHintContent(set.objects(), *data, *hints, phrases, set.given(), set.mutableReport());
 }
 
 // --- ads: the advertising settings.

@@ -25,7 +25,7 @@ constexpr const char* kFirstPass = "FirstPass";
 const char* const kTextKeys[] = {UserProfileUtils::kName,         UserProfileUtils::kLastSave,
                                  UserProfileUtils::kNextLifeTime, UserProfileUtils::kDailyReward,
                                  UserProfileUtils::kFacebookID,   UserProfileUtils::kInventory,
-                                 UserProfileUtils::kScore};
+                                 UserProfileUtils::kScore,        UserProfileUtils::kHints};
 
 std::optional<std::int32_t> Int(std::string_view text) {
     std::int32_t value = 0;
@@ -64,6 +64,8 @@ nlohmann::ordered_json ProfileReport::Json(const UserProfile& p, const Engine::C
     for (const auto& [level, best] : p.score)
         score[std::to_string(level)] = best;
     j["score"] = score;
+    if (!p.hints_seen.empty())
+        j["hints_seen"] = p.hints_seen;
     if (p.lastSave.Ticks() != 0)
         j["last_save"] = LocalText(clock, p.lastSave);
     if (!p.name.empty())
@@ -102,6 +104,8 @@ std::string ProfileReport::Set(Engine::KeyValueStore& store, const Engine::Clock
         UserProfileUtils::ParseItems(value, key, problems);
     else if (key == UserProfileUtils::kScore)
         UserProfileUtils::ParseScores(value, key, problems);
+    else if (key == UserProfileUtils::kHints)
+        UserProfileUtils::ParseHints(value, key, problems);
     if (!problems.empty())
         return fmt::format("--set {}: {}", keyValue, fmt::join(problems, "; "));
     if (key == UserProfileUtils::kLastSave || key == UserProfileUtils::kNextLifeTime ||
@@ -118,7 +122,7 @@ std::string ProfileReport::Set(Engine::KeyValueStore& store, const Engine::Clock
     if (std::find(std::begin(kTextKeys), std::end(kTextKeys), key) == std::end(kTextKeys))
         return fmt::format(
             "--set {}: no such field; the fields are current_level, next_life_time, daily_raward, "
-            "inventory, score, name, facebookID, lastSave and FirstPass",
+            "inventory, score, hints, name, facebookID, lastSave and FirstPass",
             keyValue);
     store.SetString(key, value);
     return {};

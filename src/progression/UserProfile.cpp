@@ -36,6 +36,17 @@ void UserProfile::SetScore(std::int32_t level_number, std::int32_t value) {
     it->second = std::max(it->second, value);
 }
 
+bool UserProfile::HasSeenHint(std::string_view id) const {
+    return std::find(hints_seen.begin(), hints_seen.end(), id) != hints_seen.end();
+}
+
+bool UserProfile::MarkHintSeen(std::string_view id) {
+    if (HasSeenHint(id))
+        return false;
+    hints_seen.emplace_back(id);
+    return true;
+}
+
 bool UserProfile::IsEmpty() const {
     return current_level <= 1 &&
            std::none_of(inventory.begin(), inventory.end(), [](const auto& e) { return e.second >= 1; });

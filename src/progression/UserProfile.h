@@ -26,6 +26,8 @@ public:
     // Best score by level number, in the order the levels were first scored (the stored order).
     std::vector<std::pair<std::int32_t, std::int32_t>> score;
     std::string facebookID; // stored and read back; nothing in the game changes it
+    // The first-time hints the player has been shown (config/hints.json identifiers), in the order shown.
+    std::vector<std::string> hints_seen;
 
     // The item counts by identifier, read and written as profile["life"] is elsewhere.
     // 0 for an item never stored; reading creates no entry.
@@ -37,6 +39,10 @@ public:
     std::int32_t GetScore(std::int32_t level_number) const;
     // Keeps the better of the stored score and `value`: a best score never goes down.
     void SetScore(std::int32_t level_number, std::int32_t value);
+
+    bool HasSeenHint(std::string_view id) const;
+    // Adds the hint once; false when it was there already.
+    bool MarkHintSeen(std::string_view id);
 
     // Nothing won yet: at most level 1 open and no item counted 1 or more. Scores are not looked at.
     bool IsEmpty() const;

@@ -108,6 +108,28 @@ UserProfileUtils::Scores UserProfileUtils::ParseScores(std::string_view text, st
     return scores;
 }
 
+std::string UserProfileUtils::FormatHints(const std::vector<std::string>& hints) {
+    return fmt::format("{}", fmt::join(hints, ";"));
+}
+
+std::vector<std::string> UserProfileUtils::ParseHints(std::string_view text, std::string_view key,
+                                                      std::vector<std::string>& problems) {
+    std::vector<std::string> hints;
+    std::size_t start = 0;
+    while (!text.empty() && start <= text.size()) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        const std::string_view piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty() || piece.find(':') != std::string_view::npos)
+            problems.push_back(fmt::format("{}: the piece \"{}\" is not a hint's name", key, piece));
+        else if (std::find(hints.begin(), hints.end(), piece) != hints.end())
+            problems.push_back(fmt::format("{}: the piece \"{}\" repeats a hint read before", key, piece));
+        else
+            hints.emplace_back(piece);
+    }
+    return hints;
+}
+
 std::optional<Engine::DateTime> UserProfileUtils::ParseDate(std::string_view text, std::string_view key,
                                                             const Engine::Clock& clock,
                                                             std::vector<std::string>& problems) {
@@ -140,6 +162,7 @@ void UserProfileUtils::Write(UserProfile& profile, Engine::KeyValueStore& store,
     store.SetString(kFacebookID, profile.facebookID);
     store.SetString(kInventory, FormatItems(profile.inventory));
     store.SetString(kScore, FormatScores(profile.score));
+    store.SetString(kHints, FormatHints(profile.hints_seen));
 }
 
 UserProfileUtils::Reading UserProfileUtils::Read(const Engine::KeyValueStore& store,
@@ -164,6 +187,8 @@ UserProfileUtils::Reading UserProfileUtils::Read(const Engine::KeyValueStore& st
     p.facebookID = store.GetString(kFacebookID);
     p.inventory = ParseItems(store.GetString(kInventory), kInventory, r.problems);
     p.score = ParseScores(store.GetString(kScore), kScore, r.problems);
+    // Stored since the first-time hints came; an older profile has none and has seen none.
+    p.hints_seen = ParseHints(store.GetString(kHints), kHints, r.problems);
     return r;
 }
 

@@ -27,6 +27,7 @@ public:
     static constexpr const char* kFacebookID = "Profile_facebookID";
     static constexpr const char* kInventory = "Profile_inventory";
     static constexpr const char* kScore = "Profile_score";
+    static constexpr const char* kHints = "Profile_hints";
 
     // Into the current world's store, on its clock: stamps lastSave with the universal time, writes every
     // key in the order above, then flushes the store once. False when the flush failed: the profile is
@@ -56,6 +57,11 @@ public:
     static Items ParseItems(std::string_view text, std::string_view key, std::vector<std::string>& problems);
     static Scores ParseScores(std::string_view text, std::string_view key,
                               std::vector<std::string>& problems);
+    // The hints seen: identifiers joined by ";". An empty piece, one with a ':' or one read before is
+    // skipped and described in `problems`.
+    static std::string FormatHints(const std::vector<std::string>& hints);
+    static std::vector<std::string> ParseHints(std::string_view text, std::string_view key,
+                                               std::vector<std::string>& problems);
     // A stored date: the packed value (see Engine::Clock::ToBinary) as a signed decimal. Empty, with a
     // problem, when the text is not such a number or the date lies outside the calendar.
     static std::optional<Engine::DateTime> ParseDate(std::string_view text, std::string_view key,

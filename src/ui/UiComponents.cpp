@@ -18,6 +18,7 @@
 #include "ui/DinaLabel.h"
 #include "ui/FitToWidth.h"
 #include "ui/LanguagesDropdownMenu.h"
+#include "ui/LevelHints.h"
 #include "ui/LimitationMask.h"
 #include "ui/LocalizationAssistant.h"
 #include "ui/ModeMask.h"
@@ -132,6 +133,18 @@ void RegisterDisplays(Engine::ComponentRegistry& registry) {
         f.ReadSprite("emptyStar", c.emptyStar);
         ReadStarType(f, "starType", c.starType);
         f.Read("fromCurrentScore", c.fromCurrentScore);
+    });
+    registry.Add<LevelHints>("LevelHints", [](LevelHints& c, Engine::FieldReader& f) {
+        f.Read("inLevel", c.inLevel);
+        f.Read("seconds", c.seconds);
+        f.Read("card", c.card);
+        f.Read("picture", c.picture);
+        f.Read("title", c.title);
+        f.Read("text", c.text);
+        f.Read("next", c.next);
+        f.Read("nextLabel", c.nextLabel);
+        f.Read("open", c.open);
+        f.Read("badge", c.badge);
     });
     registry.Add<ColorTargetBar>("ColorTargetBar", [](ColorTargetBar& c, Engine::FieldReader& f) {
         f.Read("items", c.items);

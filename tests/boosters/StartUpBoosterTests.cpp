@@ -178,6 +178,10 @@ protected:
         Profile().current_level = 7;
         Level::LoadLevel(level);
         ASSERT_TRUE(w.RunUntil([] { return UIAssistant::main->currentPage == "LevelSelectedPopup"; }, 600));
+        // A level's first-time hints lie over the toggles: put away as a player would.
+        std::string error;
+        for (int i = 0; i < 10 && w.Press("HintCard/Next", error); ++i)
+            w.RunFrames(2);
     }
     bool Press(const std::string& name) {
         std::string error;

@@ -96,10 +96,10 @@ TEST(ProfileOnDevice, EveryKeyIsWrittenInOrderThenTheStoreIsFlushedOnce) {
 
     UserProfile p;
     UserProfileUtils::WriteProfileOnDevice(p);
-    EXPECT_EQ(store.calls, (std::vector<std::string>{"Profile_name", "Profile_current_level",
-                                                     "Profile_last_save", "Profile_next_life_time",
-                                                     "Profile_daily_raward", "Profile_facebookID",
-                                                     "Profile_inventory", "Profile_score", "(save)"}));
+    EXPECT_EQ(store.calls, (std::vector<std::string>{
+                               "Profile_name", "Profile_current_level", "Profile_last_save",
+                               "Profile_next_life_time", "Profile_daily_raward", "Profile_facebookID",
+                               "Profile_inventory", "Profile_score", "Profile_hints", "(save)"}));
     EXPECT_EQ(store.GetInt("Profile_current_level", -1), 1);
     EXPECT_EQ(store.GetString("Profile_inventory", "?"), "");
     EXPECT_EQ(store.GetString("Profile_score", "?"), "");
