@@ -136,8 +136,13 @@ void LevelHints::Redraw() {
 
 Engine::Routine LevelHints::HideLater(int token) {
     co_await Engine::Seconds(seconds);
-    if (token == token_)
-        Hide();
+    // In the level the card goes on to the level's next hint by itself.
+    if (token == token_) {
+        if (shown_ + 1 < static_cast<int>(hints_.size()))
+            Show(shown_ + 1);
+        else
+            Hide();
+    }
 }
 
 } // namespace Zelk

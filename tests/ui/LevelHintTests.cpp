@@ -96,6 +96,28 @@ TEST_F(LevelHintsShown, ALevelWithSeveralHintsGoesThroughThemAndResumesWhereTheP
     EXPECT_THAT(Profile().hints_seen, ElementsAre("bomb", "line_bomb", "mix"));
 }
 
+TEST_F(LevelHintsShown, TheLevelShowsItsNewHintOnceAsItsBoardStarts) {
+    Profile().current_level = 5;
+    Choose(4);
+    Press("HintCard/Next");
+    Press("LevelSelectedPopup/Play");
+    ASSERT_TRUE(w.RunUntilBuilt());
+    w.RunFrames(2);
+    EXPECT_EQ(Shown("FieldHint/Card/Title"), "Weeds");
+    w.RunSeconds(5);
+    EXPECT_FALSE(Visible("FieldHint/Card")) << "it goes by itself";
+
+    // Played again, the level shows it no more.
+    Profile().SetItemCount("life", 5);
+    UIAssistant::main->ShowPage("LevelList");
+    w.RunSeconds(2);
+    Choose(4);
+    Press("LevelSelectedPopup/Play");
+    ASSERT_TRUE(w.RunUntilBuilt());
+    w.RunFrames(2);
+    EXPECT_FALSE(Visible("FieldHint/Card"));
+}
+
 TEST(HintsStored, TheSeenHintsGoWithTheProfileAndAnOlderProfileHasSeenNone) {
     Testing::TestWorld t;
     Engine::MemoryStore store;
