@@ -33,15 +33,14 @@ namespace {
 // never swaps into a cascade that is about to be found.
 constexpr double kSettleSeconds = 0.3;
 
-// On the menu the lab picks the level itself, by its buttons: a first start leaves the level to it. The
-// game scene comes after the consent question when that is asked, so this waits for its profile service.
-Engine::Routine LeaveTheFirstLevelToTheLab() {
+} // namespace
+
+// The game scene comes after the consent question when that is asked, so this waits for its profile service.
+Engine::Routine LabWorld::LeaveTheFirstLevelToTheLab() {
     while (!ProfileAssistant::main)
         co_await Engine::NextFrame();
     ProfileAssistant::main->firstStartMenuSkiping = false;
 }
-
-} // namespace
 
 BoardBreach::BoardBreach(std::string level_, std::uint64_t seed_, std::int64_t frame_,
                          std::vector<std::string> breaches_)

@@ -141,6 +141,10 @@ public:
 private:
     void Watch();
     void CheckBoard();
+    // On the menu the lab picks the level itself, by its buttons: a first start leaves the level to it.
+    // A member, not a free or static function: clang 14 cannot emit those as coroutines under the fuzz
+    // build's flags.
+    Engine::Routine LeaveTheFirstLevelToTheLab();
 
     std::int64_t frame_ = 0;
     // Where the map's camera stands and how far it is zoomed, to tell whether a drag moved the map.
