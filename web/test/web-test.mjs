@@ -92,6 +92,9 @@ try {
   await press("PauseButton/Pause");
   await until("the pause page", (s) => s.page === "Pause");
   await press("Pause/Quit");
+  // Leaving a level in play asks once more.
+  const leaving = await until("the level left or a question", (s) => s.page === "LevelList" || (!s.moving && button(s, "QuitConfirm/Quit")), 30);
+  if (button(leaving, "QuitConfirm/Quit")) await page.touchscreen.tap(...button(leaving, "QuitConfirm/Quit").at);
   // Leaving a level may bring up an advertisement over the map (the local advertising client's page).
   let map = await until("the map", (s) => s.page === "LevelList" && !s.moving && (button(s, "/Level1") || button(s, "Interstitial/Shade/Close")), 30);
   if (button(map, "Interstitial/Shade/Close")) {
@@ -139,6 +142,7 @@ try {
 
   // The same moment in the browser and on the desktop, at the same size.
   mkdirSync(shots, { recursive: true });
+  for (const old of ["web.png", "desktop.png"]) rmSync(join(shots, old), { force: true }); // never last run's
   await page.goto(`${address}?level=${picture.level}&seed=${picture.seed}&frames=${picture.frames}`, { waitUntil: "load" });
   await page.waitForFunction(() => window.zelk && zelk.firstFrameMs > 0 && zelk.figures().held, { timeout: 60000 });
   await sleep(200);
