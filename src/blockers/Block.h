@@ -32,6 +32,7 @@ public:
     void BlockCrush(bool force) override;
     bool CanBeCrushedByNearSlot() override { return true; }
     bool CanItContainChip() override { return false; }
+    BlockKind Kind() const override { return BlockKind::Block; }
     std::int32_t GetLevels() override { return 3; }
 
 private:

@@ -21,6 +21,7 @@ public:
     void BlockCrush(bool force) override;
     bool CanBeCrushedByNearSlot() override { return false; }
     bool CanItContainChip() override { return true; }
+    BlockKind Kind() const override { return BlockKind::Branch; }
     std::int32_t GetLevels() override { return 1; }
 
 protected:

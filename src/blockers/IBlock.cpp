@@ -8,6 +8,18 @@
 namespace Zelk {
 
 // Out of line, so the blocker contract's vtable has one home.
+const char* BlockKindName(BlockKind kind) {
+    switch (kind) {
+    case BlockKind::Block:
+        return "Block";
+    case BlockKind::Branch:
+        return "Branch";
+    case BlockKind::Weed:
+        return "Weed";
+    }
+    return "Blocker";
+}
+
 IBlock::~IBlock() = default;
 
 std::int32_t IBlock::CurrentEvent() {

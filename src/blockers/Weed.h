@@ -35,6 +35,7 @@ public:
     void BlockCrush(bool force) override;
     bool CanBeCrushedByNearSlot() override { return true; }
     bool CanItContainChip() override { return false; }
+    BlockKind Kind() const override { return BlockKind::Weed; }
     std::int32_t GetLevels() override { return 1; }
 
     // Lets up to `seed` new weeds grow beside the weeds in `all`.

@@ -168,16 +168,7 @@ Engine::Routine FieldAssistant::CreateField() {
         }
 
         if (!s.block_type.empty())
-            if (Engine::GameObject* blockObject = Catalogue()->GetItem(s.block_type)) {
-                blockObject->name = CellName(s.block_type + "_", s.position);
-                Attach(*blockObject, slot->transform());
-                if (IBlock* block = blockObject->GetComponent<IBlock>()) {
-                    slot->block = block;
-                    block->slot = slot;
-                    block->level = s.block_level;
-                    block->Initialize();
-                }
-            }
+            PlaceBlock(*slot, s.block_type, s.block_level);
 
         if (target == FieldTarget::Jelly && s.jelly_level > 0)
             if (Engine::GameObject* jellyObject =
@@ -428,6 +419,22 @@ void FieldAssistant::AddPowerup(const std::string& powerup) {
         candidates[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
     if (chosen->slot)
         AddPowerup(chosen->slot->coord, powerup);
+}
+
+IBlock* FieldAssistant::PlaceBlock(Slot& slot, const std::string& type, std::int32_t level) {
+    Engine::GameObject* blockObject = Catalogue() ? Catalogue()->GetItem(type) : nullptr;
+    if (!blockObject)
+        return nullptr;
+    blockObject->name = CellName(type + "_", slot.coord);
+    Attach(*blockObject, slot.transform());
+    IBlock* block = blockObject->GetComponent<IBlock>();
+    if (block) {
+        slot.block = block;
+        block->slot = &slot;
+        block->level = level;
+        block->Initialize();
+    }
+    return block;
 }
 
 void FieldAssistant::JellyCrush(int2 coord) {

@@ -18,6 +18,7 @@ class GameObject;
 namespace Zelk {
 
 class Chip;
+class IBlock;
 class Slot;
 struct ChipInfo;
 
@@ -47,6 +48,10 @@ public:
     Chip* AddPowerup(int2 coord, const std::string& powerup);
     // The same on a random resting coloured chip of the board.
     void AddPowerup(const std::string& powerup);
+
+    // Makes the catalogue's blocker `type` and puts it in `slot` at `level`, as the board does when it
+    // builds a level; null when the catalogue has no such blocker.
+    static IBlock* PlaceBlock(Slot& slot, const std::string& type, std::int32_t level);
 
     void JellyCrush(int2 coord);
     // With `radius` the four straight neighbours are hit first (walls do not shield them): their blockers

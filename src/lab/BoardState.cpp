@@ -1,11 +1,9 @@
 #include "lab/BoardState.h"
 
 #include "blockers/Block.h"
-#include "blockers/Branch.h"
 #include "blockers/IBlock.h"
 #include "blockers/Jam.h"
 #include "blockers/Jelly.h"
-#include "blockers/Weed.h"
 #include "board/Chip.h"
 #include "board/RefillMap.h"
 #include "board/Slot.h"
@@ -37,14 +35,7 @@ std::string BlockerText(const Slot& s) {
     const IBlock* b = s.block.get();
     if (!b)
         return "";
-    const char* kind = "Blocker";
-    if (dynamic_cast<const Block*>(b))
-        kind = "Block";
-    else if (dynamic_cast<const Branch*>(b))
-        kind = "Branch";
-    else if (dynamic_cast<const Weed*>(b))
-        kind = "Weed";
-    return fmt::format("{}:{}", kind, b->level);
+    return fmt::format("{}:{}", BlockKindName(b->Kind()), b->level);
 }
 
 std::string JellyText(const Slot& s) {

@@ -1,7 +1,7 @@
 #include "powerups/CrossBomb.h"
 
 #include "audio/AudioAssistant.h"
-#include "blockers/Branch.h"
+#include "blockers/IBlock.h"
 #include "blockers/Jam.h"
 #include "board/Chip.h"
 #include "board/Slot.h"
@@ -57,7 +57,7 @@ ChipList& CrossBomb::GetDangeredChips(ChipList& stack) {
 bool CrossBomb::Freez(int2 coord) {
     if (Slot* slot = Slot::GetSlot(coord))
         if (Chip* c = slot->chip();
-            c && !c->busy() && c->destroyable && !dynamic_cast<Branch*>(slot->block.get())) {
+            c && !c->busy() && c->destroyable && !IBlock::Is(slot->block.get(), BlockKind::Branch)) {
             c->SetBusy(true);
             frozen_.emplace_back(c);
         }

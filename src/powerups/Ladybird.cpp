@@ -1,7 +1,6 @@
 #include "powerups/Ladybird.h"
 
 #include "audio/AudioAssistant.h"
-#include "blockers/Block.h"
 #include "blockers/IBlock.h"
 #include "blockers/Jam.h"
 #include "board/Chip.h"
@@ -79,7 +78,7 @@ Slot* Ladybird::FindTarget() {
     if (level && level->target == FieldTarget::Block) {
         std::vector<Slot*> blocks;
         for (const auto& [coord, ref] : Slot::all)
-            if (Slot* s = ref.get(); s && dynamic_cast<Block*>(s->block.get()) && !Reserved(s))
+            if (Slot* s = ref.get(); s && IBlock::Is(s->block.get(), BlockKind::Block) && !Reserved(s))
                 blocks.push_back(s);
         chosen = AnyOf(blocks);
     } else {

@@ -9,6 +9,7 @@
 #include "board/BoardComponents.h"
 #include "board/Chip.h"
 #include "board/ContentAssistant.h"
+#include "board/FieldAssistant.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
 #include "core/CoreComponents.h"
@@ -73,20 +74,12 @@ struct BlockerWorld : ::testing::Test {
     }
     static Slot* At(int2 c) { return Slot::GetSlot(c); }
 
-    // An item of the catalogue placed in the cell as the board places its blocker.
+    // A blocker of the catalogue placed in the cell by the board's own placement.
     template <class T> T* PutBlock(const std::string& item, Slot* slot, int level = 1) {
-        Engine::GameObject* o = ContentAssistant::main->GetItem(item);
-        EXPECT_NE(o, nullptr) << item;
-        if (!o)
-            return nullptr;
-        o->transform().SetParent(&slot->transform(), false);
-        o->transform().localPosition = {};
-        auto* b = o->GetComponent<T>();
+        IBlock* placed = FieldAssistant::PlaceBlock(*slot, item, level);
+        EXPECT_NE(placed, nullptr) << item;
+        auto* b = dynamic_cast<T*>(placed);
         EXPECT_NE(b, nullptr) << item;
-        slot->block = b;
-        b->slot = slot;
-        b->level = level;
-        b->Initialize();
         return b;
     }
     template <class T> T* PutLayer(const std::string& item, Slot* slot) {
