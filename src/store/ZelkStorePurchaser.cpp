@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "progression/ProfileAssistant.h"
 #include "store/ItemCounter.h"
@@ -50,8 +51,16 @@ void ZelkStorePurchaser::Refresh() {
     if (Engine::Text* label = price.get())
         label->text = std::to_string(seedsCount);
     if (Engine::Button* button = purchaseButton.get()) {
+        // On the store an offer the player cannot afford stays with its price, greyed and not to be
+        // pressed; elsewhere a press without the seeds opens the store.
         const bool onStore = UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Store";
-        button->gameObject().SetActive(Seeds() >= seedsCount || !onStore);
+        const bool greyed = onStore && Seeds() < seedsCount;
+        button->interactable = !greyed;
+        if (Engine::Image* image = button->gameObject().GetComponent<Engine::Image>()) {
+            if (ownSprite_.empty())
+                ownSprite_ = image->sprite;
+            image->sprite = greyed ? std::string("ButtonGrey") : ownSprite_;
+        }
     }
 }
 

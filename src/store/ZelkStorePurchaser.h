@@ -37,8 +37,8 @@ private:
 };
 
 // An offer for seeds: its button buys `goodCount` of `goodId` for `seedsCount` seeds. On the page "Store"
-// an offer the player cannot afford hides its button; elsewhere the button stays, and pressing it without
-// enough seeds opens the store.
+// an offer the player cannot afford keeps its price on a grey button that cannot be pressed; elsewhere the
+// button stays as it is, and pressing it without enough seeds opens the store.
 class ZelkStorePurchaser : public StoreOffer {
 public:
     std::int32_t seedsCount = 0;
@@ -47,6 +47,9 @@ public:
 
 protected:
     void Buy() override;
+
+private:
+    std::string ownSprite_; // the button's own picture, put back once the offer is affordable
 };
 
 // An offer for money: its button asks the store to buy the product `sku` (an `id` of the store's

@@ -1,5 +1,8 @@
 // The store on the shipped content: offers for seeds on the store page, seed packs bought for money in the
 // local test store's dialog, the grant committed with the profile, and the item counters and masks.
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/SqliteStore.h"
 #include "engine/Text.h"
 #include "lab/ButtonPress.h"
@@ -18,6 +21,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace Zelk;
@@ -51,6 +55,13 @@ bool StoreObjectShown(const std::string& path) {
     return t && t->gameObject().activeInHierarchy();
 }
 
+Engine::GameObject& StoreObject(const std::string& path) {
+    Engine::Transform* t = UIAssistant::main->FindPanel("Store")->gameObject().transform().Find(path);
+    if (!t)
+        throw std::runtime_error("no object " + path + " on the store page");
+    return t->gameObject();
+}
+
 void Press(GameWorld& w, const std::string& name) {
     std::string error;
     ASSERT_TRUE(w.Press(name, error)) << error;
@@ -71,10 +82,23 @@ TEST(Store, SeedsBuyTheOfferOnTheStorePageAndTheCountersShowIt) {
     EXPECT_EQ(profile().GetItemCount("move"), 3);
     EXPECT_EQ(StoreText("Seeds/Count"), "20") << "every counter shows the new count at once";
     EXPECT_EQ(w.audioLog().Count("Buy"), sounds + 1);
-    // 20 seeds afford no offer of the page: their buttons go, and nothing more can be bought.
-    EXPECT_FALSE(StoreObjectShown("Offers/Offer_move/Buy"));
-    EXPECT_FALSE(StoreObjectShown("Offers/Offer_spin/Buy"));
+    // 20 seeds afford no offer of the page: they keep their prices, greyed, and nothing more can be bought.
+    for (const char* offer : {"Offers/Offer_move/Buy", "Offers/Offer_spin/Buy"}) {
+        EXPECT_TRUE(StoreObjectShown(offer)) << offer;
+        const Engine::GameObject& button = StoreObject(offer);
+        EXPECT_FALSE(button.GetComponent<Engine::Button>()->interactable) << offer;
+        EXPECT_EQ(button.GetComponent<Engine::Image>()->sprite, "ButtonGrey") << offer;
+    }
+    EXPECT_EQ(StoreText("Offers/Offer_spin/Buy/Label"), "60");
+    std::string error;
+    EXPECT_FALSE(w.Press("Offer_move/Buy", error)) << "a greyed offer cannot be pressed";
+    EXPECT_EQ(profile().GetItemCount("move"), 3);
     EXPECT_TRUE(StoreObjectShown("Offers/Pack_seeds_small/Buy")) << "packs for money stay";
+    // Seeds come (a pack bought): the offer is bright again.
+    profile().SetItemCount("seed", 500);
+    ItemCounter::RefreshAll();
+    EXPECT_TRUE(StoreObject("Offers/Offer_move/Buy").GetComponent<Engine::Button>()->interactable);
+    EXPECT_NE(StoreObject("Offers/Offer_move/Buy").GetComponent<Engine::Image>()->sprite, "ButtonGrey");
 }
 
 TEST(Store, WithoutEnoughSeedsTheStoreOpensAndNothingChanges) {
@@ -86,8 +110,10 @@ TEST(Store, WithoutEnoughSeedsTheStoreOpensAndNothingChanges) {
     EXPECT_EQ(profile().GetItemCount("seed"), 80);
     EXPECT_EQ(profile().GetItemCount("move"), 1);
     ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
-    EXPECT_FALSE(StoreObjectShown("Offers/Offer_move/Buy")) << "the store hides what 80 seeds cannot buy";
-    EXPECT_TRUE(StoreObjectShown("Offers/Offer_spin/Buy")) << "60 seeds are affordable";
+    EXPECT_FALSE(StoreObject("Offers/Offer_move/Buy").GetComponent<Engine::Button>()->interactable)
+        << "the store greys what 80 seeds cannot buy";
+    EXPECT_TRUE(StoreObject("Offers/Offer_spin/Buy").GetComponent<Engine::Button>()->interactable)
+        << "60 seeds are affordable";
 }
 
 // The seeds go and the goods come in the one write of the device store: a second reader of the file sees
