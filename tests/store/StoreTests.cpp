@@ -81,6 +81,7 @@ TEST(Store, SeedsBuyTheOfferOnTheStorePageAndTheCountersShowIt) {
     EXPECT_EQ(profile().GetItemCount("seed"), 20);
     EXPECT_EQ(profile().GetItemCount("move"), 3);
     EXPECT_EQ(StoreText("Seeds/Count"), "20") << "every counter shows the new count at once";
+    EXPECT_EQ(StoreText("Offers/Offer_move/Owned/Number"), "3") << "the offer shows how many are owned";
     EXPECT_EQ(w.audioLog().Count("Buy"), sounds + 1);
     // 20 seeds afford no offer of the page: they keep their prices, greyed, and nothing more can be bought.
     for (const char* offer : {"Offers/Offer_move/Buy", "Offers/Offer_spin/Buy"}) {
