@@ -18,12 +18,15 @@ namespace Zelk::LabCommands {
 
 namespace {
 
-// A first start plays level 1 by itself; a store made for a designer stays on the menu.
-Engine::Routine StayOnTheMenu() {
-    while (!ProfileAssistant::main)
-        co_await Engine::NextFrame();
-    ProfileAssistant::main->firstStartMenuSkiping = false;
-}
+// A first start plays level 1 by itself; a store made for a designer stays on the menu. The routine is a
+// member: clang 14 cannot emit a free or static coroutine under the fuzz build's flags.
+struct MenuKeeper {
+    Engine::Routine StayOnTheMenu() {
+        while (!ProfileAssistant::main)
+            co_await Engine::NextFrame();
+        ProfileAssistant::main->firstStartMenuSkiping = false;
+    }
+};
 
 // A new store as the game's first start leaves it: the first-start items, full lives, the profile saved
 // on the first page. No level is played.
@@ -45,12 +48,13 @@ bool MakeStore(const Engine::Content& content, const std::filesystem::path& file
     }
     // The game scene at once, as a start after the consent question does (the question stays unasked: the
     // store is the designer's), on the level list.
+    MenuKeeper keeper;
     Engine::World world(Engine::WorldOptions{1, Lab::LabWorld::kFrameTime});
     if (now)
         world.clock().SetMoment(*now);
     world.SetStore(std::move(store));
     GameStart::Begin(world, content, 0);
-    world.StartCoroutine(StayOnTheMenu());
+    world.StartCoroutine(keeper.StayOnTheMenu());
     for (int i = 0; i < 120; ++i)
         world.Step();
     // The game saves at the next page it shows (the level's loading page, which a first start on the menu
