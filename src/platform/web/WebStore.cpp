@@ -51,7 +51,10 @@ std::optional<std::map<std::string, Engine::KeyValueStore::Value>> WebStore::Par
                   "\" is not one of {\"string\": ...}, {\"int\": ...}, {\"float\": ...}";
             return std::nullopt;
         }
-        const auto& [kind, value] = *entry.items().begin();
+        // The entry's own iterator: a binding to the item of a temporary items() view would outlive it.
+        const auto only = entry.begin();
+        const std::string& kind = only.key();
+        const nlohmann::json& value = only.value();
         if (kind == "string" && value.is_string()) {
             values[key] = value.get<std::string>();
         } else if (kind == "int" && value.is_number_integer() &&
