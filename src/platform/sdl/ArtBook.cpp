@@ -3,6 +3,7 @@
 #include "engine/ContentProblems.h"
 #include "engine/JsonValues.h"
 #include "engine/Resources.h"
+#include "platform/sdl/ArtPainter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,16 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 50> kShapes{
-    "cell", "wall", "chip", "stone", "sugar", "block", "branch", "weed", "jelly", "jam", "generator",
-    "teleport", "arrow", "bomb", "crossbomb", "arm", "colorbomb", "rainbowheart", "ultracolorbomb",
-    "ladybird", "wing", "bubble", "lightning", "dot", "spark", "ring", "wheel", "panel", "button", "gradient",
-    "heart", "coin", "silhouette", "cross", "shard", "twig", "meadow", "fallback", "blade", "star",
-    // the level map
-    "mapland", "tree", "pond", "levelbutton", "mapstars",
-    // boosters
-    "finger", "spoon", "hand", "shaker", "padlock"};
-
 constexpr std::array<std::string_view, 8> kSilhouettes{"circle",  "square", "triangle", "diamond",
                                                        "hexagon", "star",   "heart",    "drop"};
 
@@ -38,19 +29,8 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 
 } // namespace
 
-bool ArtBook::IsShape(std::string_view shape) {
-    return std::find(kShapes.begin(), kShapes.end(), shape) != kShapes.end();
-}
-
 bool ArtBook::IsSilhouette(std::string_view s) {
     return std::find(kSilhouettes.begin(), kSilhouettes.end(), s) != kSilhouettes.end();
-}
-
-std::string ArtBook::ShapeList() {
-    std::string out;
-    for (std::string_view s : kShapes)
-        out += (out.empty() ? "" : ", ") + std::string(s);
-    return out;
 }
 
 namespace {
@@ -245,12 +225,12 @@ ArtBook ArtBook::Parse(std::string_view text, const std::string& file) {
                 if (!kRuleKeys.contains(key))
                     problems.Add(fmt::format("{}: {}: unknown field '{}'", file, where, key));
             if (const auto s = entry.find("shape");
-                s != entry.end() && s->is_string() && IsShape(s->get<std::string>()))
+                s != entry.end() && s->is_string() && ArtPainter::HasShape(s->get<std::string>()))
                 rule.shape = s->get<std::string>();
             else
-                problems.Add(
-                    fmt::format("{}: {}: field shape: expected one of {}, got {}", file, where, ShapeList(),
-                                s == entry.end() ? std::string("nothing") : Engine::DescribeJson(*s)));
+                problems.Add(fmt::format(
+                    "{}: {}: field shape: expected one of {}, got {}", file, where, ArtPainter::ShapeList(),
+                    s == entry.end() ? std::string("nothing") : Engine::DescribeJson(*s)));
             if (const auto s = entry.find("size"); s != entry.end()) {
                 Engine::Vector2 size;
                 const std::string error = Engine::JsonTo(*s, size);

@@ -72,10 +72,8 @@ public:
     std::optional<std::size_t> FindRule(std::string_view name) const;
     SpriteArt Resolve(std::string_view name) const;
 
-    // The shapes the painter knows and the silhouettes a chip colour may take.
-    static bool IsShape(std::string_view shape);
+    // The silhouettes a chip colour may take.
     static bool IsSilhouette(std::string_view silhouette);
-    static std::string ShapeList();
 
     // Whether a pattern ("Chip{colour}", "Block{n}", "Item*") matches a name; the captures fill in.
     struct Captures {

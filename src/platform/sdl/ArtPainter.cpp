@@ -849,7 +849,101 @@ void PaintFallback(Painter& p) {
     p.Fill(box.Grown(-m * 0.04f).Outline(m * 0.06f), {0.45f, 0, 0.45f, 1});
 }
 
+// Every shape an art rule may name, with what paints it; check lists the shapes in this order.
+using PaintShape = void (*)(Painter& p, const SpriteArt& art, float r);
+struct ShapePainter {
+    std::string_view shape;
+    PaintShape paint;
+};
+constexpr ShapePainter kPainters[] = {
+    {"cell", [](Painter& p, const SpriteArt& a, float) { PaintCell(p, a); }},
+    {"wall", [](Painter& p, const SpriteArt& a, float) { PaintWall(p, a); }},
+    {"chip", PaintChip},
+    {"stone", PaintStone},
+    {"sugar", PaintSugar},
+    {"block", [](Painter& p, const SpriteArt& a, float) { PaintBlock(p, a); }},
+    {"branch", [](Painter& p, const SpriteArt& a, float) { PaintBranch(p, a); }},
+    {"weed", [](Painter& p, const SpriteArt& a, float) { PaintWeed(p, a); }},
+    {"jelly", [](Painter& p, const SpriteArt& a, float) { PaintJelly(p, a); }},
+    {"jam", [](Painter& p, const SpriteArt& a, float) { PaintJam(p, a); }},
+    {"generator", [](Painter& p, const SpriteArt& a, float) { PaintGenerator(p, a); }},
+    {"teleport", [](Painter& p, const SpriteArt& a, float) { PaintTeleport(p, a); }},
+    {"arrow", [](Painter& p, const SpriteArt& a, float) { PaintArrow(p, a); }},
+    {"bomb", PaintBomb},
+    {"crossbomb", PaintCrossBomb},
+    {"arm", [](Painter& p, const SpriteArt& a, float) { PaintArm(p, a); }},
+    {"colorbomb", PaintColorBomb},
+    {"rainbowheart", PaintRainbowHeart},
+    {"ultracolorbomb", [](Painter& p, const SpriteArt&, float r) { PaintUltraColorBomb(p, r); }},
+    {"ladybird", [](Painter& p, const SpriteArt& a, float r) { PaintLadybird(p, a, r, false); }},
+    {"wing", [](Painter& p, const SpriteArt& a, float r) { PaintLadybird(p, a, r, true); }},
+    {"bubble", PaintBubble},
+    {"lightning", [](Painter& p, const SpriteArt& a, float) { PaintLightning(p, a); }},
+    {"dot", [](Painter& p, const SpriteArt& a, float) { PaintDot(p, a); }},
+    {"spark",
+     [](Painter& p, const SpriteArt& a, float r) {
+         Sparkle(p, {0, 0}, r, a.color);
+     }},
+    {"ring",
+     [](Painter& p, const SpriteArt& a, float r) {
+         p.Fill(Shape::Circle({0, 0}, r * 0.9f).Outline(r * 0.1f), a.color);
+     }},
+    {"wheel", PaintWheel},
+    {"panel", [](Painter& p, const SpriteArt& a, float) { PaintPanel(p, a, false); }},
+    {"button", [](Painter& p, const SpriteArt& a, float) { PaintPanel(p, a, true); }},
+    {"gradient",
+     [](Painter& p, const SpriteArt& a, float) {
+         const Vector2 h = p.halfSize();
+         p.Fill(Shape::Box({0, 0}, h),
+                Painter::Linear({0, h.y}, {0, -h.y}, a.color, a.accent.value_or(Dark(a.color, 0.4f))));
+     }},
+    {"heart",
+     [](Painter& p, const SpriteArt& a, float r) {
+         Gem(p, Shape::Heart({0, 0}, r * 0.95f), a.color, r);
+     }},
+    {"coin", PaintCoin},
+    {"silhouette", PaintChip},
+    {"cross", [](Painter& p, const SpriteArt& a, float) { PaintCross(p, a); }},
+    {"shard", PaintShard},
+    {"twig", [](Painter& p, const SpriteArt& a, float) { PaintTwig(p, a); }},
+    {"meadow", [](Painter& p, const SpriteArt& a, float) { PaintMeadow(p, a); }},
+    {"fallback", [](Painter& p, const SpriteArt&, float) { PaintFallback(p); }},
+    {"blade", [](Painter& p, const SpriteArt& a, float) { PaintBlade(p, a); }},
+    {"star", [](Painter& p, const SpriteArt& a,
+                float r) { Gem(p, Silhouette("star", r), a.color, r, a.color.a > 0.99f); }},
+    // the level map
+    {"mapland", [](Painter& p, const SpriteArt& a, float) { PaintMapLand(p, a); }},
+    {"tree", [](Painter& p, const SpriteArt& a, float) { PaintTree(p, a); }},
+    {"pond", [](Painter& p, const SpriteArt& a, float) { PaintPond(p, a); }},
+    {"levelbutton", PaintLevelButton},
+    {"mapstars", [](Painter& p, const SpriteArt& a, float) { PaintMapStars(p, a); }},
+    // boosters
+    {"finger", [](Painter& p, const SpriteArt& a, float) { PaintFinger(p, a); }},
+    {"spoon", [](Painter& p, const SpriteArt& a, float) { PaintSpoon(p, a); }},
+    {"hand", [](Painter& p, const SpriteArt& a, float) { PaintHand(p, a); }},
+    {"shaker", [](Painter& p, const SpriteArt& a, float) { PaintShaker(p, a); }},
+    {"padlock", [](Painter& p, const SpriteArt& a, float) { PaintPadlock(p, a); }},
+};
+
+const ShapePainter* FindPainter(std::string_view shape) {
+    for (const ShapePainter& painter : kPainters)
+        if (painter.shape == shape)
+            return &painter;
+    return nullptr;
+}
+
 } // namespace
+
+bool ArtPainter::HasShape(std::string_view shape) {
+    return FindPainter(shape) != nullptr;
+}
+
+std::string ArtPainter::ShapeList() {
+    std::string out;
+    for (const ShapePainter& painter : kPainters)
+        out += (out.empty() ? "" : ", ") + std::string(painter.shape);
+    return out;
+}
 
 float ArtPainter::DensityFor(Vector2 size) const {
     const float largest = std::max(size.x, size.y) * ppu_;
@@ -873,7 +967,6 @@ bool ArtPainter::Labelled(const SpriteArt& art) const {
 Pixmap ArtPainter::Paint(const SpriteArt& art, int top, int rows) const {
     const float ppu = DensityFor(art.size);
     const auto [width, height] = PixelSize(art);
-    const std::string& s = art.shape;
     if (Labelled(art) && (top > 0 || rows < height)) {
         // A label is laid out over the whole picture: paint it all, keep the rows.
         const Pixmap whole = Paint(art);
@@ -886,100 +979,9 @@ Pixmap ArtPainter::Paint(const SpriteArt& art, int top, int rows) const {
     Pixmap pixmap = Pixmap::Band(width, height, top, rows);
     Painter p(pixmap, ppu);
     const float r = std::min(art.size.x, art.size.y) / 2 * 0.9f;
-    if (s == "chip" || s == "silhouette")
-        PaintChip(p, art, r);
-    else if (s == "cell")
-        PaintCell(p, art);
-    else if (s == "wall")
-        PaintWall(p, art);
-    else if (s == "stone")
-        PaintStone(p, art, r);
-    else if (s == "sugar")
-        PaintSugar(p, art, r);
-    else if (s == "block")
-        PaintBlock(p, art);
-    else if (s == "branch")
-        PaintBranch(p, art);
-    else if (s == "weed")
-        PaintWeed(p, art);
-    else if (s == "blade")
-        PaintBlade(p, art);
-    else if (s == "jelly")
-        PaintJelly(p, art);
-    else if (s == "jam")
-        PaintJam(p, art);
-    else if (s == "generator")
-        PaintGenerator(p, art);
-    else if (s == "teleport")
-        PaintTeleport(p, art);
-    else if (s == "arrow")
-        PaintArrow(p, art);
-    else if (s == "bomb")
-        PaintBomb(p, art, r);
-    else if (s == "crossbomb")
-        PaintCrossBomb(p, art, r);
-    else if (s == "arm")
-        PaintArm(p, art);
-    else if (s == "colorbomb")
-        PaintColorBomb(p, art, r);
-    else if (s == "ultracolorbomb")
-        PaintUltraColorBomb(p, r);
-    else if (s == "rainbowheart")
-        PaintRainbowHeart(p, art, r);
-    else if (s == "ladybird" || s == "wing")
-        PaintLadybird(p, art, r, s == "wing");
-    else if (s == "bubble")
-        PaintBubble(p, art, r);
-    else if (s == "lightning")
-        PaintLightning(p, art);
-    else if (s == "dot")
-        PaintDot(p, art);
-    else if (s == "spark")
-        Sparkle(p, {0, 0}, r, art.color);
-    else if (s == "wheel")
-        PaintWheel(p, art, r);
-    else if (s == "ring")
-        p.Fill(Shape::Circle({0, 0}, r * 0.9f).Outline(r * 0.1f), art.color);
-    else if (s == "panel" || s == "button")
-        PaintPanel(p, art, s == "button");
-    else if (s == "gradient") {
-        const Vector2 h = p.halfSize();
-        p.Fill(Shape::Box({0, 0}, h),
-               Painter::Linear({0, h.y}, {0, -h.y}, art.color, art.accent.value_or(Dark(art.color, 0.4f))));
-    } else if (s == "heart")
-        Gem(p, Shape::Heart({0, 0}, r * 0.95f), art.color, r);
-    else if (s == "star")
-        Gem(p, Silhouette("star", r), art.color, r, art.color.a > 0.99f);
-    else if (s == "coin")
-        PaintCoin(p, art, r);
-    else if (s == "cross")
-        PaintCross(p, art);
-    else if (s == "shard")
-        PaintShard(p, art, r);
-    else if (s == "twig")
-        PaintTwig(p, art);
-    else if (s == "meadow")
-        PaintMeadow(p, art);
-    else if (s == "mapland")
-        PaintMapLand(p, art);
-    else if (s == "tree")
-        PaintTree(p, art);
-    else if (s == "pond")
-        PaintPond(p, art);
-    else if (s == "levelbutton")
-        PaintLevelButton(p, art, r);
-    else if (s == "mapstars")
-        PaintMapStars(p, art);
-    else if (s == "finger")
-        PaintFinger(p, art);
-    else if (s == "spoon")
-        PaintSpoon(p, art);
-    else if (s == "hand")
-        PaintHand(p, art);
-    else if (s == "shaker")
-        PaintShaker(p, art);
-    else if (s == "padlock")
-        PaintPadlock(p, art);
+    const ShapePainter* painter = FindPainter(art.shape);
+    if (painter)
+        painter->paint(p, art, r);
     else
         PaintFallback(p);
     if (Labelled(art))

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Zelk::Sdl {
@@ -32,6 +33,11 @@ public:
     std::pair<int, int> PixelSize(const SpriteArt& art) const;
     // The pixel density a sprite of this size is painted at.
     float DensityFor(Engine::Vector2 size) const;
+
+    // Whether an art rule may name the shape: one of the painter's table, which is the list itself.
+    static bool HasShape(std::string_view shape);
+    // The shapes, as a message lists them: "cell, wall, chip, ...".
+    static std::string ShapeList();
 
 private:
     float ppu_;
