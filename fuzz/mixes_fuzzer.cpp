@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Zelk::Mix& mix : into.mixes) {
         if (!known(mix.pair.a) || !known(mix.pair.b))
             std::abort();
-        if (std::find(Zelk::Mix::operationNames.begin(), Zelk::Mix::operationNames.end(), mix.function) ==
-            Zelk::Mix::operationNames.end())
+        if (!Zelk::Mix::FindOperation(mix.function))
             std::abort();
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "engine/Prefab.h"
 #include "powerups/PowerupComponents.h"
 #include "session/MatchingConfig.h"
+#include "session/Mix.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -78,9 +79,18 @@ void CheckPowerupContent(const Engine::Content& content, const GameData& data, c
                                                 info.name, missing));
     }
 
+    // Every operation the table may name is one a power-up kind has registered, so no row does nothing.
+    for (const Mix::OperationName& operation : Mix::operations)
+        if (!Mix::IsRegistered(operation.name))
+            report.errors.push_back(
+                fmt::format("{}/mixes.json: the mix operation {} is listed, but no power-up "
+                            "kind registers it; a row naming it would do nothing",
+                            config, operation.name));
+
     for (std::size_t i = 0; i < matching.mixes.size(); ++i) {
         const Mix& row = matching.mixes[i];
-        const std::string_view owner = MixOwner(row.function);
+        const Mix::OperationName* operation = Mix::FindOperation(row.function);
+        const std::string_view owner = operation ? operation->owner : std::string_view();
         const ChipInfo* info = Find(data, row.pair.a);
         if (owner.empty() || !info)
             continue;

@@ -24,6 +24,7 @@ namespace {
 
 // A mix runs on the primary's own logic; a primary without that logic (a row pairing the wrong kinds)
 // does nothing, as an unknown name would.
+// Registers the operation of the mix table's list that `Kind` offers.
 template <class Kind, void (Kind::*Operation)(Chip&)> void AddMix(const char* name) {
     Mix::AddOperation(name, [](Chip& primary, Chip& secondary) {
         if (Kind* kind = primary.GetComponent<Kind>())
@@ -51,22 +52,6 @@ void ReadSides(Engine::FieldReader& f, std::vector<Side>& sides) {
 }
 
 } // namespace
-
-std::string_view MixOwner(std::string_view function) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> owners{
-        {{"SimpleMix", "SimpleBomb"},
-         {"CrossSimpleMix", "CrossBomb"},
-         {"CrossMix", "CrossBomb"},
-         {"LineMix", "CrossBomb"},
-         {"ColorMix", "ColorBomb"},
-         {"UltraColorMix", "UltraColorBomb"},
-         {"RainbowMix", "RainbowHeart"},
-         {"LadybirdsMix", "Ladybird"}}};
-    for (const auto& [name, owner] : owners)
-        if (name == function)
-            return owner;
-    return {};
-}
 
 void RegisterPowerupComponents() {
     static std::once_flag once;

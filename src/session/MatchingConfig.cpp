@@ -129,11 +129,14 @@ void MatchingConfig::ParseMixes(std::string_view text, const std::string& fileNa
                 if (!entry.contains("function")) {
                     check.Error("function", "the name of the mix operation is needed");
                 } else if (auto function = check.String(entry["function"], "function")) {
-                    if (std::find(Mix::operationNames.begin(), Mix::operationNames.end(), *function) ==
-                        Mix::operationNames.end())
+                    if (!Mix::FindOperation(*function)) {
+                        std::vector<std::string_view> names;
+                        for (const Mix::OperationName& operation : Mix::operations)
+                            names.push_back(operation.name);
                         check.Error("function",
                                     fmt::format("\"{}\" is not a mix operation; expected one of {}",
-                                                *function, fmt::join(Mix::operationNames, ", ")));
+                                                *function, fmt::join(names, ", ")));
+                    }
                     row.function = std::move(*function);
                 }
                 if (!check.HasErrors())

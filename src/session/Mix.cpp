@@ -42,6 +42,20 @@ const Mix* Mix::FindMix(std::string_view a, std::string_view b) {
     return nullptr;
 }
 
+const Mix::OperationName* Mix::FindOperation(std::string_view name) {
+    for (const OperationName& operation : operations)
+        if (operation.name == name)
+            return &operation;
+    return nullptr;
+}
+
+bool Mix::IsRegistered(std::string_view name) {
+    OperationTable& table = Operations();
+    const std::lock_guard lock(table.mutex);
+    const auto it = table.operations.find(name);
+    return it != table.operations.end() && it->second;
+}
+
 void Mix::AddOperation(std::string name, Operation operation) {
     OperationTable& table = Operations();
     const std::lock_guard lock(table.mutex);

@@ -17,10 +17,26 @@ struct Mix {
     Pair<std::string> pair;
     std::string function;
 
-    // The operations power-ups offer; a row naming anything else is refused when the table is read.
-    static constexpr std::array<std::string_view, 8> operationNames{
-        "SimpleMix", "CrossMix",   "CrossSimpleMix", "LineMix",
-        "ColorMix",  "RainbowMix", "LadybirdsMix",   "UltraColorMix"};
+    // A mix operation by name and the power-up kind that offers it (the component it runs on: "CrossBomb"
+    // for "LineMix").
+    struct OperationName {
+        std::string_view name;
+        std::string_view owner;
+    };
+    // The operations power-ups offer, listed once: a row naming anything else is refused when the table is
+    // read, and the power-ups register an operation for each of them (the content check holds both to it).
+    static constexpr std::array<OperationName, 8> operations{{{"SimpleMix", "SimpleBomb"},
+                                                              {"CrossMix", "CrossBomb"},
+                                                              {"CrossSimpleMix", "CrossBomb"},
+                                                              {"LineMix", "CrossBomb"},
+                                                              {"ColorMix", "ColorBomb"},
+                                                              {"RainbowMix", "RainbowHeart"},
+                                                              {"LadybirdsMix", "Ladybird"},
+                                                              {"UltraColorMix", "UltraColorBomb"}}};
+    // The operation of that name; null for a name no kind offers.
+    static const OperationName* FindOperation(std::string_view name);
+    // Whether a kind has registered the operation (AddOperation).
+    static bool IsRegistered(std::string_view name);
 
     // Whether the row is for these two kinds, in either order.
     bool Compare(std::string_view a, std::string_view b) const;
