@@ -75,12 +75,7 @@ public:
             ->capture_default_str()
             ->check(WholeNumber(1, 1'000'000));
         command->add_option("--seed", options_.seed, "Seed of the first play")->capture_default_str();
-        command->add_option("--temperature", options_.temperature, "The bot's temperature, as for play")
-            ->capture_default_str()
-            ->check(CLI::Range(0.0, 1e6));
-        command
-            ->add_option("--jobs", options_.jobs, "Threads (default: one per core this process may run on)")
-            ->check(WholeNumber(1, 1024));
+        AddBotOptions(*command, options_.temperature, options_.jobs);
     }
 
     int Run(const Engine::Content* content) override {

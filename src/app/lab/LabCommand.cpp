@@ -151,4 +151,12 @@ CLI::Validator WholeNumber(long long low, long long high) {
         fmt::format("INT {}…{}", low, high));
 }
 
+void AddBotOptions(CLI::App& command, double& temperature, int& jobs) {
+    command.add_option("--temperature", temperature, "The bot's temperature, as for play")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 1e6));
+    command.add_option("--jobs", jobs, "Threads (default: one per core this process may run on)")
+        ->check(WholeNumber(1, 1024));
+}
+
 } // namespace Zelk::LabCommands

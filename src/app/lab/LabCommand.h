@@ -113,4 +113,7 @@ inline constexpr int kUsage = 2;
 // from 1 to 1000000").
 CLI::Validator WholeNumber(long long low, long long high);
 
+// The bot's temperature and the thread count, as the commands that play many levels take them.
+void AddBotOptions(CLI::App& command, double& temperature, int& jobs);
+
 } // namespace Zelk::LabCommands

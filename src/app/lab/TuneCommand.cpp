@@ -40,12 +40,7 @@ public:
             ->add_option("--seed", options_.seed,
                          "First seed of the tuning set; the confirming set follows it")
             ->capture_default_str();
-        command->add_option("--temperature", options_.temperature, "The bot's temperature, as for play")
-            ->capture_default_str()
-            ->check(CLI::Range(0.0, 1e6));
-        command
-            ->add_option("--jobs", options_.jobs, "Threads (default: one per core this process may run on)")
-            ->check(WholeNumber(1, 1024));
+        AddBotOptions(*command, options_.temperature, options_.jobs);
         command->add_flag(
             "--apply", apply_,
             "Write the changed fields into the level files (only those, formatting kept) for the "
