@@ -27,7 +27,14 @@ fuzz_seeds() {
     ads) cp data/config/ads.json "$dir/" ;;
     store) cp data/config/store.json "$dir/" ;;
     hints) cp data/config/hints.json "$dir/" ;;
-    replay | shard | baseline | profile | date | webstore) cp fuzz/seeds/"$target"/* "$dir/" ;;
+    replay)
+      # Recorded under the rules of their day: given this build's rules version, so the fuzzing gets past
+      # the refusal of other rules into the rest of the reader.
+      local rules
+      rules=$(sed -n 's/^constexpr int rulesVersion = \([0-9]*\);$/\1/p' src/core/RulesVersion.h)
+      cp fuzz/seeds/replay/* "$dir/"
+      sed -i "s/\"rulesVersion\":[0-9]*/\"rulesVersion\":$rules/" "$dir"/*.json ;;
+    shard | baseline | profile | date | webstore) cp fuzz/seeds/"$target"/* "$dir/" ;;
     *) echo "no seeds for fuzz target $target" >&2; return 1 ;;
   esac
 }

@@ -236,6 +236,7 @@ nlohmann::ordered_json Replay::ToJson() const {
     nlohmann::ordered_json j;
     j["format"] = kFormat;
     j["version"] = kVersion;
+    j["rulesVersion"] = rulesVersion;
     j["contentHash"] = contentHash;
     if (level.number > 0)
         j["level"] = level.number;
@@ -284,15 +285,32 @@ Replay Replay::FromJson(const std::string& text, const std::string& fileName) {
         read.Fail("(file)", "format", fmt::format("expected \"{}\": this is not a zelk-lab replay", kFormat));
     const std::int64_t version = read.Integer(read.Field(doc, "(file)", "version"), "(file)", "version", 0,
                                               std::numeric_limits<int>::max());
+    // Before anything else, so that a replay of other rules is named as such even when the rest of its
+    // format has moved on since.
+    if (version == 1)
+        read.Fail("(file)", "rulesVersion",
+                  fmt::format("the replay is of format version 1, recorded before replays carried the rules "
+                              "version (rules version 0); this zelk-lab plays rules version {}. Seeded play "
+                              "has changed since, so it cannot be played back: record it again",
+                              Zelk::rulesVersion));
     if (version != kVersion)
         read.Fail("(file)", "version",
                   fmt::format("the replay is of format version {}; this zelk-lab reads version {} only",
                               version, kVersion));
-    read.OnlyFields(doc, "(file)",
-                    {"format", "version", "contentHash", "level", "seed", "frameTime", "frames", "inputs",
-                     "checkpoints", "final"});
-
     Replay r;
+    r.rulesVersion = static_cast<int>(read.Integer(read.Field(doc, "(file)", "rulesVersion"), "(file)",
+                                                   "rulesVersion", 0, std::numeric_limits<int>::max()));
+    if (r.rulesVersion != Zelk::rulesVersion)
+        read.Fail(
+            "(file)", "rulesVersion",
+            fmt::format("the replay was recorded under rules version {}; this zelk-lab plays rules "
+                        "version {}. Seeded play changed on purpose between them, so it cannot be "
+                        "played back: record it again (or replay it with a zelk-lab of rules version {})",
+                        r.rulesVersion, Zelk::rulesVersion, r.rulesVersion));
+    read.OnlyFields(doc, "(file)",
+                    {"format", "version", "rulesVersion", "contentHash", "level", "seed", "frameTime",
+                     "frames", "inputs", "checkpoints", "final"});
+
     r.contentHash = read.String(read.Field(doc, "(file)", "contentHash"), "(file)", "contentHash");
     const json& level = read.Field(doc, "(file)", "level");
     if (level.is_number_integer()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RulesVersion.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
 
@@ -20,7 +21,9 @@ namespace Zelk::Lab {
 // A recorded session: what went into the world frame by frame, and what the board looked like every
 // 60 frames, so that replaying the input alone can tell where a changed game first goes another way.
 struct Replay {
-    static constexpr int kVersion = 1;
+    // 2: the rules version it was recorded under. A replay of version 1 is still recognised, to say that
+    // it carries none.
+    static constexpr int kVersion = 2;
     static constexpr int kCheckpointFrames = 60;
     // Replays are small; anything bigger is not one.
     static constexpr std::uintmax_t kMaxFileSize = 64u << 20;
@@ -30,6 +33,7 @@ struct Replay {
     using Checkpoint = nlohmann::ordered_json;
 
     std::string contentHash;
+    int rulesVersion = Zelk::rulesVersion; // the rules of seeded play it was recorded under
     LabLevel level;
     std::uint64_t seed = 1;
     double frameTime = LabWorld::kFrameTime;
@@ -51,6 +55,8 @@ struct Replay {
     nlohmann::ordered_json ToJson() const;
     // Strict: every field is checked, and a problem throws std::runtime_error naming the file, the entry
     // and the field. A replay names no file to read or write; a level file travels inside it as text.
+    // One recorded under other rules than this build's (or before replays carried them) is refused first,
+    // naming both rules versions, since it could only go another way.
     static Replay FromJson(const std::string& text, const std::string& fileName);
     static Replay Load(const std::filesystem::path& file);
 };

@@ -4,6 +4,7 @@
 #include "board/Slot.h"
 #include "core/FieldTarget.h"
 #include "core/Limitation.h"
+#include "core/RulesVersion.h"
 #include "core/Side.h"
 #include "engine/MemoryStore.h"
 #include "engine/SceneManager.h"
@@ -436,7 +437,8 @@ TEST_F(Replays, BrokenReplaysAreRefusedNamingEntryAndField) {
         const char* expected;
     };
     const std::vector<Case> cases{
-        {"another version", [](auto& j) { j["version"] = 2; }, "version"},
+        {"another version", [](auto& j) { j["version"] = Replay::kVersion + 1; }, "version"},
+        {"no rules version", [](auto& j) { j.erase("rulesVersion"); }, "rulesVersion: missing"},
         {"an unknown field", [](auto& j) { j["extra"] = 1; }, "extra"},
         {"an unknown event", [](auto& j) { j["inputs"][0]["events"][0]["type"] = "Jump"; },
          "inputs[0].events[0]"},
@@ -456,6 +458,43 @@ TEST_F(Replays, BrokenReplaysAreRefusedNamingEntryAndField) {
         }
     }
     EXPECT_THROW(Replay::FromJson("{not json", "x"), std::runtime_error);
+}
+
+TEST_F(Replays, AReplayOfOtherRulesIsRefusedNamingBothVersions) {
+    // Refused before the rest is read: a replay of older rules may be of an older shape too.
+    const std::string now = fmt::format("rules version {}", Zelk::rulesVersion);
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::ordered_json&)> edit;
+        std::string recorded;
+    };
+    const std::vector<Case> cases{
+        {"older rules", [](auto& j) { j["rulesVersion"] = Zelk::rulesVersion - 1; },
+         fmt::format("rules version {}", Zelk::rulesVersion - 1)},
+        {"newer rules", [](auto& j) { j["rulesVersion"] = Zelk::rulesVersion + 1; },
+         fmt::format("rules version {}", Zelk::rulesVersion + 1)},
+        {"format 1, of other fields",
+         [](auto& j) {
+             j["version"] = 1;
+             j.erase("rulesVersion");
+             j["checkpoints"] = "of another shape";
+         },
+         "rules version 0"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::ordered_json j = recorded->ToJson();
+        c.edit(j);
+        try {
+            Reread(j);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("test.replay: (file): rulesVersion: "), std::string::npos) << message;
+            EXPECT_NE(message.find(c.recorded), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find(now), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find("record it again"), std::string::npos) << c.what << ": " << message;
+        }
+    }
 }
 
 TEST(Play, ResultsDoNotDependOnTheNumberOfThreads) {
