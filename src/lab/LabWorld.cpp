@@ -4,6 +4,7 @@
 #include "blockers/Weed.h"
 #include "board/ControlAssistant.h"
 #include "board/FieldAssistant.h"
+#include "board/GameCamera.h"
 #include "core/LevelProfile.h"
 #include "core/Limitation.h"
 #include "engine/AudioLog.h"
@@ -183,6 +184,22 @@ void LabWorld::AwaitAim(int2 cell) {
     for (int i = 0; i < 600; ++i) {
         Step();
         const Engine::Vector2 now = Finger::ScreenPointOf(cell);
+        if (now == at)
+            return;
+        at = now;
+    }
+}
+
+void LabWorld::AwaitCamera() {
+    const auto pose = [] {
+        const Engine::Camera* cam = GameCamera::main ? GameCamera::main->cam.get() : nullptr;
+        return cam ? std::pair{cam->transform().position(), cam->orthographicSize}
+                   : std::pair{Engine::Vector3{}, 0.0f};
+    };
+    auto at = pose();
+    for (int i = 0; i < 600; ++i) {
+        Step();
+        const auto now = pose();
         if (now == at)
             return;
         at = now;

@@ -119,6 +119,9 @@ public:
     // player aims at a cell where it stands on the screen: steps a fifth of a second and then until the
     // camera no longer moves the cell (the board glides in as the level starts).
     void AwaitAim(int2 cell);
+    // Steps until the camera stands (the board glides in as the level starts and out as it ends), for
+    // at most 10 seconds.
+    void AwaitCamera();
     // Closes the out-of-limit offer without buying (one frame).
     void Continue();
     // Steps until the interface is at rest, then taps the pressable button whose object path ends with

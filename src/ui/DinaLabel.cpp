@@ -101,7 +101,11 @@ DinaLabel::WordTable MakeWords() {
     using S = SessionAssistant;
     using L = LevelProfile;
     DinaLabel::WordTable w;
-    w["CurrentLevel"] = [] { return FromLevel([](const L& l) { return l.level; }); };
+    // A level read from a file whose name carries no number has none: "Level ?", as the reader names it.
+    w["CurrentLevel"] = [] {
+        return CurrentLevel() && CurrentLevel()->level <= 0 ? std::string("?")
+                                                            : FromLevel([](const L& l) { return l.level; });
+    };
     w["CurrentScore"] = [] { return FromSession([](const S& s) { return s.score; }); };
     w["FirstStarScore"] = [] { return FromLevel([](const L& l) { return l.firstStarScore; }); };
     w["SecondStarScore"] = [] { return FromLevel([](const L& l) { return l.secondStarScore; }); };

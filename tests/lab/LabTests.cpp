@@ -1,11 +1,13 @@
 #include "ads/AdsManager.h"
 #include "ads/LocalAdClient.h"
 #include "board/Chip.h"
+#include "board/GameCamera.h"
 #include "board/Slot.h"
 #include "core/FieldTarget.h"
 #include "core/Limitation.h"
 #include "core/RulesVersion.h"
 #include "core/Side.h"
+#include "engine/Camera.h"
 #include "engine/MemoryStore.h"
 #include "engine/SceneManager.h"
 #include "engine/SystemLanguage.h"
@@ -217,6 +219,20 @@ TEST(Run, IdleWaitsForTheLinesTheLastChipsToLandMake) {
         EXPECT_TRUE(SessionAssistant::main->FindSolutions().empty()) << "seed " << seed;
         EXPECT_GE(SessionAssistant::main->swapEvent, 1) << "seed " << seed;
     }
+}
+
+// A picture taken as the level starts waits for the camera, which glides the board in after it is built
+// and idle: before that the board is off the screen.
+TEST(Run, APictureWaitsForTheCameraToBringTheBoardIn) {
+    Content();
+    LabWorld w(Content(), LabLevel::Resolve("1"), 1);
+    ASSERT_TRUE(w.RunUntilBuilt());
+    w.RunUntilIdle();
+    const GameCamera& camera = *GameCamera::main;
+    const Engine::Vector3 target = camera.GetTargetPosition(camera.GetTargetSize());
+    EXPECT_FALSE(camera.cam->transform().position() == target) << "still gliding in";
+    w.AwaitCamera();
+    EXPECT_TRUE(camera.cam->transform().position() == target);
 }
 
 // `run --start menu --press ...`: the game as it starts, driven by taps on its buttons; the state tells

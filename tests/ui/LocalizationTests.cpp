@@ -226,6 +226,10 @@ TEST_F(LabelTest, PlaceholdersAreFilledFromTheirWords) {
     // A word the table does not have leaves its placeholder for the author to see.
     EXPECT_EQ(Shown(MakeLabel("{x}", false, {{"x", "NoSuchWord"}})), "{x}");
     EXPECT_EQ(Shown(MakeLabel("{t}", false, {{"t", "TargetModeName"}})), "Score");
+    // A level read from a file whose name carries no number is not "Level 0".
+    level.level = 0;
+    LevelProfile::main = std::make_shared<const LevelProfile>(level);
+    EXPECT_EQ(Shown(MakeLabel("field_level", true, {{"n", "CurrentLevel"}})), "Level ?");
 }
 
 TEST_F(LabelTest, TheLifeTimerCountsDownToTheProfilesNextLife) {

@@ -3,6 +3,7 @@
 #include "core/LevelFile.h"
 #include "lab/ContentCheck.h"
 
+#include <cstdio>
 #include <fmt/format.h>
 
 namespace Zelk::LabCommands {
@@ -25,6 +26,14 @@ public:
     int Run(const Engine::Content*) override { return files_.empty() ? CheckAll() : CheckFiles(); }
 
 private:
+    // The summary stands apart from the lines above it, and after them: the problems go to stdout, which
+    // a pipe buffers, the summary to stderr, which it does not.
+    static void Summary(std::size_t linesAbove) {
+        std::fflush(stdout);
+        if (linesAbove > 0)
+            fmt::print(stderr, "\n");
+    }
+
     int CheckAll() const {
         const std::filesystem::path& data = context.data;
         const Lab::CheckReport report = Lab::CheckContent(data);
@@ -32,6 +41,7 @@ private:
             fmt::print(stderr, "warning: {}\n", w);
         for (const std::string& e : report.errors)
             fmt::print("{}\n", e);
+        Summary(report.errors.size() + report.warnings.size());
         if (!report.ok()) {
             fmt::print(stderr, "{} problem{} in {}\n", report.errors.size(),
                        report.errors.size() == 1 ? "" : "s", data.generic_string());
@@ -45,6 +55,7 @@ private:
     // Level files on their own, as an author checks a level before it goes into the index.
     int CheckFiles() const {
         int problems = 0;
+        std::size_t lines = 0;
         for (const std::filesystem::path& file : files_) {
             LevelFile::Result result = LevelFile::Load(file);
             if (result.profile)
@@ -59,7 +70,9 @@ private:
             for (const std::string& e : result.errors)
                 fmt::print("{}\n", e);
             problems += static_cast<int>(result.errors.size());
+            lines += result.errors.size() + result.warnings.size();
         }
+        Summary(lines);
         if (problems > 0) {
             fmt::print(stderr, "{} problem{}\n", problems, problems == 1 ? "" : "s");
             return 1;

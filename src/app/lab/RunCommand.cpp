@@ -227,9 +227,15 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
         case Step::Kind::Shot: {
             // A picture after a swap, a tap or a press shows what came of it: the board at rest and the
             // interface still, not chips in flight or a page sliding in. After --wait it is taken at once.
+            // A level being built (Play pressed, or Next on the win page) is shown once its board is.
             if (previous != Step::Kind::Wait) {
-                if (w.everBuilt())
+                for (int i = 0;
+                     i < 1200 && UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Loading"; ++i)
+                    w.Step();
+                if (w.everBuilt()) {
                     w.RunUntilIdle();
+                    w.AwaitCamera();
+                }
                 for (int i = 0; i < 600 && CPanel::uiAnimation > 0; ++i)
                     w.Step();
             }
