@@ -15,6 +15,7 @@
 #include "session/SessionAssistant.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -229,6 +230,77 @@ std::vector<std::string> BoardState::CheckInvariants() {
 
 bool BoardState::Holds(bool still) {
     return (still ? CheckInvariants() : CheckFrame()).empty();
+}
+
+namespace {
+
+// Folds 64-bit words into one number (FNV-1a by words); floats go in by their bits, two to a word.
+struct StampMix {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    void operator()(std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; }
+    void operator()(const void* p) {
+        (*this)(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
+    }
+    void operator()(float a, float b) {
+        (*this)(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(a)) << 32 |
+                std::bit_cast<std::uint32_t>(b));
+    }
+    void operator()(const Engine::Transform& t, bool scaleAndTurn) {
+        (*this)(static_cast<const void*>(t.parent()));
+        (*this)(t.localPosition.x, t.localPosition.y);
+        (*this)(t.localPosition.z, scaleAndTurn ? t.localRotation : 0.0f);
+        if (scaleAndTurn) {
+            (*this)(t.localScale.x, t.localScale.y);
+            (*this)(t.localScale.z, 0.0f);
+        }
+    }
+};
+
+} // namespace
+
+std::uint64_t BoardState::Stamp() {
+    StampMix mix;
+    const Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world || !Slot::folder)
+        return mix.h;
+    mix(static_cast<std::uint64_t>(world->objectCount()));
+    mix(static_cast<std::uint64_t>(world->routineCount()));
+    mix(Slot::folder->transform(), true);
+    const auto packed = [](int2 c) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32 |
+               static_cast<std::uint32_t>(c.y);
+    };
+    for (const auto& [coord, ref] : Slot::all) {
+        const Slot* s = ref.get();
+        mix(static_cast<const void*>(s));
+        if (!s)
+            continue;
+        mix(packed(coord) ^ packed(s->coord) << 1);
+        mix(s->transform(), true);
+        const Chip* c = s->chip();
+        mix(static_cast<const void*>(c));
+        if (!c)
+            continue;
+        // A cell's address has its lowest bits clear: the chip's three flags go there.
+        mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c->slot.get())) ^
+            (static_cast<std::uint64_t>(c->busy()) | static_cast<std::uint64_t>(c->gravity()) << 1 |
+             static_cast<std::uint64_t>(c->destroying) << 2));
+        // Its own scale and turn place nothing (a resting chip's idle clip plays them).
+        mix(c->transform(), false);
+    }
+    for (const std::vector<Chip*>* list : {&Chip::busyList, &Chip::gravityBlockers}) {
+        mix(static_cast<std::uint64_t>(list->size()));
+        for (const Chip* c : *list)
+            mix(static_cast<const void*>(c));
+    }
+    if (const SessionAssistant* s = SessionAssistant::main) {
+        mix(static_cast<std::uint64_t>(s->swaping));
+        for (const std::int32_t counter :
+             {s->movesCount, s->score, s->eventCount, s->swapEvent, s->lastMovementId, s->matchCount,
+              s->targetSugarDropsCount, s->creatingSugarDropsCount, s->stars})
+            mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(counter)));
+    }
+    return mix.h;
 }
 
 // On a still board every empty cell that some chip can reach by the board's own moves, as it stands (its

@@ -34,6 +34,12 @@ public:
     static std::vector<std::string> CheckRefill();
     // Whether every check holds: CheckInvariants when `still`, else CheckFrame.
     static bool Holds(bool still);
+    // One number that changes whenever anything changes that the still board's checks read: every cell's
+    // coordinate, place and chip, every chip's cell, place in its cell, busy, gravity and destroying (not
+    // its own scale or turn, which place nothing and which a resting chip's idle clip plays), the lists,
+    // the world's objects and routines, and the session's counters but its clock (which runs down on every
+    // frame of a timed level). A still board whose stamp is the one it was checked with is checked already.
+    static std::uint64_t Stamp();
 
     // The layers, rows top first, one string per cell ("#" where there is no cell):
     //   board: "" for no chip, else the chip type, with ":Colour" for coloured chips ("SimpleChip:Red");

@@ -108,12 +108,28 @@ void LabWorld::CheckBoard() {
     if (!still && checkBoard != BoardChecks::EveryFrame)
         return;
     // A check writes its line only when it fails: a board that holds costs no text.
-    std::vector<std::string> breaches = still ? BoardState::CheckInvariants() : BoardState::CheckFrame();
+    std::vector<std::string> breaches;
+    if (!still) {
+        breaches = BoardState::CheckFrame();
+    } else if (checkBoard == BoardChecks::EveryFrame || stillFrames_ == 1 || ChangedSinceChecked()) {
+        breaches = BoardState::CheckInvariants();
+        checkedStamp_ = checkBoard == BoardChecks::StillBoards ? BoardState::Stamp() : 0;
+    }
     if (stillFrames_ == kRefillFrames)
         for (std::string& line : BoardState::CheckRefill())
             breaches.push_back(std::move(line));
     if (!breaches.empty())
         throw BoardBreach(levelName_, seed_, frame_, std::move(breaches));
+}
+
+// Anything the still board's checks read has changed since they last ran, or the session's clock is out
+// of its range (the clock runs down on every frame of a timed level, so it is looked at rather than
+// stamped).
+bool LabWorld::ChangedSinceChecked() const {
+    const SessionAssistant* s = SessionAssistant::main;
+    if (s && !(s->timeLeft >= 0 && std::isfinite(s->timeLeft)))
+        return true;
+    return BoardState::Stamp() != checkedStamp_;
 }
 
 bool LabWorld::RunUntilBuilt(int maxFrames) {

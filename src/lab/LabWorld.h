@@ -51,7 +51,7 @@ public:
 // Which of the board's checks (BoardState) a lab world runs after its frames.
 enum class BoardChecks {
     Off,         // none: a recording keeps a breaking play whole, a measurement wants the bare frame
-    StillBoards, // all of them on every frame on which the board is still
+    StillBoards, // all of them once per still board: when it became still, and when it changed while still
     EveryFrame,  // those, and the frame's checks after every other frame of a built board
 };
 
@@ -144,6 +144,7 @@ public:
 private:
     void Watch();
     void CheckBoard();
+    bool ChangedSinceChecked() const;
     // On the menu the lab picks the level itself, by its buttons: a first start leaves the level to it.
     // A member, not a free or static function: clang 14 cannot emit those as coroutines under the fuzz
     // build's flags.
@@ -156,6 +157,8 @@ private:
     // Frames in a row the board has been still, and how many it takes before its empty cells must be full.
     int stillFrames_ = 0;
     static constexpr int kRefillFrames = 3;
+    // BoardState::Stamp of the still board checked last (StillBoards).
+    std::uint64_t checkedStamp_ = 0;
     int settleFrames_ = 0;
     std::int32_t lastMovement_ = -1;
     bool built_ = false;

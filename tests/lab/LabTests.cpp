@@ -66,7 +66,8 @@ nlohmann::ordered_json RunLevel(const LabLevel& level, std::uint64_t seed, int2 
 }
 
 // Each way a board can break its rules, made by hand on a settled board: the checks name it, and the
-// lab's world stops at the frame with the level and seed.
+// lab's world stops at the frame with the level and seed, also when it checks a still board only once
+// (a play test's way): the breach changes the board it checked.
 TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
     struct Case {
         const char* breach;
@@ -91,6 +92,7 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
          }},
         {"a swap under way", [] { SessionAssistant::main->swaping = true; }},
         {"movesCount is -1", [] { SessionAssistant::main->movesCount = -1; }},
+        {"timeLeft is -1", [] { SessionAssistant::main->timeLeft = -1; }},
         {"stars are 4", [] { SessionAssistant::main->stars = 4; }},
         {"is outside the board",
          [] {
@@ -102,28 +104,36 @@ TEST(BoardChecks, EveryBreachIsNamedAndStopsThePlay) {
          }},
     };
     const LabLevel level = SmallLevel();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.breach);
-        LabWorld w(Content(), level, 3);
-        ASSERT_TRUE(w.RunUntilBuilt());
-        w.RunUntilIdle();
-        ASSERT_TRUE(BoardState::CheckInvariants().empty());
-        ASSERT_TRUE(BoardState::Holds(true));
-        c.make();
-        EXPECT_FALSE(BoardState::Holds(true));
-        const std::vector<std::string> breaches = BoardState::CheckInvariants();
-        EXPECT_TRUE(std::any_of(breaches.begin(), breaches.end(), [&](const std::string& b) {
-            return b.find(c.breach) != std::string::npos;
-        })) << ::testing::PrintToString(breaches);
-        try {
-            w.Step();
-            FAIL() << "the play went on";
-        } catch (const BoardBreach& e) {
-            EXPECT_EQ(e.level, "small.json");
-            EXPECT_EQ(e.seed, 3u);
-            EXPECT_EQ(e.frame, w.frame());
+    for (const BoardChecks checks : {BoardChecks::EveryFrame, BoardChecks::StillBoards})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.breach);
+            SCOPED_TRACE(checks == BoardChecks::EveryFrame ? "every frame" : "still boards");
+            LabWorld w(Content(), level, 3);
+            w.checkBoard = checks;
+            ASSERT_TRUE(w.RunUntilBuilt());
+            w.RunUntilIdle();
+            w.Wait(0.5); // long settled: the still board has been checked already
+            ASSERT_TRUE(BoardState::CheckInvariants().empty());
+            ASSERT_TRUE(BoardState::Holds(true));
+            c.make();
+            EXPECT_FALSE(BoardState::Holds(true));
+            const std::vector<std::string> breaches = BoardState::CheckInvariants();
+            EXPECT_TRUE(std::any_of(breaches.begin(), breaches.end(), [&](const std::string& b) {
+                return b.find(c.breach) != std::string::npos;
+            })) << ::testing::PrintToString(breaches);
+            // A play test checks still boards only: a breach that unsettles the board waits for the frame
+            // checks.
+            if (checks == BoardChecks::StillBoards && !BoardState::IsStill())
+                continue;
+            try {
+                w.Step();
+                FAIL() << "the play went on";
+            } catch (const BoardBreach& e) {
+                EXPECT_EQ(e.level, "small.json");
+                EXPECT_EQ(e.seed, 3u);
+                EXPECT_EQ(e.frame, w.frame());
+            }
         }
-    }
 }
 
 // A still board has filled every cell chips can reach: one emptied by hand is named, with the cells no chip
