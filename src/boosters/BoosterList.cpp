@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "ui/UIAssistant.h"
 
 namespace Zelk {
 
@@ -13,11 +14,20 @@ void BoosterList::Awake() {
     places_.clear();
     for (Engine::Transform* child : transform().children())
         if (const auto* rect = child->gameObject().GetComponent<Engine::RectTransform>())
-            places_.push_back(rect->anchoredPosition.x);
+            places_.push_back(rect->anchoredPosition);
     for (Engine::Transform* child : transform().children())
         if (const BoosterButton* button = child->gameObject().GetComponent<BoosterButton>())
             for (const Limitation limitation : button->limitationMask)
                 limitationPairs.emplace_back(limitation, &child->gameObject());
+    // A turned screen lays the buttons out as drawn for it, gap and all.
+    resizeToken_ = UIAssistant::onScreenResize.AddListener([this] {
+        if (gameObject().activeInHierarchy())
+            CloseUp();
+    });
+}
+
+void BoosterList::OnDestroy() {
+    UIAssistant::onScreenResize.RemoveListener(resizeToken_);
 }
 
 void BoosterList::OnEnable() {
@@ -29,7 +39,21 @@ void BoosterList::OnEnable() {
     for (const auto& [limitation, child] : limitationPairs)
         if (limitation == level->limitation && child)
             child->SetActive(true);
+    CloseUp();
+}
 
+Engine::Vector2 BoosterList::Place(std::size_t i) const {
+    std::size_t k = 0;
+    for (Engine::Transform* child : transform().children())
+        if (const auto* rect = child->gameObject().GetComponent<Engine::RectTransform>()) {
+            if (k == i)
+                return rect->hasLandscape() ? rect->Drawn().anchoredPosition : places_[i];
+            ++k;
+        }
+    return {};
+}
+
+void BoosterList::CloseUp() {
     std::vector<Engine::RectTransform*> shown;
     for (Engine::Transform* child : transform().children())
         if (child->gameObject().activeSelf())
@@ -37,9 +61,9 @@ void BoosterList::OnEnable() {
                 shown.push_back(rect);
     if (shown.empty() || places_.size() < shown.size())
         return;
-    const float shift = (places_.back() - places_[shown.size() - 1]) / 2;
+    const Engine::Vector2 shift = (Place(places_.size() - 1) - Place(shown.size() - 1)) * 0.5f;
     for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i]->anchoredPosition.x = places_[i] + shift;
+        shown[i]->anchoredPosition = Place(i) + shift;
 }
 
 } // namespace Zelk

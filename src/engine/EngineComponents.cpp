@@ -137,6 +137,24 @@ void Register(ComponentRegistry& r) {
         f.Read("pivot", c.pivot);
         f.Read("anchoredPosition", c.anchoredPosition);
         f.Read("sizeDelta", c.sizeDelta);
+        // The layout on a landscape screen: only what differs from the portrait one above.
+        LandscapeRect landscape;
+        f.ReadObject("landscape", landscape, [](LandscapeRect& l, FieldReader& in) {
+            const auto part = [&in](std::string_view name, std::optional<Vector2>& value) {
+                if (!in.Has(name))
+                    return;
+                Vector2 v;
+                in.Read(name, v);
+                value = v;
+            };
+            part("anchorMin", l.anchorMin);
+            part("anchorMax", l.anchorMax);
+            part("pivot", l.pivot);
+            part("anchoredPosition", l.anchoredPosition);
+            part("sizeDelta", l.sizeDelta);
+        });
+        if (f.Has("landscape"))
+            c.SetLandscape(landscape);
     });
     r.Add<Canvas>("Canvas", [](Canvas& c, FieldReader& f) {
         ReadSortingLayer(f, "sortingLayerName", c.sortingLayerName);

@@ -29,6 +29,41 @@ Affine2D Affine2D::Rotate(float degrees) {
     return {cs, sn, -sn, cs, 0, 0};
 }
 
+RectLayout RectTransform::Drawn() const {
+    if (!landscape_)
+        return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    RectLayout drawn = portrait_;
+    if (inLandscape_) {
+        const LandscapeRect& l = *landscape_;
+        drawn.anchorMin = l.anchorMin.value_or(drawn.anchorMin);
+        drawn.anchorMax = l.anchorMax.value_or(drawn.anchorMax);
+        drawn.pivot = l.pivot.value_or(drawn.pivot);
+        drawn.anchoredPosition = l.anchoredPosition.value_or(drawn.anchoredPosition);
+        drawn.sizeDelta = l.sizeDelta.value_or(drawn.sizeDelta);
+    }
+    return drawn;
+}
+
+void RectTransform::SetLandscape(const LandscapeRect& landscape) {
+    portrait_ = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+    landscape_ = landscape;
+    const World* world = World::CurrentOrNull();
+    inLandscape_ = false;
+    LayOutFor(world && IsLandscape(world->input().screenWidth(), world->input().screenHeight()));
+}
+
+void RectTransform::LayOutFor(bool landscape) {
+    if (!landscape_)
+        return;
+    inLandscape_ = landscape;
+    const RectLayout drawn = Drawn();
+    anchorMin = drawn.anchorMin;
+    anchorMax = drawn.anchorMax;
+    pivot = drawn.pivot;
+    anchoredPosition = drawn.anchoredPosition;
+    sizeDelta = drawn.sizeDelta;
+}
+
 Vector2 RectTransform::offsetMin() const {
     return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
 }

@@ -40,6 +40,25 @@ struct Affine2D {
     static Affine2D Scale(Vector2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
 };
 
+// The five values that lay an element out in its parent, as a layout draws them.
+struct RectLayout {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+};
+
+// What an element's layout changes on a landscape screen (wider than tall); a value not given stays as
+// drawn for portrait.
+struct LandscapeRect {
+    std::optional<Vector2> anchorMin;
+    std::optional<Vector2> anchorMax;
+    std::optional<Vector2> pivot;
+    std::optional<Vector2> anchoredPosition;
+    std::optional<Vector2> sizeDelta;
+};
+
 // Where an interface element sits inside its parent rectangle, in canvas units.
 //
 // The anchors are fractions of the parent rectangle (0 … 1 per axis). With both anchors at one point the
@@ -52,6 +71,11 @@ struct Affine2D {
 //
 // Outside any canvas (a floating score label) anchors are not used: the element is sizeDelta around its
 // pivot at the object's world transform, at kWorldUnitsPerCanvasUnit.
+//
+// An element may be drawn twice: as its fields are authored (portrait) and with a LandscapeRect for screens
+// wider than tall. The world lays every such element out again when the screen turns, before anything of
+// the frame runs, so code that tweaks the live fields (a bar fitted to a narrow canvas) starts again from
+// Drawn().
 class RectTransform : public Component {
 public:
     static constexpr float kWorldUnitsPerCanvasUnit = 0.01f;
@@ -61,6 +85,18 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition;
     Vector2 sizeDelta{100, 100};
+
+    // The layout as drawn for the orientation the element is laid out for now: the authored fields, or on a
+    // landscape screen those with the landscape values over them.
+    RectLayout Drawn() const;
+    // Gives the element its landscape layout: the fields as they are now are its portrait layout. Lays it
+    // out at once for the orientation of the current world's screen (portrait without a world).
+    void SetLandscape(const LandscapeRect& landscape);
+    bool hasLandscape() const { return landscape_.has_value(); }
+    // Sets every field to the drawn layout of that orientation; nothing for an element drawn only once.
+    void LayOutFor(bool landscape);
+    // Wider than tall.
+    static bool IsLandscape(int screenWidth, int screenHeight) { return screenWidth > screenHeight; }
 
     // The lower left and upper right corners relative to the anchors; setting them moves those edges only.
     Vector2 offsetMin() const;
@@ -97,6 +133,9 @@ public:
 
 private:
     Placement Layout() const;
+    std::optional<LandscapeRect> landscape_;
+    RectLayout portrait_;
+    bool inLandscape_ = false;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include "engine/MemoryStore.h"
+#include "engine/RectTransform.h"
 
 #include <algorithm>
 #include <mutex>
@@ -305,6 +306,7 @@ void World::Step(double dt) {
         throw std::logic_error("a world steps only on the thread that created it");
     time_.Advance(dt);
     input_.Apply();
+    TurnLayouts();
     RunStarts();
     eventSystem_.Process(*this);
     RunUpdates();
@@ -312,6 +314,20 @@ void World::Step(double dt) {
     RunDelayedDestroys();
     FreeDestroyed();
     sceneManager_.RunPendingLoad();
+}
+
+// A screen that turns (wider than tall, or the other way) lays out every element drawn for both anew, before
+// anything of the frame runs: whatever measures the interface this frame measures the new layout.
+void World::TurnLayouts() {
+    if (!input_.screenResized())
+        return;
+    const bool landscape = RectTransform::IsLandscape(input_.screenWidth(), input_.screenHeight());
+    if (landscape == landscape_)
+        return;
+    landscape_ = landscape;
+    for (RectTransform* rect : FindObjectsOfType<RectTransform>(true))
+        if (rect->hasLandscape())
+            rect->LayOutFor(landscape);
 }
 
 void World::RunStarts() {

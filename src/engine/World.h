@@ -167,6 +167,7 @@ private:
     void RunTask(detail::Task& t);
     void FinishTask(detail::Task& t);
 
+    void TurnLayouts();
     void RunStarts();
     void RunUpdates();
     void ResumeRoutines();
@@ -178,6 +179,8 @@ private:
     Clock clock_{time_};
     Pcg32 random_;
     InputState input_;
+    // The screen's orientation the interface is laid out for (RectTransform landscape layouts).
+    bool landscape_ = false;
     DebugPanel debugPanel_;
     std::unique_ptr<KeyValueStore> store_;
     const Content* content_ = nullptr;

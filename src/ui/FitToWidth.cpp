@@ -42,7 +42,8 @@ void FitToWidth::Refresh() {
     transform().localScale = Engine::Vector3(s, s, 1);
     const float span = parent * (rect->anchorMax.x - rect->anchorMin.x);
     if (span > 0)
-        rect->sizeDelta.x = (span + authoredSizeX_) / s - span;
+        rect->sizeDelta.x =
+            (span + (rect->hasLandscape() ? rect->Drawn().sizeDelta.x : authoredSizeX_)) / s - span;
 }
 
 } // namespace Zelk

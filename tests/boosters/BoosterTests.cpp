@@ -278,6 +278,32 @@ TEST_F(Boosters, ATimeLevelsBarOffersOnlyTheBoostersForTime) {
     EXPECT_NEAR(x[1] - x[0], x[2] - x[1], 0.01f);
     EXPECT_GT(x[1] - x[0], 100) << "apart by the authored spacing";
     EXPECT_NEAR((x[0] + x[2]) / 2, 0, 0.01f) << "centred on the bar, as the four are authored";
+
+    // Turned to landscape the bar is a column, and the three close up down it; turned back, along the row.
+    const auto places = [] {
+        std::vector<Engine::Vector2> at;
+        for (const char* name : {"Finger", "Spoon", "Shaker"})
+            at.push_back(UIAssistant::main->transform()
+                             .Find("Canvas/BoosterBar/BoosterList/" + std::string(name))
+                             ->gameObject()
+                             .GetComponent<Engine::RectTransform>()
+                             ->anchoredPosition);
+        return at;
+    };
+    w.world.input().Push(Engine::InputEvent::Resize(1920, 1080));
+    w.RunFrames(2);
+    std::vector<Engine::Vector2> column = places();
+    EXPECT_EQ(column[0].x, column[1].x);
+    EXPECT_EQ(column[1].x, column[2].x);
+    EXPECT_NEAR(column[0].y - column[1].y, column[1].y - column[2].y, 0.01f);
+    EXPECT_GT(column[0].y - column[1].y, 100) << "top to bottom, apart by the drawn spacing";
+    EXPECT_NEAR((column[0].y + column[2].y) / 2, 0, 0.01f) << "centred where the four are";
+    w.world.input().Push(Engine::InputEvent::Resize(1080, 1920));
+    w.RunFrames(2);
+    std::vector<Engine::Vector2> row = places();
+    EXPECT_NEAR(row[0].x, x[0], 0.01f);
+    EXPECT_NEAR(row[2].x, x[2], 0.01f);
+    EXPECT_EQ(row[0].y, row[2].y);
 }
 
 } // namespace

@@ -52,6 +52,9 @@ const BrokenCase brokenCases[] = {
      "data/prefabs/chips.json: prefab SimpleChip{colour}: component SpriteRenderer: field sprite: unknown "
      "sprite "
      "'chip_rd'"},
+    {"a landscape layout with a field a rectangle does not have",
+     R"([{"name": "A", "components": [{"type": "RectTransform", "fields": {"landscape": {"sizeDelt": [1, 2]}}}]}])",
+     "data/prefabs/chips.json: prefab A: component RectTransform: field landscape: unknown field 'sizeDelt'"},
     {"unknown clip",
      R"([{"name": "A", "components": [{"type": "Animation", "fields": {"clips": ["Pop", "Hop"]}}]}])",
      "data/prefabs/chips.json: prefab A: component Animation: field clips[1]: unknown clip 'Hop'"},

@@ -90,6 +90,44 @@ TEST(UiLayout, AnchorsHoldTheirCornerOnTwoScreenSizes) {
     EXPECT_EQ(bar->parentRect().size(), Vector2(1920, 1080));
 }
 
+// A bar drawn across the top of a portrait screen and as a column down the left of a landscape one. The
+// world lays it out again when the screen turns, from what was drawn (a live tweak does not survive a
+// turn), and leaves it alone on a resize that keeps the orientation.
+TEST(UiLayout, AnElementDrawnForLandscapeTurnsWithTheScreen) {
+    Ui ui;
+    RectTransform* bar = ui.Element("bar", {0, 1}, {0, 0}, {0, 200});
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 1};
+    LandscapeRect column;
+    column.anchorMin = Vector2{0, 0};
+    column.anchorMax = Vector2{0, 1};
+    column.pivot = Vector2{0, 0.5f};
+    column.sizeDelta = Vector2{300, 0};
+    bar->SetLandscape(column);
+    ui.RunFrames(1);
+    ExpectCorners(bar, {0, 1720}, {1080, 1920});
+
+    ui.Resize(1920, 1080);
+    ExpectCorners(bar, {0, 0}, {300, 1080});
+    EXPECT_EQ(bar->Drawn().sizeDelta, Vector2(300, 0));
+    EXPECT_EQ(bar->Drawn().anchoredPosition, Vector2(0, 0)) << "what the landscape leaves out stays";
+
+    bar->sizeDelta.x = 250; // a tweak by code
+    ui.Resize(1600, 900);   // still landscape
+    EXPECT_EQ(bar->sizeDelta, Vector2(250, 0));
+    ui.Resize(540, 960);
+    ExpectCorners(bar, {0, 860}, {540, 960});
+    EXPECT_EQ(bar->Drawn().sizeDelta, Vector2(0, 200));
+
+    // An element given its landscape layout while the screen is landscape takes it at once.
+    ui.Resize(1920, 1080);
+    RectTransform* late = ui.Element("late", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    LandscapeRect moved;
+    moved.anchoredPosition = Vector2{500, 0};
+    late->SetLandscape(moved);
+    ExpectCorners(late, {1410, 490}, {1510, 590});
+}
+
 TEST(UiLayout, ChildrenNestAndPanelScaleActsAboutThePivot) {
     Ui ui;
     RectTransform* panel = ui.Element("panel", {0.5f, 0.5f}, {0, 0}, {400, 400});

@@ -107,6 +107,81 @@ TEST_F(FieldPage, AnExtraThePlayerHasNoneOfOpensTheStoreOnItAndOneOwnedIsSpent) 
     EXPECT_EQ(SessionAssistant::main->movesCount, 30);
 }
 
+// On a landscape screen, from 4:3 to 21:9, the bars stand beside the board as columns and the board takes
+// the height; on a portrait one they stay above and below it. Counted from where the camera puts the
+// board's corner cells and where the bars' elements lie on the screen.
+TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
+    LevelProfile level = Testing::GameWorld::Level(std::vector<std::string>(9, "........."), {{"limit", 25}});
+    ASSERT_TRUE(w.PlayLevel(level));
+    struct Bounds {
+        float left, right, bottom, top;
+        bool Overlaps(const Bounds& o) const {
+            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+        }
+    };
+    const auto element = [](const std::string& path) {
+        Engine::Transform* t = UIAssistant::main->transform().Find("Canvas/" + path);
+        EXPECT_NE(t, nullptr) << path;
+        const auto* rect = t ? t->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
+        if (!rect)
+            return Bounds{};
+        const std::array<Engine::Vector2, 4> c = rect->GetScreenCorners();
+        return Bounds{std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
+                      std::max(c[0].y, c[2].y)};
+    };
+    const auto board = [this] {
+        const Engine::Vector2 a = w.ScreenPointOf({0, 0});
+        const Engine::Vector2 b = w.ScreenPointOf({8, 8});
+        const float half = std::abs(b.y - a.y) / 8 / 2;
+        return Bounds{std::min(a.x, b.x) - half, std::max(a.x, b.x) + half, std::min(a.y, b.y) - half,
+                      std::max(a.y, b.y) + half};
+    };
+    const char* const parts[] = {"TopBar/Level",
+                                 "TopBar/Limit",
+                                 "TopBar/Score",
+                                 "TopBar/ScoreBar",
+                                 "TopBar/Target",
+                                 "PauseButton/Pause",
+                                 "BoosterBar/Boosters",
+                                 "BoosterBar/BoosterList/Finger",
+                                 "BoosterBar/BoosterList/Shaker"};
+    struct Size {
+        int width, height;
+        bool landscape;
+    };
+    for (const Size& size :
+         {Size{960, 720, true}, Size{1280, 720, true}, Size{1920, 1080, true}, Size{2560, 1080, true},
+          Size{1680, 720, true}, Size{540, 960, false}, Size{720, 1280, false}, Size{1080, 2400, false}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", size.width, size.height));
+        w.world.input().Push(Engine::InputEvent::Resize(size.width, size.height));
+        w.RunSeconds(2); // the camera eases to the new framing
+        const Bounds field = board();
+        const auto screenHeight = static_cast<float>(size.height);
+        EXPECT_GE(field.bottom, 0);
+        EXPECT_LE(field.top, screenHeight);
+        EXPECT_GE(field.left, 0);
+        EXPECT_LE(field.right, static_cast<float>(size.width));
+        for (const char* path : parts) {
+            const Bounds b = element(path);
+            EXPECT_FALSE(b.Overlaps(field)) << path << " lies over the board";
+            EXPECT_GE(b.left, 0) << path;
+            EXPECT_LE(b.right, static_cast<float>(size.width)) << path;
+            EXPECT_GE(b.bottom, 0) << path;
+            EXPECT_LE(b.top, screenHeight) << path;
+        }
+        const Bounds top = element("TopBar");
+        const Bounds boosters = element("BoosterBar");
+        if (size.landscape) {
+            EXPECT_GE(field.top - field.bottom, 0.8f * screenHeight) << "the board takes the height";
+            EXPECT_LE(top.right, field.left) << "the top bar is a column on the left";
+            EXPECT_GE(boosters.left, field.right) << "the boosters a column on the right";
+        } else {
+            EXPECT_GE(top.bottom, field.top) << "the top bar stays above the board";
+            EXPECT_LE(boosters.top, field.bottom) << "the boosters below it";
+        }
+    }
+}
+
 // The bars are drawn for a 1080-unit canvas; a tall phone's canvas is narrower (1080 × 2400 gives 966), so
 // they shrink to fit it: on every portrait shape from 4:3 to 20:9 nothing on them leaves the screen and
 // the pause button stays clear of the target box.
