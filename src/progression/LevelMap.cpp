@@ -109,6 +109,8 @@ void LevelMap::Awake() {
             roadColor = file->roadColor;
             roadEdgeColor = file->roadEdgeColor;
             roadWidth = file->roadWidth;
+            viewHeight = file->viewHeight;
+            sideColor = file->sideColor;
         }
     if (!content) {
         Engine::GameObject* o = world().CreateObject("Map");
@@ -156,10 +158,24 @@ void LevelMap::ComputeLocationLevelNumber() {
 void LevelMap::UpdateMapParameters() {
     const float w = static_cast<float>(std::max(1, world().input().screenWidth()));
     const float h = static_cast<float>(world().input().screenHeight());
-    camSizeMax = mapSize * h * 0.5f / (w * 100);
+    // Fully zoomed out the map's width fills the screen's, unless that shows less than `viewHeight` of it
+    // (a landscape screen): then the map shows that height, narrower than the screen.
+    camSizeMax = std::max(mapSize * h * 0.5f / (w * 100), viewHeight / 2);
     camSizeMin = std::min(3.5f, camSizeMax);
-    if (Engine::Camera* camera = mapCamera.get())
+    if (Engine::Camera* camera = mapCamera.get()) {
         camera->orthographicSize = camSizeMax;
+        Engine::Transform& t = camera->transform();
+        const float margin = SidewaysMargin(camSizeMax);
+        Vector3 p = t.position();
+        p.x = std::clamp(p.x, -margin, margin);
+        t.SetPosition(p);
+    }
+}
+
+float LevelMap::SidewaysMargin(float size) const {
+    const float w = static_cast<float>(std::max(1, world().input().screenWidth()));
+    const float h = static_cast<float>(std::max(1, world().input().screenHeight()));
+    return std::max(0.0f, mapSize / 200 - size * w / h);
 }
 
 void LevelMap::OnEnable() {
@@ -182,10 +198,18 @@ void LevelMap::OnEnable() {
     const int number = SessionAssistant::ChooseLocation(locationLevelNumber, level);
     MapLocation* piece = CreateLocation(number, content->transform().position());
     Engine::Transform& camera = mapCamera->transform();
-    const float y = (piece->previousLocationConnector->transform().position().y +
-                     piece->nextLocationConnector->transform().position().y) /
-                    2;
+    // The level to show in the middle of the screen, or the piece's middle for a level beyond the map's
+    // slots; the map's ends still keep to the screen's edges (on a short screen the piece's middle could
+    // leave the current level off the screen, or under the bars at its top).
+    float y = (piece->previousLocationConnector->transform().position().y +
+               piece->nextLocationConnector->transform().position().y) /
+              2;
+    const int slot = level - locationLevelNumber[static_cast<std::size_t>(number)] - 1;
+    const std::vector<Vector2>& slots = locations[static_cast<std::size_t>(number)].slots;
+    if (slot >= 0 && slot < static_cast<int>(slots.size()))
+        y = piece->transform().position().y + slots[static_cast<std::size_t>(slot)].y;
     camera.SetPosition({camera.position().x, y, camera.position().z});
+    Move({});
 }
 
 void LevelMap::OnDisable() {
@@ -225,6 +249,16 @@ MapLocation* LevelMap::CreateLocation(int number, Vector3 position) {
     Engine::GameObject* picture = MapObject("Picture", &root->transform(), {0, piece.height / 2});
     auto* pictureRenderer = MapSprite(picture->AddComponent<Engine::SpriteRenderer>(), "Background", 0);
     pictureRenderer->sprite = piece.picture;
+    // Beside the map (a screen wider than the map shows them) the picture goes on mirrored, so its edges
+    // meet without a seam, and dimmed, so the map itself stands out.
+    for (const float side : {-1.0f, 1.0f}) {
+        Engine::GameObject* o = MapObject(side < 0 ? "SideLeft" : "SideRight", &root->transform(),
+                                          {side * mapSize / 100, piece.height / 2});
+        auto* renderer = MapSprite(o->AddComponent<Engine::SpriteRenderer>(), "Background", 0);
+        renderer->sprite = piece.picture;
+        renderer->flipX = true;
+        renderer->color = sideColor;
+    }
 
     // The road runs from the bottom connector through every slot to the top one, so it goes on unbroken
     // into the neighbouring pieces. Past each connector the curve aims at the neighbour's nearest stop,
@@ -352,7 +386,7 @@ void LevelMap::Move(Vector2 delta) {
     const float size = camera->orthographicSize;
     Engine::Transform& t = camera->transform();
     Vector3 p = t.position() - Vector3{delta.x, dy, 0} * (2 * size / h);
-    const float margin = camSizeMax > 0 ? (camSizeMax - size) * mapSize / (camSizeMax * 200) : 0;
+    const float margin = SidewaysMargin(size);
     p.x = std::clamp(p.x, -margin, margin);
     t.SetPosition(p);
 

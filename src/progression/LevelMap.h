@@ -46,6 +46,10 @@ public:
     Engine::Color roadColor{0.93f, 0.84f, 0.62f, 1};
     Engine::Color roadEdgeColor{0.6f, 0.45f, 0.3f, 1};
     float roadWidth = 0.45f;
+    // Fully zoomed out the screen shows at least this much of the map top to bottom; on a screen too wide
+    // for that the map is narrower than the screen, its pieces' pictures mirrored beside it in `sideColor`.
+    float viewHeight = 12;
+    Engine::Color sideColor{0.62f, 0.66f, 0.62f, 1};
 
     // Rebuilds the map around the level to show, when it is switched on.
     void Refresh();
@@ -80,6 +84,9 @@ private:
     void BeginDrag(Engine::Vector2 pointer);
     void EndDrag(Engine::Vector2 end);
     float ScreenY(const Engine::Transform& node) const;
+    // How far the camera may move sideways from the middle at half-height `size`: the margin between the
+    // map's width and the view's, none while the view is the wider.
+    float SidewaysMargin(float size) const;
 
     int resizeListener_ = 0;
     int pageListener_ = 0;

@@ -41,7 +41,7 @@ private:
     void ReadMap(const json& root, MapSettings& map) {
         check_.OnlyFields(root, "",
                           {"comment", "mapSize", "friction", "spawnOffset", "roadColor", "roadEdgeColor",
-                           "roadWidth", "pieces"});
+                           "roadWidth", "viewHeight", "sideColor", "pieces"});
         if (root.contains("mapSize"))
             map.mapSize = check_.Number(root["mapSize"], "mapSize", 1, kMaxMapSize).value_or(map.mapSize);
         if (root.contains("friction"))
@@ -55,6 +55,11 @@ private:
             Colour(root["roadEdgeColor"], "roadEdgeColor", map.roadEdgeColor);
         if (root.contains("roadWidth"))
             map.roadWidth = check_.Number(root["roadWidth"], "roadWidth", 0.01, 10).value_or(map.roadWidth);
+        if (root.contains("viewHeight"))
+            map.viewHeight =
+                check_.Number(root["viewHeight"], "viewHeight", 1, 1000).value_or(map.viewHeight);
+        if (root.contains("sideColor"))
+            Colour(root["sideColor"], "sideColor", map.sideColor);
         if (!root.contains("pieces")) {
             check_.Error("pieces", "a map needs its list of pieces, bottom to top");
             return;

@@ -37,6 +37,11 @@ struct MapSettings {
     Engine::Color roadColor{0.93f, 0.84f, 0.62f, 1};
     Engine::Color roadEdgeColor{0.6f, 0.45f, 0.3f, 1};
     float roadWidth = 0.45f;
+    // Fully zoomed out, the least height of map the screen shows (world units). Where the map's width
+    // filling the screen would show less (a landscape screen), the map is narrower than the screen and
+    // beside it each piece's picture goes on mirrored, tinted by `sideColor`.
+    float viewHeight = 12;
+    Engine::Color sideColor{0.62f, 0.66f, 0.62f, 1};
     std::vector<MapPiece> pieces;
 };
 

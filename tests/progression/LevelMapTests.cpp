@@ -25,6 +25,7 @@
 #include "ui/UIAssistant.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace Zelk;
@@ -127,6 +128,8 @@ TEST(MapFile, BrokenFilesAreRefusedWithTheFieldNamed) {
         {R"({"pieces": [)" + piece + "," + piece + "]}",
          "m.json: pieces[1] (A).name: another piece has this name"},
         {R"({"roadColor": "beige", "pieces": [)" + piece + "]}", "m.json: roadColor:"},
+        {R"({"viewHeight": 0, "pieces": [)" + piece + "]}", "m.json: viewHeight:"},
+        {R"({"sideColor": "grey", "pieces": [)" + piece + "]}", "m.json: sideColor:"},
     };
     for (const auto& c : cases) {
         const MapFile::Result r = MapFile::Parse(c.text, "m.json", &content);
@@ -142,17 +145,56 @@ TEST(LevelMap, PiecesOfTwentyLevelsPutLevelTwentyOneOnTheSecondPiece) {
     EXPECT_EQ(SessionAssistant::ChooseLocation(t.map->locationLevelNumber, 20), 0);
     EXPECT_EQ(SessionAssistant::ChooseLocation(t.map->locationLevelNumber, 21), 1);
     EXPECT_EQ(SessionAssistant::ChooseLocation(t.map->locationLevelNumber, 99), 2);
-    // The map opens on the piece of the current level, centred on it, and the rest appear around it.
+    // The map opens on the piece of the current level, centred on the level's button, and the rest appear
+    // around it.
     ASSERT_TRUE(t.map->locationsList.contains(1));
     const MapLocation& piece = *t.map->locationsList.at(1);
     EXPECT_EQ(piece.gameObject().name, "B");
-    EXPECT_NEAR(t.camera().transform().position().y, piece.transform().position().y + 15, 1e-3);
+    EXPECT_NEAR(t.camera().transform().position().y, piece.transform().position().y + 0.75f, 1e-3);
     for (const auto& [number, location] : t.map->locationsList)
         EXPECT_EQ(location->GetLevelCount(), 20);
 }
 
+// On every screen the map opens with the player's current level where a tap reaches it: on the screen and
+// clear of the bars over the map, at both ends of a piece and of the whole map. Fully zoomed out a
+// landscape screen shows the whole width of the map and at least `viewHeight` of its height; a portrait
+// one the map across its width, as always.
+TEST(LevelMap, TheCurrentLevelOpensInReachOnEveryScreen) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{960, 720},  {1280, 720}, {1920, 1080}, {2560, 1080},
+                          {1680, 720}, {540, 960},  {720, 1280},  {1080, 2400}};
+    for (const int level : {1, 7, 20, 21, 40, 60}) {
+        MapWorld t(level);
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(fmt::format("level {} on {}x{}", level, size.width, size.height));
+            t.world.input().Push(InputEvent::Resize(size.width, size.height));
+            t.RunFrames(1);
+            t.map->Refresh();
+            t.RunFrames(2);
+            std::string error;
+            EXPECT_TRUE(Lab::ButtonPress::Find(t.world, fmt::format("Level{}", level), error)) << error;
+
+            const float half = t.camera().orthographicSize;
+            EXPECT_FLOAT_EQ(half, t.map->camSizeMax);
+            const float edge = t.map->mapSize / 200;
+            const Engine::Vector3 left = t.camera().WorldToScreenPoint({-edge, 0, 0});
+            const Engine::Vector3 right = t.camera().WorldToScreenPoint({edge, 0, 0});
+            if (size.width > size.height) {
+                EXPECT_GE(2 * half, t.map->viewHeight - 1e-4f);
+                EXPECT_GE(left.x, -0.5f) << "the whole width of the map is on the screen";
+                EXPECT_LE(right.x, static_cast<float>(size.width) + 0.5f);
+            } else {
+                EXPECT_NEAR(left.x, 0, 0.5f) << "the map fills the width";
+                EXPECT_NEAR(right.x, static_cast<float>(size.width), 0.5f);
+            }
+        }
+    }
+}
+
 TEST(LevelMap, TheRoadRunsOnIntoTheNextPieceWithoutACorner) {
-    MapWorld t(1);
+    MapWorld t(20); // the first piece's last level: the seam between the two pieces on the screen
     ASSERT_TRUE(t.map->locationsList.contains(0) && t.map->locationsList.contains(1));
     // The direction of the road's end on a piece, in world space, as it leaves the piece (or enters it).
     const auto heading = [&](int piece, bool top) {
