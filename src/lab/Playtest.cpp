@@ -1,7 +1,6 @@
 #include "lab/Playtest.h"
 
 #include "core/Limitation.h"
-#include "core/RulesVersion.h"
 
 #include <algorithm>
 #include <atomic>
@@ -149,7 +148,7 @@ nlohmann::ordered_json Playtest::Json(const std::vector<LevelPlays>& results, co
     nlohmann::ordered_json out;
     out["format"] = kJsonFormat;
     out["version"] = kJsonVersion;
-    out["rulesVersion"] = rulesVersion;
+    out["rulesVersion"] = run.rulesVersion;
     if (!run.build.empty())
         out["build"] = run.build;
     if (!run.contentHash.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RulesVersion.h"
 #include "lab/Bot.h"
 #include "lab/LabLevel.h"
 #include "lab/LabWorld.h"
@@ -39,11 +40,12 @@ struct PlaytestOptions {
 // Where a run's plays come from: the JSON report and the designers' page carry it, so what is found in a
 // mail or a build's artefacts still says what it measured.
 struct ReportRun {
-    std::string build;       // the build identity of the zelk-lab that played
-    std::string contentHash; // of the data folder the plays ran on
-    std::string data;        // that folder, as given
-    std::string command;     // the command line that made the page
-    std::string date;        // when it was made, universal time
+    std::string build;                     // the build identity of the zelk-lab that played
+    std::string contentHash;               // of the data folder the plays ran on
+    std::string data;                      // that folder, as given
+    std::string command;                   // the command line that made the page
+    std::string date;                      // when it was made, universal time
+    int rulesVersion = Zelk::rulesVersion; // the rules of seeded play they were played under
 };
 
 // The plays of one level in the order of their index (`PlayResult::play`): all of them, or a shard's.

@@ -141,6 +141,7 @@ nlohmann::ordered_json PlaytestShard::ToJson() const {
     nlohmann::ordered_json out;
     out["format"] = kFormat;
     out["version"] = kVersion;
+    out["rulesVersion"] = rulesVersion;
     out["build"] = build;
     out["contentHash"] = contentHash;
     out["plays"] = options.plays;
@@ -189,6 +190,7 @@ PlaytestShard PlaytestShard::FromJson(std::string_view text, const std::string& 
              fmt::format("this zelk-lab reads version {} only: play the shard again with this build",
                          kVersion));
     PlaytestShard s;
+    s.rulesVersion = f.Whole("rulesVersion", 0, std::numeric_limits<int>::max());
     s.build = f.Read<std::string>("build");
     s.contentHash = f.Read<std::string>("contentHash");
     s.options.plays = f.Whole("plays", 1, 1'000'000);
@@ -290,6 +292,12 @@ PlaytestShard PlaytestShard::Merge(const std::vector<PlaytestShard>& shards,
             Fail(file, what,
                  fmt::format("differs from {}: the shards come from different runs", files.front()));
         };
+        if (s.rulesVersion != first.rulesVersion)
+            Fail(file, "rulesVersion",
+                 fmt::format(
+                     "{} played under rules version {}, {} under rules version {}: seeded play differs "
+                     "between them, so their shards are never one run",
+                     file, s.rulesVersion, files.front(), first.rulesVersion));
         if (s.build != first.build && !anyBuild)
             Fail(
                 file, "build",

@@ -18,7 +18,8 @@ struct PlaytestShard {
     PlaytestOptions options;        // plays, seed, temperature, shard and shards
     nlohmann::ordered_json profile; // the profile every play started from
     std::vector<LevelPlays> levels;
-    std::string build; // the build identity of the zelk-lab that played
+    std::string build;                     // the build identity of the zelk-lab that played
+    int rulesVersion = Zelk::rulesVersion; // the rules of seeded play it was played under
 
     // A shard file takes some 300 bytes a play; a file above this is no shard (or one too big to join).
     static constexpr std::uintmax_t kMaxFileSize = 256u << 20;
@@ -32,16 +33,16 @@ struct PlaytestShard {
     // std::runtime_error with that line.
     static PlaytestShard FromJson(std::string_view text, const std::string& file);
 
-    // Joins the shards of one run: same build, content, plays, seed, temperature, profile and levels, every
-    // shard 1 … N exactly once. Builds may play differently, so shards of other builds are refused unless
-    // `anyBuild` (then the merged build names them all). Throws std::runtime_error naming the file and what
-    // does not fit.
+    // Joins the shards of one run: same rules version, build, content, plays, seed, temperature, profile and
+    // levels, every shard 1 … N exactly once. Builds may play differently, so shards of other builds are
+    // refused unless `anyBuild` (then the merged build names them all); shards of other rules versions never
+    // join. Throws std::runtime_error naming the file and what does not fit.
     static PlaytestShard Merge(const std::vector<PlaytestShard>& shards,
                                const std::vector<std::string>& files, bool anyBuild = false);
 
     static constexpr const char* kFormat = "zelk-playtest-shard";
-    static constexpr int kVersion =
-        3; // 2: the build that played; 3: what was left at a loss, the level's limit, stars and comment
+    static constexpr int kVersion = 4; // 2: the build that played; 3: what was left at a loss, the level's
+                                       // limit, stars and comment; 4: the rules version
 };
 
 } // namespace Zelk::Lab

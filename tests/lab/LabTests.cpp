@@ -630,7 +630,8 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
     };
     const std::vector<Case> cases{
         {[](auto& j) { j["format"] = "zelk-replay"; }, "a.json: format: expected \"zelk-playtest-shard\""},
-        {[](auto& j) { j["version"] = 1; }, "a.json: version: this zelk-lab reads version 3 only"},
+        {[](auto& j) { j["version"] = 1; }, "a.json: version: this zelk-lab reads version 4 only"},
+        {[](auto& j) { j.erase("rulesVersion"); }, "a.json: rulesVersion: missing"},
         {[](auto& j) { j.erase("build"); }, "a.json: build: missing"},
         {[](auto& j) { j["shard"] = "3/2"; }, "a.json: shard: --shard 3/2: expected K/N"},
         {[](auto& j) { j.erase("seed"); }, "a.json: seed: missing"},
@@ -684,6 +685,15 @@ TEST(Play, BrokenShardFilesAndSetsAreRefused) {
         testing::ThrowsMessage<std::runtime_error>(
             testing::HasSubstr("b.json: build: b.json played on 0.1.0 other")));
     EXPECT_THAT(PlaytestShard::Merge({one, other}, files, true).build, testing::HasSubstr("0.1.0 other"));
+    // Other rules play the same seeds another way by design: never one run, whatever the build.
+    other.rulesVersion = one.rulesVersion + 1;
+    EXPECT_THAT(
+        [&] {
+            PlaytestShard::Merge({one, other}, files, true);
+        },
+        testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr(fmt::format(
+            "b.json: rulesVersion: b.json played under rules version {}, a.json under rules version {}",
+            one.rulesVersion + 1, one.rulesVersion))));
     other = two;
     other.contentHash = "fnv1a64:2";
     EXPECT_THAT(

@@ -73,6 +73,7 @@ private:
         output.run = context.run;
         output.run.contentHash = merged.contentHash;
         output.run.build = merged.build; // the build that played, not the one merging
+        output.run.rulesVersion = merged.rulesVersion;
         output.run.data = "the shards' (" + fmt::format("{}", fmt::join(names, ", ")) + ")";
         return Report(merged.levels, merged.options, merged.profile, output);
     }
