@@ -53,4 +53,40 @@ Engine::GameObject* ContentAssistant::GetItem(std::string_view key, Engine::Vect
     return o;
 }
 
+void ContentAssistant::Rest(std::string_view key, Engine::GameObject& object) {
+    Engine::GameObject* shelf = stack.get();
+    if (!shelf || !content.contains(key)) {
+        Engine::Destroy(&object);
+        return;
+    }
+    object.SetActive(false);
+    object.transform().SetParent(&shelf->transform(), false);
+    auto it = resting_.find(key);
+    if (it == resting_.end())
+        it = resting_.emplace(std::string(key), std::vector<Engine::Ref<Engine::GameObject>>{}).first;
+    it->second.emplace_back(&object);
+}
+
+Engine::GameObject* ContentAssistant::Reuse(std::string_view key) {
+    const auto it = resting_.find(key);
+    if (it == resting_.end())
+        return nullptr;
+    const Engine::PrefabNode& root = content.find(key)->second->root();
+    std::vector<Engine::Ref<Engine::GameObject>>& shelf = it->second;
+    while (!shelf.empty()) {
+        Engine::GameObject* o = shelf.back().get();
+        shelf.pop_back();
+        if (!o)
+            continue;
+        Engine::Transform& t = o->transform();
+        t.SetParent(nullptr, false);
+        t.localPosition = root.position;
+        t.localScale = root.scale;
+        t.localRotation = root.rotation;
+        o->SetActive(root.active);
+        return o;
+    }
+    return nullptr;
+}
+
 } // namespace Zelk

@@ -40,6 +40,13 @@ public:
     // The same, then turned to the world `rotation` (degrees about the viewing axis).
     Engine::GameObject* GetItem(std::string_view key, Engine::Vector3 position, float rotation);
 
+    // Objects kept for reuse, by template name: `Rest` parks one, inactive, under `stack` (so the board's
+    // removal leaves it be); `Reuse` takes the one parked last out again, active, at the root, with its
+    // own transform as the template has it, or gives null when none rests. The caller resets whatever
+    // else the object changed in its last use, so that it behaves as a new one.
+    void Rest(std::string_view key, Engine::GameObject& object);
+    Engine::GameObject* Reuse(std::string_view key);
+
     // The new object's component of kind T (null when the key is unknown or it has no T).
     template <class T> T* GetItem(std::string_view key) {
         Engine::GameObject* o = GetItem(key);
@@ -49,6 +56,9 @@ public:
         Engine::GameObject* o = GetItem(key, position);
         return o ? o->GetComponent<T>() : nullptr;
     }
+
+private:
+    std::map<std::string, std::vector<Engine::Ref<Engine::GameObject>>, std::less<>> resting_;
 };
 
 } // namespace Zelk
