@@ -34,10 +34,16 @@ std::vector<ButtonPress::Target> ButtonPress::Pressable(const Engine::World& wor
             pressed = t->gameObject().GetComponent<Engine::Selectable>();
         return pressed == &control;
     };
+    // A finger goes for the middle of what it sees, wherever the element's pivot is (the pause button's is
+    // a corner).
+    const auto centre = [](const Engine::RectTransform& rect) {
+        const std::array<Engine::Vector2, 4> c = rect.GetScreenCorners();
+        return (c[0] + c[2]) * 0.5f;
+    };
     for (Engine::Button* button : world.FindObjectsOfType<Engine::Button>()) {
         const auto* rect = button->GetComponent<Engine::RectTransform>();
-        if (button->IsInteractable() && rect && reachable(*button, rect->ScreenPosition()))
-            out.push_back({PathOf(button->gameObject()), rect->ScreenPosition()});
+        if (button->IsInteractable() && rect && reachable(*button, centre(*rect)))
+            out.push_back({PathOf(button->gameObject()), centre(*rect)});
     }
     // A drop-down opens with a tap; while it is open each of its rows is pressed as its path and option.
     for (Engine::Dropdown* menu : world.FindObjectsOfType<Engine::Dropdown>()) {
@@ -51,8 +57,8 @@ std::vector<ButtonPress::Target> ButtonPress::Pressable(const Engine::World& wor
                 out.push_back(
                     {path + "/" + menu->options[static_cast<std::size_t>(row)], (c[0] + c[2]) * 0.5f});
             }
-        } else if (reachable(*menu, rect->ScreenPosition())) {
-            out.push_back({path, rect->ScreenPosition()});
+        } else if (reachable(*menu, centre(*rect))) {
+            out.push_back({path, centre(*rect)});
         }
     }
     const LevelMap* map = LevelMap::main;

@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
 #include "session/ComboFeedback.h"
 #include "session/SessionAssistant.h"
@@ -169,6 +170,9 @@ TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
             EXPECT_GE(b.bottom, 0) << path;
             EXPECT_LE(b.top, screenHeight) << path;
         }
+        std::string error;
+        for (const char* button : {"PauseButton/Pause", "BoosterList/Finger", "BoosterList/Shaker"})
+            EXPECT_TRUE(Lab::ButtonPress::Find(w.world, button, error)) << error;
         const Bounds top = element("TopBar");
         const Bounds boosters = element("BoosterBar");
         if (size.landscape) {
