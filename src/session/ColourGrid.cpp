@@ -4,59 +4,62 @@
 #include "board/Slot.h"
 #include "core/Side.h"
 
+#include <cstring>
+
 namespace Zelk {
 
 static_assert(Chip::universalColorId == 10);
 
 ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squares) {
-    colours_.fill(kNone);
+    // kNone is all bits set: a fill byte by byte.
+    std::memset(colours_.data(), 0xff, sizeof colours_);
     chips_.fill(nullptr);
     // While nothing moves a chip's place does not matter to whether it may match: Chip::IsMatcheble is
     // then its kind-and-colour half.
-    const bool still = Chip::busyList.empty();
+    const bool byKindAndColour = byColour || Chip::busyList.empty();
     Bits linkedRight, linkedTop; // cells with a passable link to the next place right, above
     std::size_t count = 0;
+    // The table's coordinates are its cells' own, and all on the largest board.
     for (const auto& [coord, ref] : Slot::all) {
         Slot* slot = ref.get();
-        if (!slot || !CellTable<int>::InRange(slot->coord))
+        if (!slot)
             continue;
-        const int at = Index(slot->coord);
-        rank_[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(count);
+        const int at = Index(coord);
+        const auto i = static_cast<std::size_t>(at);
+        rank_[i] = static_cast<std::uint8_t>(count);
         cells_[count++] = {slot, at};
+        Chip* chip = slot->chip();
         const bool blocked = swaps && slot->block;
         if (blocked)
             blocked_.Set(at);
-        Chip* chip = slot->chip();
         if (!chip)
             continue;
-        const auto i = static_cast<std::size_t>(at);
         chips_[i] = chip;
         if (swaps && !blocked) {
             // A swap needs a chip on both sides, no blocker on either, and a passable link.
             swappable_.Set(at);
             if (const Slot* right = (*slot)[Side::Right])
-                (right->coord == slot->coord + int2{1, 0} ? linkedRight : farRight_).Set(at);
+                (right->coord == coord + int2{1, 0} ? linkedRight : farRight_).Set(at);
             if (const Slot* top = (*slot)[Side::Top])
-                (top->coord == slot->coord + int2{0, 1} ? linkedTop : farTop_).Set(at);
+                (top->coord == coord + int2{0, 1} ? linkedTop : farTop_).Set(at);
         }
-        if (!((byColour || still) ? chip->IsMatchebleByColour() : chip->IsMatcheble()))
+        if (!(byKindAndColour ? chip->IsMatchebleByColour() : chip->IsMatcheble()))
             continue;
-        colours_[i] = chip->id;
-        if (swaps) {
-            if (chip->id >= 0 && chip->id < kPlainColours) {
-                plain_[static_cast<std::size_t>(chip->id)].Set(at);
-            } else {
-                unplain_.Set(at);
-                if (chip->id == kUniversal)
-                    universal_.Set(at);
-            }
+        const std::int32_t id = chip->id;
+        colours_[i] = id;
+        if (static_cast<std::uint32_t>(id) < kPlainColours) {
+            plain_[static_cast<std::size_t>(id)].Set(at);
+        } else {
+            unplain_.Set(at);
+            if (id == kUniversal)
+                universal_.Set(at);
         }
     }
     count_ = count;
     if (!swaps)
         return;
     blockersKnown_ = true;
-    swapRight_ = (linkedRight & swappable_.Beside(1)) | farRight_;
+    swapRight_ = (linkedRight & swappable_.Across(1)) | farRight_;
     swapTop_ = (linkedTop & swappable_.Beside(kStride)) | farTop_;
 }
 
@@ -85,14 +88,31 @@ template <class ColourAt> bool ColourGrid::Squares(int at, std::int32_t id, Colo
            (right && bottom && joins(1 - kStride)) || (left && top && joins(kStride - 1));
 }
 
-bool ColourGrid::MayLine(int at) const {
-    const auto colourAt = [this](int i) { return colours_[static_cast<std::size_t>(i)]; };
-    return Lines(at, colourAt(at), colourAt);
-}
-
-bool ColourGrid::MaySquare(int at) const {
-    const auto colourAt = [this](int i) { return colours_[static_cast<std::size_t>(i)]; };
-    return squares_ && Squares(at, colourAt(at), colourAt);
+ColourGrid::Matches ColourGrid::MayMatch() const {
+    // What Lines and Squares answer for each chip of a plain colour, over all the board's places at once.
+    Matches out{unplain_, squares_ ? unplain_ : Bits{}};
+    for (std::size_t k = 0; k < plain_.size(); ++k) {
+        if (plain_[k].None())
+            continue;
+        const Bits j = plain_[k] | universal_; // the places whose chip joins colour k
+        // Runs of two and three starting at a place, to the right and upwards; a place is in a line when a
+        // run of three starts at it or at one of the two places before it.
+        const Bits pair = j & j.Across(1);
+        const Bits across = pair & pair.Across(1);
+        const Bits twoAcross = across | across.Across(-1);
+        const Bits high = j & j.Beside(kStride);
+        const Bits up = high & high.Beside(kStride);
+        const Bits twoUp = up | up.Beside(-kStride);
+        out.lines |= plain_[k] & (twoAcross | twoAcross.Across(-1) | twoUp | twoUp.Beside(-kStride));
+        if (!squares_)
+            continue;
+        // A 2 × 2 block by its lower left place; a place is in one when a block has one of its four corners
+        // there.
+        const Bits block = pair & pair.Beside(kStride);
+        const Bits lower = block | block.Across(-1);
+        out.squares |= plain_[k] & (lower | lower.Beside(-kStride));
+    }
+    return out;
 }
 
 void ColourGrid::NoteBlockers() const {
@@ -121,11 +141,12 @@ bool ColourGrid::MaySquareAs(int2 c, std::int32_t id) const {
     return Squares(Index(c), id, colourAt);
 }
 
-bool ColourGrid::LooksAfterSwap(int at, int from, std::int32_t arriving, std::int32_t leaving) const {
+ColourGrid::MayForm ColourGrid::LooksAfterSwap(int at, int from, std::int32_t arriving,
+                                               std::int32_t leaving) const {
     const auto colourAt = [this, from, leaving](int i) {
         return i == from ? leaving : colours_[static_cast<std::size_t>(i)];
     };
-    return Lines(at, arriving, colourAt) || (squares_ && Squares(at, arriving, colourAt));
+    return {Lines(at, arriving, colourAt), squares_ && Squares(at, arriving, colourAt)};
 }
 
 void ColourGrid::Trade(int a, int b) {
@@ -133,74 +154,38 @@ void ColourGrid::Trade(int a, int b) {
     std::swap(chips_[static_cast<std::size_t>(a)], chips_[static_cast<std::size_t>(b)]);
 }
 
-bool ColourGrid::Bits::None() const {
-    std::uint64_t any = 0;
-    for (const std::uint64_t w : words)
-        any |= w;
-    return any == 0;
-}
-
-ColourGrid::Bits ColourGrid::Bits::Beside(int step) const {
-    // Every step of the analyses is shorter than a word.
-    static_assert(2 * kStride < 64);
-    Bits out;
-    constexpr std::size_t n = std::tuple_size_v<decltype(words)>;
-    if (step > 0) {
-        const int back = 64 - step;
-        for (std::size_t k = 0; k < n; ++k)
-            out.words[k] = (words[k] >> step) | (k + 1 < n ? words[k + 1] << back : 0);
-    } else {
-        const int s = -step, back = 64 + step;
-        for (std::size_t k = 0; k < n; ++k)
-            out.words[k] = (words[k] << s) | (k > 0 ? words[k - 1] >> back : 0);
-    }
-    return out;
-}
-
-ColourGrid::Bits ColourGrid::Bits::operator&(const Bits& o) const {
-    Bits out;
-    for (std::size_t k = 0; k < words.size(); ++k)
-        out.words[k] = words[k] & o.words[k];
-    return out;
-}
-
-ColourGrid::Bits ColourGrid::Bits::operator|(const Bits& o) const {
-    Bits out;
-    for (std::size_t k = 0; k < words.size(); ++k)
-        out.words[k] = words[k] | o.words[k];
-    return out;
-}
+static_assert(2 * ColourGrid::kStride < 64, "every step of the analyses is shorter than a word");
 
 void ColourGrid::PrepareSwaps() {
-    std::array<Bits, kPlainColours> joins; // by colour: the cells whose chip joins it
-    for (std::size_t k = 0; k < joins.size(); ++k)
-        joins[k] = plain_[k] | universal_;
-    for (std::size_t k = 0; k < joins.size(); ++k) {
-        const Bits& j = joins[k];
-        std::array<Bits, 4>& arrivals = arrivals_[k];
+    for (std::size_t k = 0; k < plain_.size(); ++k) {
+        const Bits j = plain_[k] | universal_; // the cells whose chip joins colour k
+        std::array<Bits, 4>& lines = lineArrivals_[k];
+        std::array<Bits, 4>& squares = squareArrivals_[k];
+        squares = {};
         if (j.None()) {
-            arrivals = {};
+            lines = {};
             continue;
         }
         // Each cell's bit says whether its neighbour `step` away joins.
-        const Bits r1 = j.Beside(1), r2 = j.Beside(2), l1 = j.Beside(-1), l2 = j.Beside(-2);
+        const Bits r1 = j.Across(1), r2 = j.Across(2), l1 = j.Across(-1), l2 = j.Across(-2);
         const Bits t1 = j.Beside(kStride), t2 = j.Beside(2 * kStride), b1 = j.Beside(-kStride),
                    b2 = j.Beside(-2 * kStride);
         const Bits vertical = (t1 & b1) | (t1 & t2) | (b1 & b2);
         const Bits horizontal = (l1 & r1) | (l1 & l2) | (r1 & r2);
-        arrivals[0] = (l1 & l2) | vertical;   // from the right: no partner there
-        arrivals[1] = (r1 & r2) | vertical;   // from the left
-        arrivals[2] = (b1 & b2) | horizontal; // from above
-        arrivals[3] = (t1 & t2) | horizontal; // from below
+        lines[0] = (l1 & l2) | vertical;   // from the right: no partner there
+        lines[1] = (r1 & r2) | vertical;   // from the left
+        lines[2] = (b1 & b2) | horizontal; // from above
+        lines[3] = (t1 & t2) | horizontal; // from below
         if (squares_) {
-            const Bits topRight = t1 & r1 & j.Beside(kStride + 1);
-            const Bits bottomLeft = b1 & l1 & j.Beside(-kStride - 1);
-            const Bits rightBottom = r1 & b1 & j.Beside(1 - kStride);
-            const Bits leftTop = l1 & t1 & j.Beside(kStride - 1);
-            arrivals[0] |= bottomLeft | leftTop;
-            arrivals[1] |= topRight | rightBottom;
-            arrivals[2] |= bottomLeft | rightBottom;
-            arrivals[3] |= topRight | leftTop;
+            // The corner of each block: one row over, then one place along it.
+            const Bits topRight = t1 & r1 & t1.Across(1);
+            const Bits bottomLeft = b1 & l1 & b1.Across(-1);
+            const Bits rightBottom = r1 & b1 & b1.Across(1);
+            const Bits leftTop = l1 & t1 & t1.Across(-1);
+            squares[0] = bottomLeft | leftTop;
+            squares[1] = topRight | rightBottom;
+            squares[2] = bottomLeft | rightBottom;
+            squares[3] = topRight | leftTop;
         }
     }
     swapsPrepared_ = true;
@@ -212,18 +197,18 @@ ColourGrid::Bits ColourGrid::SwapCandidates(bool rows, const Bits& named) const 
     // universal nor of its colour (one colour on both sides is no move: matchable colours are the chips'
     // ids). An arriving chip that cannot match makes nothing; one of another colour (universal, say), or
     // a universal chip leaving, is taken as a candidate.
-    const int step = rows ? 1 : kStride;
+    const auto near = [rows](const Bits& b) { return rows ? b.Across(1) : b.Beside(kStride); };
     const std::size_t intoAt = rows ? 0 : 2;   // the side of `at` the chip arrives from: right, above
     const std::size_t intoNear = rows ? 1 : 3; // and of `near`: left, below
-    Bits atMay = unplain_.Beside(step) | universal_;
-    Bits nearMay = unplain_ | universal_.Beside(step);
+    Bits atMay = near(unplain_) | universal_;
+    Bits nearMay = unplain_ | near(universal_);
     for (std::size_t k = 0; k < plain_.size(); ++k) {
-        atMay |= plain_[k].Beside(step) & arrivals_[k][intoAt];
-        nearMay |= plain_[k] & arrivals_[k][intoNear].Beside(step);
+        atMay |= near(plain_[k]) & (lineArrivals_[k][intoAt] | squareArrivals_[k][intoAt]);
+        nearMay |= plain_[k] & near(lineArrivals_[k][intoNear] | squareArrivals_[k][intoNear]);
     }
     const Bits swaps = rows ? swapRight_ : swapTop_;
     const Bits far = rows ? farRight_ : farTop_; // not judged here: always candidates
-    return swaps & (atMay | nearMay | (named & named.Beside(step)) | far);
+    return swaps & (atMay | nearMay | (named & near(named)) | far);
 }
 
 } // namespace Zelk

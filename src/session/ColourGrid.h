@@ -5,8 +5,8 @@
 
 #include <array>
 #include <bit>
-#include <climits>
 #include <cstdint>
+#include <tuple>
 
 namespace Zelk {
 
@@ -54,11 +54,51 @@ public:
             const auto u = static_cast<unsigned>(i);
             return (words[u / 64] >> (u % 64)) & 1;
         }
-        bool None() const;
-        // Bit i of the result is bit i + step of this one: whether the place `step` away is set.
-        Bits Beside(int step) const;
-        Bits operator&(const Bits& o) const;
-        Bits operator|(const Bits& o) const;
+        bool None() const {
+            std::uint64_t any = 0;
+            for (const std::uint64_t w : words)
+                any |= w;
+            return any == 0;
+        }
+        // Bit i of the result is bit i + step of this one: whether the place `step` away is set. Here, so
+        // that the steps the scans know are shifts by constants.
+        Bits Beside(int step) const {
+            // Every step of the analyses is shorter than a word.
+            Bits out;
+            constexpr std::size_t n = std::tuple_size_v<decltype(words)>;
+            if (step > 0) {
+                const int back = 64 - step;
+                for (std::size_t k = 0; k < n; ++k)
+                    out.words[k] = (words[k] >> step) | (k + 1 < n ? words[k + 1] << back : 0);
+            } else {
+                const int s = -step, back = 64 + step;
+                for (std::size_t k = 0; k < n; ++k)
+                    out.words[k] = (words[k] << s) | (k > 0 ? words[k - 1] >> back : 0);
+            }
+            return out;
+        }
+        // Beside(step) for a step along the rows of at most the margin: no bit of a cell of the board
+        // moves into another row, so each word shifts alone. Exact at the board's places wherever the
+        // bits shifted are clear off the board (the margins): what the plain shift gets wrong is a bit
+        // that crosses into the next word, which only a margin place can be next to.
+        Bits Across(int step) const {
+            Bits out;
+            for (std::size_t k = 0; k < words.size(); ++k)
+                out.words[k] = step > 0 ? words[k] >> step : words[k] << -step;
+            return out;
+        }
+        Bits operator&(const Bits& o) const {
+            Bits out;
+            for (std::size_t k = 0; k < words.size(); ++k)
+                out.words[k] = words[k] & o.words[k];
+            return out;
+        }
+        Bits operator|(const Bits& o) const {
+            Bits out;
+            for (std::size_t k = 0; k < words.size(); ++k)
+                out.words[k] = words[k] | o.words[k];
+            return out;
+        }
         Bits& operator|=(const Bits& o) { return *this = *this | o; }
     };
 
@@ -94,23 +134,32 @@ public:
     // Whether a chip of colour `id` at `c` would have a 2 × 2 block of that colour around it: the answer
     // of the square analysis before it looks, never no where it finds one.
     bool MaySquareAs(int2 c, std::int32_t id) const;
-    // Whether the chip at grid place `at` is in a line of three or more of its colour (universal chips
-    // joining).
-    bool MayLine(int at) const;
-    // Whether the chip at `at` is in a 2 × 2 block of its colour.
-    bool MaySquare(int at) const;
+    // For the whole board at once: the places whose chip is in a line of three or more of its colour
+    // (universal chips joining), and those whose chip is in a 2 × 2 block of its colour (none when squares
+    // do not count). A universal chip, or one of a colour the bits do not keep, is always among them.
+    struct Matches {
+        Bits lines;
+        Bits squares;
+    };
+    Matches MayMatch() const;
     // The same for the chip that arrives at `at` when the chips at `at` and `from` (its straight neighbour
-    // on the named side, which the move search knows for every swap it asks about) trade cells.
-    bool MayMatchAfterSwapRight(int at, int from) const {
+    // on the named side, which the move search knows for every swap it asks about) trade cells: whether
+    // it may be in a line, and whether in a square.
+    struct MayForm {
+        bool line = false;
+        bool square = false;
+        bool any() const { return line || square; }
+    };
+    MayForm MayMatchAfterSwapRight(int at, int from) const {
         return MayMatchAfterSwap(at, from, from == at + 1 ? 0 : -1);
     }
-    bool MayMatchAfterSwapLeft(int at, int from) const {
+    MayForm MayMatchAfterSwapLeft(int at, int from) const {
         return MayMatchAfterSwap(at, from, from == at - 1 ? 1 : -1);
     }
-    bool MayMatchAfterSwapUp(int at, int from) const {
+    MayForm MayMatchAfterSwapUp(int at, int from) const {
         return MayMatchAfterSwap(at, from, from == at + kStride ? 2 : -1);
     }
-    bool MayMatchAfterSwapDown(int at, int from) const {
+    MayForm MayMatchAfterSwapDown(int at, int from) const {
         return MayMatchAfterSwap(at, from, from == at - kStride ? 3 : -1);
     }
     // Trades the chips of two grid places, as Slot::TradeChips does on the board; only while nothing
@@ -129,7 +178,8 @@ public:
     Bits SwapCandidates(bool rows, const Bits& named) const;
 
 private:
-    static constexpr std::int32_t kNone = INT32_MIN; // no cell, no chip, or a chip that cannot match
+    // No cell, no chip, or a chip that cannot match; the colour id of no colour, which never matches.
+    static constexpr std::int32_t kNone = -1;
 
     static bool Joins(std::int32_t colour, std::int32_t id) {
         return colour != kNone && (colour == id || colour == kUniversal);
@@ -137,17 +187,20 @@ private:
 
     static constexpr std::int32_t kUniversal = 10; // Chip::universalColorId
     // `side` is where `from` lies as the prepared cells number it (Right, Left, Top, Bottom), -1 for none.
-    bool MayMatchAfterSwap(int at, int from, int side) const {
+    MayForm MayMatchAfterSwap(int at, int from, int side) const {
         const std::int32_t arriving = colours_[static_cast<std::size_t>(from)];
         const std::int32_t leaving = colours_[static_cast<std::size_t>(at)];
         // The chip going the other way cannot join a plain arriving colour of another: the cell it goes to
         // is then simply not a partner, and the prepared cells answer.
         if (swapsPrepared_ && side >= 0 && arriving >= 0 && arriving < kPlainColours && leaving != arriving &&
-            leaving != kUniversal)
-            return arrivals_[static_cast<std::size_t>(arriving)][static_cast<std::size_t>(side)].Test(at);
+            leaving != kUniversal) {
+            const auto colour = static_cast<std::size_t>(arriving);
+            const auto from_ = static_cast<std::size_t>(side);
+            return {lineArrivals_[colour][from_].Test(at), squareArrivals_[colour][from_].Test(at)};
+        }
         return LooksAfterSwap(at, from, arriving, leaving);
     }
-    bool LooksAfterSwap(int at, int from, std::int32_t arriving, std::int32_t leaving) const;
+    MayForm LooksAfterSwap(int at, int from, std::int32_t arriving, std::int32_t leaving) const;
     template <class ColourAt> static bool Lines(int at, std::int32_t id, ColourAt colourAt);
     template <class ColourAt> static bool Squares(int at, std::int32_t id, ColourAt colourAt);
 
@@ -161,14 +214,17 @@ private:
     std::size_t count_ = 0;
     bool squares_;
     // By plain colour and the side the chip arrives from (Right, Left, Top, Bottom): the cells it would
-    // match in, its neighbour on that side taking the cell's own chip of another, not universal, colour.
-    std::array<std::array<Bits, 4>, kPlainColours> arrivals_;
+    // be in a line in, and those it would be in a square in, its neighbour on that side taking the cell's
+    // own chip of another, not universal, colour. Written whole by PrepareSwaps.
+    using Arrivals = std::array<std::array<Bits, 4>, kPlainColours>;
+    Arrivals lineArrivals_;
+    Arrivals squareArrivals_;
     bool swapsPrepared_ = false;
-    // Read with the swaps: by plain colour the cells of exactly that colour; the cells of a universal chip;
-    // those of any other matchable colour (universal too), whose swaps the bits cannot judge; the chips
-    // that may be swapped; the cells with a swap to the right and above; and the cells whose link on that
-    // side is to a cell other than the next place (a link is made to the neighbour by coordinate, so none
-    // is, but the search does not count on it).
+    // By plain colour the cells of exactly that colour; the cells of a universal chip; those of any other
+    // matchable colour (universal too), which the bits cannot judge. Read with the swaps: the chips that
+    // may be swapped; the cells with a swap to the right and above; and the cells whose link on that side
+    // is to a cell other than the next place (a link is made to the neighbour by coordinate, so none is,
+    // but the search does not count on it).
     std::array<Bits, kPlainColours> plain_;
     Bits universal_;
     Bits unplain_;

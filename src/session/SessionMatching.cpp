@@ -270,14 +270,15 @@ void SessionAssistant::FindSolutions(std::vector<Solution>& solutions) {
     // The analyses, with their worth and chip lists, only where the colours show a match, reading the
     // runs from the grid.
     const ColourGrid grid(false, squareCombination);
-    for (const ColourGrid::Cell& cell : grid) {
-        if (grid.MayLine(cell.at))
+    const ColourGrid::Matches may = grid.MayMatch();
+    grid.ForEachCell(may.lines | may.squares, [&](const ColourGrid::Cell& cell) {
+        if (may.lines.Test(cell.at))
             if (auto line = Line(grid, cell.slot, squareCombination))
                 solutions.push_back(std::move(*line));
-        if (grid.MaySquare(cell.at))
+        if (may.squares.Test(cell.at))
             if (auto square = Square(grid, cell.slot, squareCombination))
                 solutions.push_back(std::move(*square));
-    }
+    });
 }
 
 Engine::Routine SessionAssistant::FindingSolutionsRoutine() {

@@ -180,13 +180,17 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
         if (a->id == b->id)
             return;
 
-        const bool trySlot =
-            !still || (rows ? grid.MayMatchAfterSwapRight(at, nearAt) : grid.MayMatchAfterSwapUp(at, nearAt));
-        const bool tryNear = !still || (rows ? grid.MayMatchAfterSwapLeft(nearAt, at)
-                                             : grid.MayMatchAfterSwapDown(nearAt, at));
+        // What each cell may form after the swap; while anything moves, both analyses of both cells.
+        const ColourGrid::MayForm everything{true, true};
+        const ColourGrid::MayForm atSlotMay =
+            !still ? everything
+                   : (rows ? grid.MayMatchAfterSwapRight(at, nearAt) : grid.MayMatchAfterSwapUp(at, nearAt));
+        const ColourGrid::MayForm atNearMay =
+            !still ? everything
+                   : (rows ? grid.MayMatchAfterSwapLeft(nearAt, at) : grid.MayMatchAfterSwapDown(nearAt, at));
         const bool mix =
             mixKinds.Named(at) && mixKinds.Named(nearAt) && Mix::ContainsThisMix(a->chipType, b->chipType);
-        if (!trySlot && !tryNear && !mix)
+        if (!atSlotMay.any() && !atNearMay.any() && !mix)
             return; // rated 0: not a move
 
         // The swap, made in the cells' tables and the grid alone while nothing moves, else for real, poses
@@ -211,13 +215,13 @@ void SessionAssistant::FindMoves(std::vector<Move>& moves) {
                 return std::nullopt;
             return still ? MatchAnaliz(s, grid) : MatchAnaliz(s);
         };
-        const bool analysed = trySlot || tryNear;
+        const bool analysed = atSlotMay.any() || atNearMay.any();
         if (analysed)
             swap();
-        const std::optional<Solution> squareAtSlot = square(slot, trySlot);
-        const std::optional<Solution> lineAtSlot = line(slot, trySlot);
-        const std::optional<Solution> squareAtNear = square(near, tryNear);
-        const std::optional<Solution> lineAtNear = line(near, tryNear);
+        const std::optional<Solution> squareAtSlot = square(slot, atSlotMay.square);
+        const std::optional<Solution> lineAtSlot = line(slot, atSlotMay.line);
+        const std::optional<Solution> squareAtNear = square(near, atNearMay.square);
+        const std::optional<Solution> lineAtNear = line(near, atNearMay.line);
         if (analysed)
             swap();
 
