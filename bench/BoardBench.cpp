@@ -48,6 +48,26 @@ void BM_Frame_Busy12x12(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_Busy12x12)->Unit(benchmark::kMicrosecond);
 
+// Frames of the same board settled, as a player who waits sees it: nothing falls, nothing is busy, and the
+// idle hint (shown once the board has rested for five seconds) flashes on.
+void BM_Frame_Still12x12(benchmark::State& state) {
+    const Lab::LabLevel level = OpenLevel(12, 1000);
+    Lab::LabWorld w(Content(), level, 1);
+    w.checkBoard = Lab::BoardChecks::Off;
+    w.RunUntilBuilt();
+    w.RunUntilIdle();
+    for (int frame = 0; frame < 7 / Lab::LabWorld::kFrameTime; ++frame) // past the hint
+        w.Step();
+    std::int64_t busy = 0;
+    for (auto _ : state) {
+        w.Step();
+        busy += Chip::busyList.empty() ? 0 : 1;
+    }
+    // Frames in which a chip was busy after all: 0, or the board was not settled.
+    state.counters["busy frames"] = static_cast<double>(busy);
+}
+BENCHMARK(BM_Frame_Still12x12)->Unit(benchmark::kMicrosecond);
+
 // Scatters colour bombs, cross bombs and ladybirds over the board and sets one cross bomb off: its rays reach
 // the others, which go off in turn.
 void StartPowerupStorm() {

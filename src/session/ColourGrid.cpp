@@ -14,6 +14,7 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
     // kNone is all bits set: a fill byte by byte.
     std::memset(colours_.data(), 0xff, sizeof colours_);
     chips_.fill(nullptr);
+    rank_.fill(kNoRank);
     // While nothing moves a chip's place does not matter to whether it may match: Chip::IsMatcheble is
     // then its kind-and-colour half.
     const bool byKindAndColour = byColour || Chip::busyList.empty();
@@ -27,6 +28,7 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
         const int at = Index(coord);
         const auto i = static_cast<std::size_t>(at);
         rank_[i] = static_cast<std::uint8_t>(count);
+        worths_[count].chip = nullptr;
         cells_[count++] = {slot, at};
         Chip* chip = slot->chip();
         const bool blocked = swaps && slot->block;
@@ -126,12 +128,19 @@ std::int32_t ColourGrid::Worth(Chip& chip) const {
     if (const Slot* slot = chip.slot.get(); slot && CellTable<int>::InRange(slot->coord)) {
         if (!blockersKnown_)
             NoteBlockers();
-        // The straight neighbours by coordinate, as the chip counts them: a place off the board is empty.
         const int at = Index(slot->coord);
+        const std::size_t rank = rank_[static_cast<std::size_t>(at)];
+        Worked* worked = rank < count_ ? &worths_[rank] : nullptr; // none for a cell the grid did not read
+        if (worked && worked->chip == &chip)
+            return worked->worth;
+        // The straight neighbours by coordinate, as the chip counts them: a place off the board is empty.
         const int blocked = blocked_.Test(at + kStride) + blocked_.Test(at - kStride) +
                             blocked_.Test(at + 1) + blocked_.Test(at - 1);
-        if (const std::optional<std::int32_t> worth = chip.WorthOfItsCell(blocked))
+        if (const std::optional<std::int32_t> worth = chip.WorthOfItsCell(blocked)) {
+            if (worked)
+                *worked = {&chip, *worth};
             return *worth;
+        }
     }
     return chip.GetPotencial();
 }
@@ -157,15 +166,13 @@ void ColourGrid::Trade(int a, int b) {
 static_assert(2 * ColourGrid::kStride < 64, "every step of the analyses is shorter than a word");
 
 void ColourGrid::PrepareSwaps() {
+    Arrivals& arrivals = arrivals_.emplace();
     for (std::size_t k = 0; k < plain_.size(); ++k) {
         const Bits j = plain_[k] | universal_; // the cells whose chip joins colour k
-        std::array<Bits, 4>& lines = lineArrivals_[k];
-        std::array<Bits, 4>& squares = squareArrivals_[k];
-        squares = {};
-        if (j.None()) {
-            lines = {};
+        std::array<Bits, 4>& lines = arrivals.lines[k];
+        std::array<Bits, 4>& squares = arrivals.squares[k];
+        if (j.None())
             continue;
-        }
         // Each cell's bit says whether its neighbour `step` away joins.
         const Bits r1 = j.Across(1), r2 = j.Across(2), l1 = j.Across(-1), l2 = j.Across(-2);
         const Bits t1 = j.Beside(kStride), t2 = j.Beside(2 * kStride), b1 = j.Beside(-kStride),
@@ -188,7 +195,6 @@ void ColourGrid::PrepareSwaps() {
             squares[3] = topRight | leftTop;
         }
     }
-    swapsPrepared_ = true;
 }
 
 ColourGrid::Bits ColourGrid::SwapCandidates(bool rows, const Bits& named) const {
@@ -203,8 +209,10 @@ ColourGrid::Bits ColourGrid::SwapCandidates(bool rows, const Bits& named) const 
     Bits atMay = near(unplain_) | universal_;
     Bits nearMay = unplain_ | near(universal_);
     for (std::size_t k = 0; k < plain_.size(); ++k) {
-        atMay |= near(plain_[k]) & (lineArrivals_[k][intoAt] | squareArrivals_[k][intoAt]);
-        nearMay |= plain_[k] & near(lineArrivals_[k][intoNear] | squareArrivals_[k][intoNear]);
+        const std::array<Bits, 4>& lines = arrivals_->lines[k];
+        const std::array<Bits, 4>& squares = arrivals_->squares[k];
+        atMay |= near(plain_[k]) & (lines[intoAt] | squares[intoAt]);
+        nearMay |= plain_[k] & near(lines[intoNear] | squares[intoNear]);
     }
     const Bits swaps = rows ? swapRight_ : swapTop_;
     const Bits far = rows ? farRight_ : farTop_; // not judged here: always candidates

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <tuple>
 
 namespace Zelk {
@@ -192,11 +193,11 @@ private:
         const std::int32_t leaving = colours_[static_cast<std::size_t>(at)];
         // The chip going the other way cannot join a plain arriving colour of another: the cell it goes to
         // is then simply not a partner, and the prepared cells answer.
-        if (swapsPrepared_ && side >= 0 && arriving >= 0 && arriving < kPlainColours && leaving != arriving &&
+        if (arrivals_ && side >= 0 && arriving >= 0 && arriving < kPlainColours && leaving != arriving &&
             leaving != kUniversal) {
             const auto colour = static_cast<std::size_t>(arriving);
             const auto from_ = static_cast<std::size_t>(side);
-            return {lineArrivals_[colour][from_].Test(at), squareArrivals_[colour][from_].Test(at)};
+            return {arrivals_->lines[colour][from_].Test(at), arrivals_->squares[colour][from_].Test(at)};
         }
         return LooksAfterSwap(at, from, arriving, leaving);
     }
@@ -209,17 +210,21 @@ private:
     std::array<std::int32_t, kPlaces> colours_;
     std::array<Chip*, kPlaces> chips_;
     std::array<Cell, kCellCount> cells_;
-    static_assert(kCellCount <= 256);
-    std::array<std::uint8_t, kPlaces> rank_; // by place, where its cell stands in cells_ (cells only)
+    // By place, where its cell stands in cells_; kNoRank off the board.
+    static constexpr std::uint8_t kNoRank = 0xff;
+    static_assert(kCellCount < kNoRank);
+    std::array<std::uint8_t, kPlaces> rank_;
     std::size_t count_ = 0;
     bool squares_;
     // By plain colour and the side the chip arrives from (Right, Left, Top, Bottom): the cells it would
     // be in a line in, and those it would be in a square in, its neighbour on that side taking the cell's
-    // own chip of another, not universal, colour. Written whole by PrepareSwaps.
-    using Arrivals = std::array<std::array<Bits, 4>, kPlainColours>;
-    Arrivals lineArrivals_;
-    Arrivals squareArrivals_;
-    bool swapsPrepared_ = false;
+    // own chip of another, not universal, colour. Made by PrepareSwaps only: a scan has no use for them.
+    struct Arrivals {
+        Arrivals() {} // declared, so that std::optional sees it inside this class (clang)
+        std::array<std::array<Bits, 4>, kPlainColours> lines;
+        std::array<std::array<Bits, 4>, kPlainColours> squares;
+    };
+    std::optional<Arrivals> arrivals_;
     // By plain colour the cells of exactly that colour; the cells of a universal chip; those of any other
     // matchable colour (universal too), which the bits cannot judge. Read with the swaps: the chips that
     // may be swapped; the cells with a swap to the right and above; and the cells whose link on that side
@@ -230,6 +235,14 @@ private:
     Bits unplain_;
     Bits swappable_;
     Bits swapRight_, swapTop_, farRight_, farTop_;
+    // By cell (as cells_): the chip whose worth was last worked out there, from its cell, and that worth.
+    // Nothing a worth reads changes while the grid is used but where chips stand, so the worth of the same
+    // chip in the same cell is worked out once.
+    struct Worked {
+        const Chip* chip;
+        std::int32_t worth;
+    };
+    mutable std::array<Worked, kCellCount> worths_;
     // The cells holding a blocker: read with the swaps, else when a worth first asks.
     void NoteBlockers() const;
     mutable Bits blocked_;

@@ -286,6 +286,7 @@ TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
         bool powerups;
         bool falling;
         json extra = json::object(); // the level's target and board layers besides the cells
+        std::size_t size = 8;        // the board's width and height
     };
     const std::vector<std::string> none(8, "........");
     std::vector<std::string> blocks = none, jelly = none;
@@ -298,17 +299,19 @@ TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
         {"power-ups and universal chips", 3, true, false},
         {"chips still falling", 4, false, true},
         {"blocks and jelly", 4, false, false, {{"target", "Jelly"}, {"blocks", blocks}, {"jelly", jelly}}},
+        // Cells out to the last row and column a board may have, where the grid's bits meet its margins.
+        {"the largest board", 4, true, false, json::object(), 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> cells(8, "GGGGGGGG");
-        for (std::size_t y = 1; y < cells.size(); ++y)
-            cells[y] = "........";
+        std::vector<std::string> cells(c.size, std::string(c.size, '.'));
+        cells[0] = std::string(c.size, 'G');
+        std::vector<std::string> chips(c.size, std::string(c.size, '.'));
+        chips[0] = std::string(c.size, '-');
         json record = {{"colorCount", c.colours}, {"board", {{"cells", cells}}}};
         for (const auto& [key, value] : c.extra.items())
             (key == "target" ? record[key] : record["board"][key]) = value;
-        Play({"--------", "........", "........", "........", "........", "........", "........", "........"},
-             record);
+        Play(chips, record);
         if (c.powerups) {
             for (const char* kind :
                  {"CrossBomb", "CrossBomb", "SimpleBomb", "ColorBomb", "Ladybird", "Ladybird"})
@@ -340,36 +343,40 @@ TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
 
 TEST_F(Moves, TheScanFindsWhatAnalysingEveryCellFinds) {
     // Boards of two colours hold many ready matches; some chips are made universal and some unmatchable
-    // (destroying), and the scan must list exactly the matches of every cell's analyses, in order.
-    std::vector<std::string> cells(7, "GGGGGGG");
-    for (std::size_t y = 1; y < cells.size(); ++y)
-        cells[y] = ".......";
-    Play({"-------", ".......", ".......", ".......", ".......", ".......", "......."},
-         {{"colorCount", 3}, {"board", {{"cells", cells}}}});
-    std::uint32_t draw = 7;
-    auto next = [&draw] { return (draw = draw * 1103515245u + 12345u) >> 16; };
-    for (int round = 0; round < 20; ++round) {
-        for (const auto& [coord, slot] : Slot::all)
-            if (Chip* chip = slot->chip(); chip && chip->chipType == "SimpleChip") {
-                const std::uint32_t r = next() % 16;
-                chip->id = r == 0 ? Chip::universalColorId : static_cast<std::int32_t>(r % 2);
-                chip->destroying = r == 1;
-            }
-        for (const bool squares : {true, false}) {
-            session().squareCombination = squares;
-            std::vector<std::tuple<int, int, int, int, bool>> expected, found;
+    // (destroying), and the scan must list exactly the matches of every cell's analyses, in order. A small
+    // board and the largest, whose last row and column stand where the grid's bits meet its margins.
+    for (const std::size_t size : {7u, 12u}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> cells(size, std::string(size, '.'));
+        cells[0] = std::string(size, 'G');
+        std::vector<std::string> chips(size, std::string(size, '.'));
+        chips[0] = std::string(size, '-');
+        Play(chips, {{"colorCount", 3}, {"board", {{"cells", cells}}}});
+        std::uint32_t draw = 7;
+        auto next = [&draw] { return (draw = draw * 1103515245u + 12345u) >> 16; };
+        for (int round = 0; round < 20; ++round) {
             for (const auto& [coord, slot] : Slot::all)
-                for (const auto& s :
-                     {session().MatchAnaliz(slot.get()), session().MatchSquareAnaliz(slot.get())})
-                    if (s)
-                        expected.emplace_back(s->x, s->y, s->count, s->potential, s->q);
-            for (const Solution& s : session().FindSolutions())
-                found.emplace_back(s.x, s.y, s.count, s.potential, s.q);
-            EXPECT_EQ(found, expected) << "round " << round;
-            EXPECT_FALSE(expected.empty());
+                if (Chip* chip = slot->chip(); chip && chip->chipType == "SimpleChip") {
+                    const std::uint32_t r = next() % 16;
+                    chip->id = r == 0 ? Chip::universalColorId : static_cast<std::int32_t>(r % 2);
+                    chip->destroying = r == 1;
+                }
+            for (const bool squares : {true, false}) {
+                session().squareCombination = squares;
+                std::vector<std::tuple<int, int, int, int, bool>> expected, found;
+                for (const auto& [coord, slot] : Slot::all)
+                    for (const auto& s :
+                         {session().MatchAnaliz(slot.get()), session().MatchSquareAnaliz(slot.get())})
+                        if (s)
+                            expected.emplace_back(s->x, s->y, s->count, s->potential, s->q);
+                for (const Solution& s : session().FindSolutions())
+                    found.emplace_back(s.x, s.y, s.count, s.potential, s.q);
+                EXPECT_EQ(found, expected) << "round " << round;
+                EXPECT_FALSE(expected.empty());
+            }
         }
+        for (const auto& [coord, slot] : Slot::all)
+            if (Chip* chip = slot->chip())
+                chip->destroying = false;
     }
-    for (const auto& [coord, slot] : Slot::all)
-        if (Chip* chip = slot->chip())
-            chip->destroying = false;
 }
