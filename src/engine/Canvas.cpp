@@ -4,6 +4,7 @@
 #include "engine/SortingLayer.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -14,7 +15,12 @@ float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, float match) {
     // Blending the logarithms keeps a width-bound and a height-bound layout equally far from both.
     const float w = std::log2(screen.x / reference.x);
     const float h = std::log2(screen.y / reference.y);
-    return std::exp2(Lerp(w, h, Clamp01(match)));
+    const float scale = std::exp2(Lerp(w, h, Clamp01(match)));
+    // A landscape canvas is at least as tall as the reference is wide: wider than 16:9 the blend alone
+    // would leave it shorter (935 units at 21:9), and pop-ups drawn for a landscape window would not fit.
+    if (screen.x > screen.y)
+        return std::min(scale, screen.y / reference.x);
+    return scale;
 }
 
 float Canvas::scaleFactor() const {

@@ -90,6 +90,23 @@ TEST(UiLayout, AnchorsHoldTheirCornerOnTwoScreenSizes) {
     EXPECT_EQ(bar->parentRect().size(), Vector2(1920, 1080));
 }
 
+// Matching width and height half and half, a canvas wider than 16:9 would be shorter than 1080 units; a
+// landscape canvas is never shorter (pop-ups are drawn to fit 1080), and a portrait one is left alone.
+TEST(UiLayout, ALandscapeCanvasIsAtLeast1080UnitsTall) {
+    struct Case {
+        int width, height;
+        Vector2 canvas;
+    };
+    for (const Case& c : {Case{960, 720, {1662.77f, 1247.08f}}, Case{1920, 1080, {1920, 1080}},
+                          Case{2560, 1080, {2560, 1080}}, Case{1680, 720, {2520, 1080}},
+                          Case{1080, 2400, {966.0f, 2146.6f}}}) {
+        Ui ui;
+        ui.Resize(c.width, c.height);
+        EXPECT_NEAR(ui.canvas->size().x, c.canvas.x, 0.1) << c.width << "x" << c.height;
+        EXPECT_NEAR(ui.canvas->size().y, c.canvas.y, 0.1) << c.width << "x" << c.height;
+    }
+}
+
 // A bar drawn across the top of a portrait screen and as a column down the left of a landscape one. The
 // world lays it out again when the screen turns, from what was drawn (a live tweak does not survive a
 // turn), and leaves it alone on a resize that keeps the orientation.
