@@ -2,7 +2,7 @@
 # Every target T is build/fuzz/fuzz/T_fuzzer, with the keywords of its format in fuzz/dicts/T.dict.
 
 fuzz_targets=(level index prefab clip scene parameters combinations mixes chipinfos sounds art recipes
-  replay shard baseline profile date phrase ui map ads store webstore hints)
+  replay shard baseline profile date phrase ui map ads store webstore hints artcache)
 
 # fuzz_seeds TARGET DIR: fills DIR with the target's seeds (the shipped files it reads).
 fuzz_seeds() {
@@ -34,7 +34,7 @@ fuzz_seeds() {
       rules=$(sed -n 's/^constexpr int rulesVersion = \([0-9]*\);$/\1/p' src/core/RulesVersion.h)
       cp fuzz/seeds/replay/* "$dir/"
       sed -i "s/\"rulesVersion\":[0-9]*/\"rulesVersion\":$rules/" "$dir"/*.json ;;
-    shard | baseline | profile | date | webstore) cp fuzz/seeds/"$target"/* "$dir/" ;;
+    shard | baseline | profile | date | webstore | artcache) cp fuzz/seeds/"$target"/* "$dir/" ;;
     *) echo "no seeds for fuzz target $target" >&2; return 1 ;;
   esac
 }

@@ -17,6 +17,10 @@ public:
     // Writes a text into a pixmap (the label of the fallback art); the desktop layer lends its fonts.
     using Labeller = std::function<void(Pixmap&, const std::string&)>;
 
+    // A hash of the painter's sources (written at build time): pictures cached by another version are
+    // not this painter's.
+    static const char* const kVersion;
+
     // Sprites larger than this many pixels a side are painted at a lower density.
     static constexpr int kMaxSide = 1024;
 

@@ -13,6 +13,7 @@
 #include "game/ContentSet.h"
 #include "game/GameStart.h"
 #include "platform/sdl/ArtBook.h"
+#include "platform/sdl/ArtCache.h"
 #include "platform/sdl/DebugOverlay.h"
 #include "platform/sdl/DesktopContent.h"
 #include "platform/sdl/DesktopUrlOpener.h"
@@ -371,7 +372,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
         // Sprites are painted as they are first drawn, not all at start: the first frame comes sooner, and
         // a level keeps only what it shows (the map's, the menu's and the other places' backgrounds are
         // most of the art, at several megabytes each).
+        // What was painted once is read back at the next start (docs/art.md, "The picture cache").
+        ArtCache artCache(ArtCache::DefaultFolder());
         SpriteAtlas atlas(renderer, std::move(assets->art), assets->data.get(), &fonts);
+        atlas.UseCache(&artCache);
         SceneRenderer scene(renderer, atlas, fonts);
         DebugOverlay overlay;
         std::unique_ptr<MixerBackend> sound = MixerBackend::Open(assets->sounds, assets->data.get());
@@ -501,8 +505,11 @@ int DesktopGame::Run(const LaunchOptions& options) {
                 overlay.Draw(renderer, fonts, world.debugPanel(), list.screenWidth, list.screenHeight);
                 SDL_RenderPresent(renderer);
                 if (!firstDrawn)
-                    started.Phase(fmt::format("first frame drawn ({} textures painted in {:.1f} ms)",
-                                              atlas.texturesMade(), atlas.paintMilliseconds()));
+                    started.Phase(fmt::format("first frame drawn ({} textures made in {:.1f} ms: {} painted, "
+                                              "{} read from the cache)",
+                                              atlas.texturesMade(), atlas.paintMilliseconds(),
+                                              atlas.texturesPainted(),
+                                              atlas.texturesMade() - atlas.texturesPainted()));
                 firstDrawn = true;
                 drawn = fingerprint;
                 redraw = false;

@@ -2,6 +2,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
+#include "platform/sdl/ArtCache.h"
 #include "platform/sdl/FontCache.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <spdlog/spdlog.h>
 #include <tuple>
@@ -232,11 +234,29 @@ void SpriteAtlas::MakeLevel(const Sprite& sprite, std::size_t index) {
         spdlog::warn("art: cannot make a texture of {}×{}: {}", level.width, level.height, SDL_GetError());
         return;
     }
-    PaintLevel(art_, sprite.art_, data_, fonts_, static_cast<int>(index), kBandPixels,
-               [&](int top, int rows, const std::vector<std::uint8_t>& bytes) {
-                   const SDL_Rect rect{0, top, level.width, rows};
-                   SDL_UpdateTexture(level.texture, &rect, bytes.data(), level.width * 4);
-               });
+    const auto upload = [&](int top, int rows, const std::vector<std::uint8_t>& bytes) {
+        const SDL_Rect rect{0, top, level.width, rows};
+        SDL_UpdateTexture(level.texture, &rect, bytes.data(), level.width * 4);
+    };
+    // A picture from a file is read from it; one with a label depends on the fonts of the machine.
+    // Every other picture is the same wherever and whenever it is painted: the cache may keep it.
+    const bool cached = cache_ && !sprite.fromFile && !PainterFor(art_, fonts_).Labelled(sprite.art_);
+    const ArtCache::Key key{cached ? ArtCache::ContentOf(art_, sprite.art_) : 0, static_cast<int>(index),
+                            level.width, level.height};
+    const bool read = cached && cache_->Read(key, upload);
+    if (!read) {
+        // A file that did not hold up may have laid some of its bands already: all are painted over.
+        const std::unique_ptr<ArtCache::Writer> writer = cached ? cache_->Write(key) : nullptr;
+        PaintLevel(art_, sprite.art_, data_, fonts_, static_cast<int>(index), kBandPixels,
+                   [&](int top, int rows, const std::vector<std::uint8_t>& bytes) {
+                       upload(top, rows, bytes);
+                       if (writer)
+                           writer->Add(bytes);
+                   });
+        if (writer)
+            writer->Commit();
+        ++texturesPainted_;
+    }
     SDL_SetTextureBlendMode(level.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(level.texture, SDL_ScaleModeLinear);
     textureBytes_ += static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
@@ -245,7 +265,8 @@ void SpriteAtlas::MakeLevel(const Sprite& sprite, std::size_t index) {
     const double took =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     paintMilliseconds_ += took;
-    spdlog::debug("art: {} at {}×{} painted in {:.1f} ms", sprite.art_.name, level.width, level.height, took);
+    spdlog::debug("art: {} at {}×{} {} in {:.1f} ms", sprite.art_.name, level.width, level.height,
+                  read ? "read from the cache" : "painted", took);
 }
 
 } // namespace Zelk::Sdl

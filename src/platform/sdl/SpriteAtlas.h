@@ -24,6 +24,7 @@ class Resources;
 
 namespace Zelk::Sdl {
 
+class ArtCache;
 class FontCache;
 
 class SpriteAtlas;
@@ -68,6 +69,10 @@ public:
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
+    // Pictures painted are kept in the cache, and those it holds are read instead of painted. The
+    // cache must outlive the atlas; null: none.
+    void UseCache(ArtCache* cache) { cache_ = cache; }
+
     void Prepare(const std::vector<std::string>& names);
     // Frees the large textures of the sprites the list does not draw, so that a level does not keep the
     // map's and the menus' pictures; they are painted again when they are drawn again. The desktop calls
@@ -78,10 +83,12 @@ public:
 
     const ArtBook& art() const { return art_; }
     std::size_t size() const { return sprites_.size(); }
-    // What the textures held now hold, how many were painted in all, and how long painting them took.
+    // What the textures held now hold, how many were made in all (painted, or read from the cache), and
+    // how long making them took.
     std::size_t textureBytes() const { return textureBytes_; }
     int texturesHeld() const { return texturesHeld_; }
     int texturesMade() const { return texturesMade_; }
+    int texturesPainted() const { return texturesPainted_; }
     double paintMilliseconds() const { return paintMilliseconds_; }
 
     // The pixmap a sprite is made of (a PNG override or the painting), without a device: the picture
@@ -112,10 +119,12 @@ private:
     ArtBook art_;
     const Engine::Resources* data_;
     FontCache* fonts_;
+    ArtCache* cache_ = nullptr;
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::size_t textureBytes_ = 0;
     int texturesHeld_ = 0;
     int texturesMade_ = 0;
+    int texturesPainted_ = 0;
     double paintMilliseconds_ = 0;
 };
 
