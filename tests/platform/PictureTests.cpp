@@ -20,10 +20,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Zelk::Sdl;
 using Engine::Color;
@@ -322,5 +325,148 @@ TEST(Picture, ATurnedPictureDrawsWholeAtEveryAngle) {
             EXPECT_LT(static_cast<double>(wrong) / compared, 0.03)
                 << c.sprite << " turned " << angle << "°: " << wrong << " of " << compared << " pixels wrong";
         }
+    }
+}
+
+namespace {
+
+// The pixels of two pictures of the same size that differ by more than the rounding of blending into
+// pictures of other pixel formats (the kept pictures are ARGB, the surface RGBA: up to 2 of 255), and the
+// first of them.
+struct Difference {
+    int pixels = 0;
+    int x = -1;
+    int y = -1;
+};
+Difference Compare(const OffscreenRenderer& a, const OffscreenRenderer& b) {
+    constexpr float kRounding = 0;
+    Difference d;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Color p = a.Pixel(x, y);
+            const Color q = b.Pixel(x, y);
+            if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                          std::abs(p.a - q.a)}) > kRounding &&
+                d.pixels++ == 0) {
+                d.x = x;
+                d.y = y;
+            }
+        }
+    return d;
+}
+
+} // namespace
+
+// Drawing only what changed keeps the rest of the picture from before: every frame must come out as the
+// frame drawn whole, or something left a trace, was cut off or was sampled differently at a place's edge
+// (a picture cut there by SDL's clipping shifts by up to half a texel: 29 of 255 on the board's tiles).
+TEST(Picture, DrawingOnlyWhatChangedGivesThePictureDrawnWhole) {
+    // A level building its board and filling it, chips falling, the hint after a while.
+    {
+        const Engine::Content& content = Zelk::GameStart::LoadContent(ZELK_DATA_DIR);
+        Engine::World world;
+        world.input().Push(Engine::InputEvent::Resize(270, 480));
+        Zelk::GameStart::Begin(world, content, 1);
+        OffscreenRenderer changed(270, 480, ShippedArt(), nullptr);
+        OffscreenRenderer whole(270, 480, ShippedArt(), nullptr);
+        ASSERT_TRUE(changed.ok() && whole.ok());
+        int partial = 0;
+        for (int frame = 0; frame < 1200; ++frame) {
+            world.Step();
+            if (frame % 6 != 0 && frame < 1100)
+                continue;
+            const Engine::DrawList list = Engine::DrawList::Build(world);
+            partial += changed.DrawChanged(list) < 1 ? 1 : 0;
+            whole.Draw(list);
+            const Difference d = Compare(changed, whole);
+            ASSERT_EQ(d.pixels, 0) << "frame " << frame << ": first at " << d.x << ", " << d.y;
+        }
+        EXPECT_GT(partial, 20) << "most frames change a part of the screen only";
+    }
+
+    // Things that reach past their place or leave it: a turned sprite moving, a text growing past its
+    // rectangle with an outline, a line and particles moving, an item leaving the middle of the list.
+    constexpr int kSide = 160;
+    Engine::DrawList list;
+    list.screenWidth = list.screenHeight = kSide;
+    Engine::CameraView& camera = list.cameras.emplace_back();
+    camera.orthographicSize = 1; // 80 pixels per unit
+    camera.screenWidth = camera.screenHeight = kSide;
+    camera.backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+    auto add = [&](Engine::DrawItem::Kind kind) -> Engine::DrawItem& {
+        Engine::DrawItem& item = list.items.emplace_back();
+        item.kind = kind;
+        item.camera = 0;
+        return item;
+    };
+    add(Engine::DrawItem::Kind::Sprite).sprite = "Slot";
+    for (int i = 0; i < 20; ++i) {
+        Engine::DrawItem& tile = add(Engine::DrawItem::Kind::Sprite);
+        tile.sprite = "Slot";
+        tile.position = {-0.9f + 0.45f * static_cast<float>(i % 5), -0.9f + 0.45f * static_cast<float>(i / 5),
+                         0};
+    }
+    Engine::DrawItem& chip = add(Engine::DrawItem::Kind::Sprite);
+    chip.sprite = "ChipRed";
+    chip.rotation = 30;
+    Engine::DrawItem& text = add(Engine::DrawItem::Kind::Text);
+    text.screenSpace = true;
+    text.text = "7";
+    text.fontSize = 18;
+    text.outline = 0.15f;
+    text.color = {1, 1, 1, 1};
+    text.quad = {Engine::Vector2{60, 100}, Engine::Vector2{60, 120}, Engine::Vector2{100, 120},
+                 Engine::Vector2{100, 100}};
+    Engine::DrawItem& line = add(Engine::DrawItem::Kind::Line);
+    line.points = {{-0.8f, 0.5f, 0}, {0.8f, 0.6f, 0}};
+    line.startWidth = line.endWidth = 0.1f;
+    line.color = line.endColor = {0, 1, 0, 1};
+    Engine::DrawItem& sparks = add(Engine::DrawItem::Kind::Particles);
+    for (int i = 0; i < 5; ++i) {
+        auto& p = sparks.particles.emplace_back();
+        p.position = {-0.5f + 0.2f * static_cast<float>(i), -0.6f, 0};
+        p.size = 0.15f;
+        p.rotation = 20.0f * static_cast<float>(i);
+        p.color = {1, 0.8f, 0, 1};
+    }
+    add(Engine::DrawItem::Kind::Sprite).sprite = "ChipBlue";
+
+    OffscreenRenderer changed(kSide, kSide, ShippedArt(), nullptr);
+    OffscreenRenderer whole(kSide, kSide, ShippedArt(), nullptr);
+    const std::vector<std::pair<const char*, std::function<void(Engine::DrawList&)>>> steps{
+        {"the first frame", [](Engine::DrawList&) {}},
+        {"the chip moves and turns",
+         [](Engine::DrawList& l) {
+             l.items[21].position = {0.4f, 0.3f, 0};
+             l.items[21].rotation = 75;
+         }},
+        {"the text grows past its rectangle", [](Engine::DrawList& l) { l.items[22].text = "1234567"; }},
+        {"the text shrinks back", [](Engine::DrawList& l) { l.items[22].text = "8"; }},
+        {"the line moves",
+         [](Engine::DrawList& l) {
+             l.items[23].points = {{-0.8f, -0.2f, 0}, {0.7f, 0.9f, 0}};
+         }},
+        {"the particles move",
+         [](Engine::DrawList& l) {
+             for (auto& p : l.items[24].particles)
+                 p.position.y += 0.3f;
+         }},
+        {"a tile leaves the middle of the list",
+         [](Engine::DrawList& l) { l.items.erase(l.items.begin() + 7); }},
+        {"a tile comes into the middle of the list",
+         [](Engine::DrawList& l) {
+             Engine::DrawItem tile = l.items[3];
+             tile.position = {0.1f, 0.75f, 0};
+             l.items.insert(l.items.begin() + 12, tile);
+         }},
+        {"nothing changes", [](Engine::DrawList&) {}},
+        {"the last item goes", [](Engine::DrawList& l) { l.items.pop_back(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step(list);
+        changed.DrawChanged(list);
+        whole.Draw(list);
+        const Difference d = Compare(changed, whole);
+        EXPECT_EQ(d.pixels, 0) << what << ": first at " << d.x << ", " << d.y;
     }
 }

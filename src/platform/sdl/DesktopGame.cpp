@@ -363,6 +363,10 @@ int DesktopGame::Run(const LaunchOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     spdlog::info("drawing with {}{}", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    // SDL's software renderer draws into the window's own surface, which keeps its pixels from one frame
+    // to the next: a frame then draws only what changed. A device's back buffer is undefined after each
+    // present, so there every frame is drawn whole.
+    const bool keepsPixels = std::strcmp(info.name, "software") == 0;
     started.Phase("renderer made");
 
     const std::uint64_t seed = SeedFor(options, 0);
@@ -501,7 +505,14 @@ int DesktopGame::Run(const LaunchOptions& options) {
             const bool hidden =
                 (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
             if (!hidden && (redraw || fingerprint != drawn)) {
-                scene.DrawReusing(list);
+                // A window event may have made the window's surface anew, and the overlay draws over the
+                // scene: then all of it is drawn.
+                if (redraw || overlay.visible)
+                    scene.Invalidate();
+                if (keepsPixels)
+                    scene.DrawChanged(list);
+                else
+                    scene.DrawReusing(list);
                 overlay.Draw(renderer, fonts, world.debugPanel(), list.screenWidth, list.screenHeight);
                 SDL_RenderPresent(renderer);
                 if (!firstDrawn)

@@ -38,6 +38,9 @@ public:
 
     // Draws the list, scaled to the surface when the list was made for another screen size.
     void Draw(const Engine::DrawList& list);
+    // The same, drawing again only what changed since the last call (SceneRenderer::DrawChanged); the
+    // share of the picture drawn.
+    double DrawChanged(const Engine::DrawList& list);
     // The colour of a pixel, row 0 at the top.
     Engine::Color Pixel(int x, int y) const;
     // Writes the picture as a PNG; false with the reason in error().

@@ -110,6 +110,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, SpriteAtlas& atlas, FontCac
 SceneRenderer::~SceneRenderer() {
     if (cache_)
         SDL_DestroyTexture(cache_);
+    if (scratch_)
+        SDL_DestroyTexture(scratch_);
     for (auto& [key, entry] : texts_)
         if (entry.texture)
             SDL_DestroyTexture(entry.texture);
@@ -256,51 +258,278 @@ void SceneRenderer::Draw(const Engine::DrawList& list) {
 void SceneRenderer::DrawReusing(const Engine::DrawList& list) {
     // Most frames change a few things at most (a hint flashing, one chip falling): everything drawn
     // before the first changed item is kept in a picture of its own and laid down in one copy.
-    ++frame_;
     const std::uint64_t scene = SceneFingerprint(list);
     std::vector<std::uint64_t> prints(list.items.size());
     for (std::size_t i = 0; i < prints.size(); ++i)
         prints[i] = ItemFingerprint(list.items[i]);
+    DrawWithPrefix(list, prints, scene);
+    lastScene_ = scene;
+    lastPrints_ = std::move(prints);
+    boxesValid_ = false;
+}
+
+SDL_Texture* SceneRenderer::Target(SDL_Texture*& texture, const Engine::DrawList& list) {
+    int w = 0;
+    int h = 0;
+    if (texture && (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w != list.screenWidth ||
+                    h != list.screenHeight)) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture && SDL_RenderTargetSupported(renderer_) == SDL_TRUE)
+        texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    list.screenWidth, list.screenHeight);
+    return texture;
+}
+
+bool SceneRenderer::PrefixHolds(const Engine::DrawList& list, const std::vector<std::uint64_t>& prints,
+                                std::uint64_t scene) const {
+    int w = 0;
+    int h = 0;
+    return cache_ && cachedCount_ > 0 && scene == cacheScene_ && cachedCount_ <= prints.size() &&
+           SDL_QueryTexture(cache_, nullptr, nullptr, &w, &h) == 0 && w == list.screenWidth &&
+           h == list.screenHeight && std::equal(cachedPrints_.begin(), cachedPrints_.end(), prints.begin());
+}
+
+bool SceneRenderer::KeepPrefix(const Engine::DrawList& list, const std::vector<std::uint64_t>& prints,
+                               std::uint64_t scene, std::size_t count) {
+    cachedCount_ = 0;
+    cachedPrints_.clear();
+    if (!Target(cache_, list))
+        return false;
+    SDL_SetRenderTarget(renderer_, cache_);
+    Begin(list);
+    DrawItems(list, 0, count);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    cachedCount_ = count;
+    cachedPrints_.assign(prints.begin(), prints.begin() + static_cast<std::ptrdiff_t>(count));
+    cacheScene_ = scene;
+    return true;
+}
+
+void SceneRenderer::DrawWithPrefix(const Engine::DrawList& list, const std::vector<std::uint64_t>& prints,
+                                   std::uint64_t scene) {
     std::size_t same = 0;
     if (scene == lastScene_)
         while (same < prints.size() && same < lastPrints_.size() && prints[same] == lastPrints_[same])
             ++same;
-    lastScene_ = scene;
-    lastPrints_ = prints;
-
-    const bool targets = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-    if (!targets || same < kWorthKeeping) {
+    if (same < kWorthKeeping) {
         cachedCount_ = 0;
         Draw(list);
         return;
     }
-    if (!cache_ || cacheWidth_ != list.screenWidth || cacheHeight_ != list.screenHeight) {
-        if (cache_)
-            SDL_DestroyTexture(cache_);
-        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   list.screenWidth, list.screenHeight);
-        cacheWidth_ = list.screenWidth;
-        cacheHeight_ = list.screenHeight;
-        cachedCount_ = 0;
-        if (!cache_) {
+    // The kept picture holds the first cachedCount_ items; it is redrawn when they are no longer those of
+    // the list, or when clearly more stayed the same.
+    if (!PrefixHolds(list, prints, scene) || same > cachedCount_ + kWorthKeeping)
+        if (!KeepPrefix(list, prints, scene, same)) {
             Draw(list);
             return;
         }
-    }
-    // The kept picture holds the first cachedCount_ items; it is redrawn when fewer than that stayed the
-    // same, or when clearly more did.
-    if (cachedCount_ == 0 || same < cachedCount_ || same > cachedCount_ + kWorthKeeping) {
-        SDL_SetRenderTarget(renderer_, cache_);
-        Begin(list);
-        DrawItems(list, 0, same);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        cachedCount_ = same;
-    }
+    ++frame_;
+    screenHeight_ = list.screenHeight;
     SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     DrawItems(list, cachedCount_, list.items.size());
     ForgetOldTexts();
+}
+
+SceneRenderer::Box SceneRenderer::Bounds(const Engine::DrawList& list, const DrawItem& item) {
+    screenHeight_ = list.screenHeight;
+    const Box screen{0, 0, list.screenWidth, list.screenHeight};
+    // Points on the screen, each with room around it (half a line's width, a particle's reach).
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    auto add = [&](Vector2 p, float reach) {
+        x0 = std::min(x0, p.x - reach);
+        y0 = std::min(y0, p.y - reach);
+        x1 = std::max(x1, p.x + reach);
+        y1 = std::max(y1, p.y + reach);
+    };
+    auto addQuad = [&](const Quad& q, float reach) {
+        for (const Vector2& p : q)
+            add(p, reach);
+    };
+    const Engine::CameraView* view = item.camera >= 0 && item.camera < static_cast<int>(list.cameras.size())
+                                         ? &list.cameras[static_cast<std::size_t>(item.camera)]
+                                         : nullptr;
+    switch (item.kind) {
+    case DrawItem::Kind::Sprite: {
+        const Sprite* sprite = atlas_.Find(item.sprite);
+        if (!view || !sprite)
+            return {};
+        addQuad(SpriteQuad(*view, *sprite, item), 0);
+        break;
+    }
+    case DrawItem::Kind::Line: {
+        if (!view || item.points.size() < 2)
+            return {};
+        const float half =
+            std::max(std::abs(item.startWidth), std::abs(item.endWidth)) * view->pixelsPerUnit() / 2;
+        for (const Vector3& p : item.points)
+            add(ToPixels(*view, p), half);
+        break;
+    }
+    case DrawItem::Kind::Particles: {
+        if (!view)
+            return {};
+        const float ppu = view->pixelsPerUnit();
+        // A turned square reaches its half diagonal from its centre.
+        for (const auto& p : item.particles)
+            add(ToPixels(*view, p.position), std::abs(p.size) * 0.7072f * ppu);
+        break;
+    }
+    case DrawItem::Kind::Image:
+    case DrawItem::Kind::Text: {
+        if (!item.screenSpace && !view)
+            return {};
+        float ppu = 1;
+        const Quad quad = PlaceGraphic(list, item, ppu);
+        if (item.kind == DrawItem::Kind::Image) {
+            addQuad(quad, 0);
+            break;
+        }
+        // Letters may run past their rectangle, and their outline past the letters.
+        const std::optional<TextPlace> place = PlaceText(item, quad, ppu);
+        if (!place)
+            return {};
+        addQuad({At(quad, place->s0, place->t0), At(quad, place->s0, place->t1),
+                 At(quad, place->s1, place->t1), At(quad, place->s1, place->t0)},
+                std::abs(place->border) * 1.5f);
+        break;
+    }
+    }
+    if (!(x0 <= x1 && y0 <= y1) || !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
+        !std::isfinite(y1))
+        return x0 == INFINITY ? Box{} : screen; // no points: nothing drawn; points off every scale: anywhere
+    // Whole pixels, with two more around for filtering and the rounding of plain copies.
+    constexpr float kMargin = 2;
+    auto clampTo = [](float v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    Box box{clampTo(std::floor(x0 - kMargin), 0, screen.x1), clampTo(std::floor(y0 - kMargin), 0, screen.y1),
+            clampTo(std::ceil(x1 + kMargin), 0, screen.x1), clampTo(std::ceil(y1 + kMargin), 0, screen.y1)};
+    return box.empty() ? Box{} : box;
+}
+
+double SceneRenderer::DrawChanged(const Engine::DrawList& list) {
+    const std::uint64_t scene = SceneFingerprint(list);
+    std::vector<std::uint64_t> prints(list.items.size());
+    std::vector<Box> boxes(list.items.size());
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        prints[i] = ItemFingerprint(list.items[i]);
+        boxes[i] = Bounds(list, list.items[i]);
+    }
+    const bool whole = !boxesValid_ || scene != lastScene_;
+    // The items the two lists begin with and end with are the same; between them, the items that changed,
+    // came or went have their places before and now drawn again. Every pixel outside those places is
+    // covered by the same items in the same order as before, so it holds what it held. Between the same
+    // and the same, lists of one length are compared item by item (a chip moved); otherwise all of what
+    // lies between changed (a cell came, and everything after it moved along the list).
+    std::vector<Box> dirty;
+    std::size_t first = prints.size();
+    if (!whole) {
+        const std::size_t shorter = std::min(prints.size(), lastPrints_.size());
+        std::size_t head = 0;
+        while (head < shorter && prints[head] == lastPrints_[head])
+            ++head;
+        std::size_t tail = 0;
+        while (head + tail < shorter &&
+               prints[prints.size() - 1 - tail] == lastPrints_[lastPrints_.size() - 1 - tail])
+            ++tail;
+        first = head;
+        const bool alongside = prints.size() == lastPrints_.size();
+        for (std::size_t i = head; i + tail < lastPrints_.size(); ++i)
+            if (!alongside || prints[i] != lastPrints_[i]) {
+                if (!lastBoxes_[i].empty())
+                    dirty.push_back(lastBoxes_[i]);
+                if (alongside && !boxes[i].empty())
+                    dirty.push_back(boxes[i]);
+            }
+        if (!alongside)
+            for (std::size_t i = head; i + tail < prints.size(); ++i)
+                if (!boxes[i].empty())
+                    dirty.push_back(boxes[i]);
+    }
+    const auto remember = [&] {
+        lastScene_ = scene;
+        lastPrints_ = prints;
+        lastBoxes_ = std::move(boxes);
+        boxesValid_ = true;
+    };
+
+    // Places that meet, or nearly, are drawn as one; many places as the one box around them all.
+    constexpr int kNear = 8;
+    constexpr std::size_t kMostPlaces = 8;
+    auto unite = [](const Box& a, const Box& b) {
+        return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < dirty.size() && !merged; ++j) {
+                const Box grown{dirty[i].x0 - kNear, dirty[i].y0 - kNear, dirty[i].x1 + kNear,
+                                dirty[i].y1 + kNear};
+                if (grown.Meets(dirty[j])) {
+                    dirty[i] = unite(dirty[i], dirty[j]);
+                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+        if (dirty.size() > kMostPlaces) {
+            Box all = dirty.front();
+            for (const Box& b : dirty)
+                all = unite(all, b);
+            dirty = {all};
+        }
+    }
+    double area = 0;
+    for (const Box& b : dirty)
+        area += static_cast<double>(b.x1 - b.x0) * static_cast<double>(b.y1 - b.y0);
+    const double screenArea =
+        std::max(1.0, static_cast<double>(list.screenWidth) * static_cast<double>(list.screenHeight));
+    // Most of the screen changed: drawing all of it is no dearer.
+    if (whole || area > 0.6 * screenArea || !Target(scratch_, list)) {
+        DrawWithPrefix(list, prints, scene);
+        remember();
+        return 1;
+    }
+    if (dirty.empty()) {
+        remember();
+        return 0;
+    }
+    // What lies below the first changed item comes from the kept picture, made anew when it does not
+    // hold those items; without one (too few items before), a place starts from the background.
+    if (!PrefixHolds(list, prints, scene) &&
+        (first < kWorthKeeping || !KeepPrefix(list, prints, scene, first)))
+        cachedCount_ = 0;
+    const std::size_t below = cachedCount_;
+    ++frame_;
+    screenHeight_ = list.screenHeight;
+    const Color back = list.cameras.empty() ? Color{0, 0, 0, 1} : list.cameras.front().backgroundColor;
+    const SDL_Color b = ToSdl(back);
+    for (const Box& place : dirty) {
+        const SDL_Rect rect{place.x0, place.y0, place.x1 - place.x0, place.y1 - place.y0};
+        SDL_SetRenderTarget(renderer_, scratch_);
+        if (below > 0) {
+            SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, cache_, &rect, &rect);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, 255);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // Whole, even where they reach past the place: only the place is laid into the picture.
+        for (std::size_t i = below; i < list.items.size(); ++i)
+            if (boxes[i].Meets(place))
+                DrawItems(list, i, i + 1);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, scratch_, &rect, &rect);
+    }
+    ForgetOldTexts();
+    remember();
+    return area / screenArea;
 }
 
 void SceneRenderer::Begin(const Engine::DrawList& list) {
@@ -341,6 +570,17 @@ void SceneRenderer::DrawItems(const Engine::DrawList& list, std::size_t from, st
     }
 }
 
+SceneRenderer::Quad SceneRenderer::SpriteQuad(const Engine::CameraView& view, const Sprite& sprite,
+                                              const DrawItem& item) const {
+    const Vector2 half{sprite.size.x * item.scale.x / 2, sprite.size.y * item.scale.y / 2};
+    Quad q;
+    const std::array<Vector2, 4> local{Vector2{-half.x, -half.y}, Vector2{-half.x, half.y},
+                                       Vector2{half.x, half.y}, Vector2{half.x, -half.y}};
+    for (std::size_t i = 0; i < 4; ++i)
+        q[i] = ToPixels(view, item.position + Engine::RotateZ(Vector3(local[i]), item.rotation));
+    return q;
+}
+
 void SceneRenderer::DrawSprite(const Engine::DrawList& list, const DrawItem& item) {
     if (item.camera < 0 || item.camera >= static_cast<int>(list.cameras.size()))
         return;
@@ -348,12 +588,7 @@ void SceneRenderer::DrawSprite(const Engine::DrawList& list, const DrawItem& ite
     if (!sprite)
         return;
     const Engine::CameraView& view = list.cameras[static_cast<std::size_t>(item.camera)];
-    const Vector2 half{sprite->size.x * item.scale.x / 2, sprite->size.y * item.scale.y / 2};
-    Quad q;
-    const std::array<Vector2, 4> local{Vector2{-half.x, -half.y}, Vector2{-half.x, half.y},
-                                       Vector2{half.x, half.y}, Vector2{half.x, -half.y}};
-    for (std::size_t i = 0; i < 4; ++i)
-        q[i] = ToPixels(view, item.position + Engine::RotateZ(Vector3(local[i]), item.rotation));
+    const Quad q = SpriteQuad(view, *sprite, item);
 
     std::array<Color, 4> colours = CornerColours(item);
     if (sprite->checker) {
@@ -618,9 +853,10 @@ void SceneRenderer::ForgetOldTexts() {
     }
 }
 
-void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad, float pixelsPerUnit) {
+std::optional<SceneRenderer::TextPlace> SceneRenderer::PlaceText(const DrawItem& item, const Quad& quad,
+                                                                 float pixelsPerUnit) {
     if (item.text.empty())
-        return;
+        return std::nullopt;
     const Vector2 across = quad[3] - quad[0];
     const Vector2 up = quad[1] - quad[0];
     const float width = across.magnitude();
@@ -628,25 +864,40 @@ void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad, float pixel
     const float size = item.screenSpace ? item.fontSize : item.fontSize * pixelsPerUnit;
     const int pixelSize = static_cast<int>(std::lround(size));
     if (pixelSize < 3 || width < 1 || height < 1)
-        return;
+        return std::nullopt;
     const int wrap = static_cast<int>(std::floor(width));
     const TextEntry* entry = TextTexture(item, pixelSize, wrap);
     if (!entry || !entry->texture)
-        return;
+        return std::nullopt;
 
     // Place the text's box in the rectangle by the alignment, in shares of the rectangle.
+    TextPlace place;
+    place.entry = entry;
     const int anchor = static_cast<int>(item.alignment);
     const int column = anchor % 3; // left, centre, right
     const int row = anchor / 3;    // upper, middle, lower
     const float sw = static_cast<float>(entry->width) / width;
     const float th = static_cast<float>(entry->height) / height;
-    const float s0 = column == 0 ? 0 : column == 1 ? (1 - sw) / 2 : 1 - sw;
-    const float t0 = row == 0 ? 1 - th : row == 1 ? (1 - th) / 2 : 0;
-    const float s1 = s0 + sw;
-    const float t1 = t0 + th;
+    place.s0 = column == 0 ? 0 : column == 1 ? (1 - sw) / 2 : 1 - sw;
+    place.t0 = row == 0 ? 1 - th : row == 1 ? (1 - th) / 2 : 0;
+    place.s1 = place.s0 + sw;
+    place.t1 = place.t0 + th;
+    place.border = item.outline * size;
+    return place;
+}
+
+void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad, float pixelsPerUnit) {
+    const std::optional<TextPlace> place = PlaceText(item, quad, pixelsPerUnit);
+    if (!place)
+        return;
+    const TextEntry* entry = place->entry;
+    const float s0 = place->s0;
+    const float t0 = place->t0;
+    const float s1 = place->s1;
+    const float t1 = place->t1;
     const std::array<Color, 4> colours = CornerColours(item);
     // The outline: the letters in its colour, moved its width each way around, under the letters.
-    const float border = item.outline * size;
+    const float border = place->border;
     if (border >= 0.5f) {
         Color outline = item.outlineColor;
         outline.a *= colours[0].a;
