@@ -368,3 +368,36 @@ TEST(Art, APictureMadeInBandsHasTheBytesOfTheWholePictureAtEveryLevel) {
         EXPECT_TRUE(whole.ToRgba8() == expected) << c.sprite << " level " << c.level;
     }
 }
+
+// The extra moves and extra time of the store and the out-of-limit offer are items like a seed or a life:
+// a whole icon across the middle of their picture, not a small mark in a corner or a thin ring.
+TEST(Art, TheExtraMovesAndTimeIconsFillTheirPictureAsTheOtherItemsDo) {
+    struct Cover {
+        double share = 0;    // of the picture's area
+        double x = 0, y = 0; // centre of the covered pixels, in shares of the width and height
+    };
+    const auto cover = [](const Pixmap& p) {
+        Cover c;
+        double sum = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const double a = p.At(x, y).a;
+                sum += a;
+                c.x += a * (x + 0.5) / p.width();
+                c.y += a * (y + 0.5) / p.height();
+            }
+        c.share = sum / (p.width() * p.height());
+        c.x /= sum;
+        c.y /= sum;
+        return c;
+    };
+    const double seed = cover(Paint("ItemSeed")).share;
+    for (const char* name : {"ItemMoves", "ItemTime"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(ShippedArt().Resolve(name).shape, "fallback");
+        const Cover c = cover(Paint(name));
+        EXPECT_GT(c.share, 0.8 * seed);
+        EXPECT_NEAR(c.x, 0.5, 0.06);
+        EXPECT_NEAR(c.y, 0.5, 0.06);
+    }
+}

@@ -840,6 +840,66 @@ void PaintPadlock(Painter& p, const SpriteArt& art) {
            Dark(art.color, 0.65f));
 }
 
+// Five more moves: a green badge with a white arrow curving round forward (clockwise) and a plus inside.
+void PaintExtraMoves(Painter& p, const SpriteArt& art, float r) {
+    Gem(p, Shape::Circle({0, 0}, r * 0.9f), art.color, r);
+    const float ring = r * 0.5f;
+    const float width = r * 0.14f;
+    // The ring with a gap at the top; the arrow's head stands at the gap's left end, pointing into it.
+    const Shape gap = Shape::Polygon({{0, 0}, Polar(r * 2, 60), Polar(r * 2, 90), Polar(r * 2, 120)});
+    const Vector2 end = Polar(ring, 120);
+    const Vector2 out = Polar(1, 120);  // away from the centre at the head
+    const Vector2 ahead{out.y, -out.x}; // clockwise along the ring
+    const Vector2 base = end - ahead * (width * 0.3f);
+    const Shape head = Shape::Polygon({base + out * (width * 1.6f), end + ahead * (width * 2.3f),
+                                       base - out * (width * 1.6f)})
+                           .Grown(-r * 0.01f)
+                           .Grown(r * 0.01f);
+    const Shape arrow = (Shape::Circle({0, 0}, ring).Outline(width) - gap) | head;
+    const float arm = r * 0.2f;
+    const float bar = r * 0.06f;
+    const Shape plus =
+        Shape::Box({0, 0}, {arm, bar}, bar * 0.5f) | Shape::Box({0, 0}, {bar, arm}, bar * 0.5f);
+    const Color shadow{0, 0, 0, 0.3f};
+    p.Soft((arrow | plus).Moved({r * 0.02f, -r * 0.05f}), shadow, r * 0.04f);
+    p.Fill(arrow.Grown(r * 0.025f), Dark(art.color, 0.55f));
+    p.Fill(plus.Grown(r * 0.025f), Dark(art.color, 0.55f));
+    p.Fill(arrow | plus, {1, 1, 1, 1});
+}
+
+// Fifteen more seconds: a stopwatch with its crown and side button, a face with ticks, and the quarter
+// from twelve to three lit, the hand on three.
+void PaintStopwatch(Painter& p, const SpriteArt& art, float r) {
+    const Color metal = Dark(art.color, 0.35f);
+    const Vector2 centre{0, -r * 0.08f};
+    const float body = r * 0.78f;
+    Rimmed(p, Shape::Capsule({0, centre.y + body}, {0, centre.y + body + r * 0.1f}, r * 0.07f), metal, r);
+    Rimmed(p, Shape::Box({0, centre.y + body + r * 0.16f}, {r * 0.16f, r * 0.07f}, r * 0.04f), metal, r);
+    Rimmed(p, Shape::Capsule(centre + Polar(body * 0.96f, 45), centre + Polar(body * 1.12f, 45), r * 0.06f),
+           metal, r);
+    Gem(p, Shape::Circle(centre, body), art.color, r);
+    const float radius = r * 0.6f;
+    const Shape face = Shape::Circle(centre, radius);
+    p.Fill(face, Painter::Linear({0, centre.y + radius}, {0, centre.y - radius}, {1, 1, 1, 1},
+                                 {0.9f, 0.93f, 0.98f, 1}));
+    const Shape quarter =
+        Shape::Polygon({centre, centre + Vector2{0, radius * 2}, centre + Vector2{radius * 2, radius * 2},
+                        centre + Vector2{radius * 2, 0}}) &
+        face.Grown(-r * 0.05f);
+    p.Fill(quarter, Painter::WithAlpha(Light(art.color, 0.2f), 0.55f));
+    const Color ink = Dark(art.color, 0.7f);
+    for (int i = 0; i < 12; ++i) {
+        const float angle = 90.0f - 30.0f * static_cast<float>(i);
+        const float inner = i % 3 == 0 ? 0.76f : 0.84f;
+        p.Fill(Shape::Capsule(centre + Polar(radius * inner, angle), centre + Polar(radius * 0.92f, angle),
+                              r * (i % 3 == 0 ? 0.035f : 0.022f)),
+               ink);
+    }
+    p.Fill(Shape::Capsule(centre, centre + Vector2{radius * 0.62f, 0}, r * 0.045f), ink);
+    p.Fill(Shape::Capsule(centre, centre + Vector2{0, radius * 0.7f}, r * 0.03f), ink);
+    p.Fill(Shape::Circle(centre, r * 0.07f), ink);
+}
+
 void PaintFallback(Painter& p) {
     // Loud on purpose: a name no rule knows shows up on screen at once.
     const Vector2 h = p.halfSize();
@@ -923,6 +983,8 @@ constexpr ShapePainter kPainters[] = {
     {"hand", [](Painter& p, const SpriteArt& a, float) { PaintHand(p, a); }},
     {"shaker", [](Painter& p, const SpriteArt& a, float) { PaintShaker(p, a); }},
     {"padlock", [](Painter& p, const SpriteArt& a, float) { PaintPadlock(p, a); }},
+    {"extramoves", PaintExtraMoves},
+    {"stopwatch", PaintStopwatch},
 };
 
 const ShapePainter* FindPainter(std::string_view shape) {
