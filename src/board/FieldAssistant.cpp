@@ -24,6 +24,7 @@
 #include "engine/World.h"
 #include "progression/ProfileAssistant.h"
 #include "session/SessionAssistant.h"
+#include "store/ItemCounter.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
@@ -80,6 +81,8 @@ Engine::Routine FieldAssistant::StartLevelRoutine() {
     if (ProfileAssistant::main && ProfileAssistant::main->local_profile) {
         UserProfile& profile = *ProfileAssistant::main->local_profile;
         profile.SetItemCount("life", profile.GetItemCount("life") - 1);
+        // The lives on the screen (the level's bar, a page left on) show the life gone at once.
+        ItemCounter::RefreshAll();
     }
 
     if (SessionAssistant::main)

@@ -11,6 +11,7 @@
 #include "store/ItemMask.h"
 #include "store/LocalPurchasing.h"
 #include "store/SpinWheel.h"
+#include "store/StoreMessages.h"
 #include "store/ZelkStoreAssistant.h"
 #include "store/ZelkStorePurchaser.h"
 
@@ -61,6 +62,14 @@ void RegisterStoreComponents() {
                                                 ReadOffer(f, c);
                                                 f.Read("sku", c.sku);
                                             });
+        registry.Add<StoreMessages>("StoreMessages", [](StoreMessages& c, Engine::FieldReader& f) {
+            f.Read("line", c.line);
+            f.Read("lineText", c.lineText);
+            f.Read("card", c.card);
+            f.Read("cardText", c.cardText);
+            f.Read("closeButton", c.closeButton);
+            f.Read("seconds", c.seconds);
+        });
         registry.Add<ItemCounter>("ItemCounter", [](ItemCounter& c, Engine::FieldReader& f) {
             f.Read("label", c.label);
             f.Read("itemID", c.itemID);

@@ -4,11 +4,15 @@
 #include "engine/Content.h"
 #include "engine/DebugPanel.h"
 #include "engine/KeyValueStore.h"
+#include "engine/TextFill.h"
 #include "engine/World.h"
 #include "progression/ProfileAssistant.h"
 #include "progression/UserProfileUtils.h"
 #include "store/ItemCounter.h"
 #include "store/LocalPurchasing.h"
+#include "store/SpinWheel.h"
+#include "store/StoreMessages.h"
+#include "ui/LocalizationAssistant.h"
 #include "ui/UIAssistant.h"
 
 #include <algorithm>
@@ -43,6 +47,23 @@ std::vector<std::string> SplitLedger(const std::string& text) {
 std::int32_t Saturated(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+// What a purchase gave, as a player reads it: "3 × Extra moves", "200 seeds and 2 lives".
+std::string GoodsText(const std::vector<std::pair<std::string, std::int32_t>>& goods) {
+    std::string text;
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == goods.size() ? LocalizationAssistant::Phrase("spinreward_and") : ", ";
+        text += SpinWheel::DescribeItem(goods[i].first, goods[i].second);
+    }
+    return text;
+}
+
+// Tells the store page's player (nothing when the store is not shown).
+void Say(const std::string& key, const std::string& goods = {}) {
+    if (StoreMessages* messages = StoreMessages::Shown())
+        messages->Say(Engine::ReplaceAll(LocalizationAssistant::Phrase(key), "{goods}", goods));
 }
 
 } // namespace
@@ -105,7 +126,10 @@ std::vector<std::string> ZelkStoreAssistant::RequriedLocalizationKeys() const {
 
 bool ZelkStoreAssistant::Purchase(std::int32_t seedsCount, const std::string& goodId,
                                   std::int32_t goodCount) {
-    return Grant(seedsCount, {{goodId, goodCount}}, {});
+    if (!Grant(seedsCount, {{goodId, goodCount}}, {}))
+        return false;
+    Say("store_bought", GoodsText({{goodId, goodCount}}));
+    return true;
 }
 
 bool ZelkStoreAssistant::Grant(std::int32_t seedsCount,
@@ -153,6 +177,7 @@ void ZelkStoreAssistant::PurchaseIAP(const std::string& id, const std::string& g
     iap_reward = IAPReward{id, goodId, goodCount};
     if (!IsInitialized()) {
         spdlog::info("BuyProductID FAIL. Not initialized.");
+        Say("store_unavailable");
         return;
     }
     const Product* product = store_controller->FindProduct(id);
@@ -160,6 +185,7 @@ void ZelkStoreAssistant::PurchaseIAP(const std::string& id, const std::string& g
         spdlog::info(
             "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
             "purchase");
+        Say("store_unavailable");
         return;
     }
     spdlog::info("Purchasing product asychronously:'{}'", product->definition.id);
@@ -217,6 +243,7 @@ PurchaseProcessingResult ZelkStoreAssistant::ProcessPurchase(const Product& prod
     bool stored = false;
     if (!Grant(0, iap->goods, transaction, &stored))
         return PurchaseProcessingResult::Pending;
+    Say("store_paid", GoodsText(iap->goods));
     if (iap_reward && iap_reward->productId == id)
         iap_reward.reset();
     if (!stored) {
@@ -256,6 +283,10 @@ bool ZelkStoreAssistant::RetrySave() {
 
 void ZelkStoreAssistant::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
     spdlog::info("Purchase failed: {} {}", product.definition.id, ToString(reason));
+    // Whatever failed, nothing was taken: the player hears which it was.
+    Say(reason == PurchaseFailureReason::UserCancelled     ? "store_cancelled"
+        : reason == PurchaseFailureReason::PaymentDeclined ? "store_declined"
+                                                           : "store_failed");
 }
 
 } // namespace Zelk

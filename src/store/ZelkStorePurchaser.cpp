@@ -6,6 +6,7 @@
 #include "engine/Text.h"
 #include "progression/ProfileAssistant.h"
 #include "store/ItemCounter.h"
+#include "store/StoreMessages.h"
 #include "store/ZelkStoreAssistant.h"
 #include "ui/UIAssistant.h"
 
@@ -44,18 +45,27 @@ void StoreOffer::OnDestroy() {
 }
 
 void ZelkStorePurchaser::Buy() {
+    // A greyed offer on the store says how many seeds are short and offers the packs that bring them.
+    if (Greyed())
+        if (StoreMessages* messages = StoreMessages::Shown()) {
+            messages->SeedsShort(seedsCount - Seeds());
+            return;
+        }
     ZelkStoreAssistant::main->Purchase(seedsCount, goodId, goodCount);
+}
+
+bool ZelkStorePurchaser::Greyed() const {
+    const bool onStore = UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Store";
+    return onStore && Seeds() < seedsCount;
 }
 
 void ZelkStorePurchaser::Refresh() {
     if (Engine::Text* label = price.get())
         label->text = std::to_string(seedsCount);
     if (Engine::Button* button = purchaseButton.get()) {
-        // On the store an offer the player cannot afford stays with its price, greyed and not to be
-        // pressed; elsewhere a press without the seeds opens the store.
-        const bool onStore = UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Store";
-        const bool greyed = onStore && Seeds() < seedsCount;
-        button->interactable = !greyed;
+        // On the store an offer the player cannot afford stays with its price, greyed; a tap on it says
+        // the seeds are short (Buy). Elsewhere a press without the seeds opens the store.
+        const bool greyed = Greyed();
         if (Engine::Image* image = button->gameObject().GetComponent<Engine::Image>()) {
             if (ownSprite_.empty())
                 ownSprite_ = image->sprite;

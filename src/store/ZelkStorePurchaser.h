@@ -37,13 +37,16 @@ private:
 };
 
 // An offer for seeds: its button buys `goodCount` of `goodId` for `seedsCount` seeds. On the page "Store"
-// an offer the player cannot afford keeps its price on a grey button that cannot be pressed; elsewhere the
-// button stays as it is, and pressing it without enough seeds opens the store.
+// an offer the player cannot afford keeps its price on a grey button, and a tap on it brings up the
+// store's card of how many seeds are short, with the seed packs; elsewhere the button stays as it is, and
+// pressing it without enough seeds opens the store.
 class ZelkStorePurchaser : public StoreOffer {
 public:
     std::int32_t seedsCount = 0;
 
     void Refresh() override;
+    // On the store without the seeds for it.
+    bool Greyed() const;
 
 protected:
     void Buy() override;

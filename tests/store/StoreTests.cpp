@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/SqliteStore.h"
+#include "engine/SystemLanguage.h"
 #include "engine/Text.h"
 #include "lab/ButtonPress.h"
 #include "progression/ProfileAssistant.h"
@@ -16,6 +17,7 @@
 #include "support/GameWorld.h"
 #include "support/TempFolder.h"
 #include "ui/CPanel.h"
+#include "ui/LocalizationAssistant.h"
 #include "ui/UIAssistant.h"
 
 #include <fmt/format.h>
@@ -86,20 +88,72 @@ TEST(Store, SeedsBuyTheOfferOnTheStorePageAndTheCountersShowIt) {
     // 20 seeds afford no offer of the page: they keep their prices, greyed, and nothing more can be bought.
     for (const char* offer : {"Offers/Offer_move/Buy", "Offers/Offer_spin/Buy"}) {
         EXPECT_TRUE(StoreObjectShown(offer)) << offer;
-        const Engine::GameObject& button = StoreObject(offer);
-        EXPECT_FALSE(button.GetComponent<Engine::Button>()->interactable) << offer;
-        EXPECT_EQ(button.GetComponent<Engine::Image>()->sprite, "ButtonGrey") << offer;
+        EXPECT_EQ(StoreObject(offer).GetComponent<Engine::Image>()->sprite, "ButtonGrey") << offer;
     }
     EXPECT_EQ(StoreText("Offers/Offer_spin/Buy/Label"), "60");
-    std::string error;
-    EXPECT_FALSE(w.Press("Offer_move/Buy", error)) << "a greyed offer cannot be pressed";
-    EXPECT_EQ(profile().GetItemCount("move"), 3);
     EXPECT_TRUE(StoreObjectShown("Offers/Pack_seeds_small/Buy")) << "packs for money stay";
-    // Seeds come (a pack bought): the offer is bright again.
-    profile().SetItemCount("seed", 500);
-    ItemCounter::RefreshAll();
-    EXPECT_TRUE(StoreObject("Offers/Offer_move/Buy").GetComponent<Engine::Button>()->interactable);
+    // A tap on a greyed offer buys nothing: it says how many seeds are short and offers the packs.
+    EXPECT_FALSE(StoreObjectShown("SeedsShort"));
+    Press(w, "Offer_move/Buy");
+    EXPECT_EQ(profile().GetItemCount("move"), 3);
+    EXPECT_EQ(profile().GetItemCount("seed"), 20);
+    ASSERT_TRUE(StoreObjectShown("SeedsShort"));
+    EXPECT_EQ(StoreText("SeedsShort/Card/Text"), "You need 80 more seeds for this. A seed pack brings them:");
+    EXPECT_EQ(StoreText("SeedsShort/Card/Pack_seeds_small/Buy/Label"), "$0.99");
+    std::string error;
+    EXPECT_FALSE(w.Press("Offers/Offer_spin/Buy", error)) << "the card covers the offers";
+    // A pack bought from the card: the seeds come, the card goes, and the offer is bright again.
+    Press(w, "SeedsShort/Card/Pack_seeds_small/Buy");
+    Press(w, "LocalPurchase/Shade/Box/Confirm");
+    EXPECT_EQ(profile().GetItemCount("seed"), 220);
+    EXPECT_FALSE(StoreObjectShown("SeedsShort"));
     EXPECT_NE(StoreObject("Offers/Offer_move/Buy").GetComponent<Engine::Image>()->sprite, "ButtonGrey");
+    Press(w, "Offer_move/Buy");
+    EXPECT_EQ(profile().GetItemCount("move"), 6);
+}
+
+// Every way a purchase ends is said on the store page, for a few seconds, in the player's language.
+TEST(Store, EachOutcomeOfAPurchaseIsSaidOnTheStorePage) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> presses;
+        const char* english;
+        const char* german;
+    };
+    for (const Case& c : {
+             Case{"bought for seeds",
+                  {"Offer_move/Buy"},
+                  "Bought: 3 × Extra moves.",
+                  "Gekauft: 3 × Extrazüge."},
+             Case{"paid",
+                  {"Pack_seeds_small/Buy", "LocalPurchase/Shade/Box/Confirm"},
+                  "Payment done: 200 seeds added.",
+                  "Bezahlt: 200 Samen gutgeschrieben."},
+             Case{"cancelled",
+                  {"Pack_seeds_small/Buy", "LocalPurchase/Shade/Box/Cancel"},
+                  "Purchase cancelled: nothing was charged.",
+                  "Kauf abgebrochen: Es wurde nichts berechnet."},
+             Case{"declined",
+                  {"Pack_seeds_large/Buy", "LocalPurchase/Shade/Box/Fail"},
+                  "Payment declined: nothing was charged, no seeds added.",
+                  "Zahlung abgelehnt: Nichts berechnet, keine Samen gutgeschrieben."},
+         }) {
+        for (const bool german : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (german ? " (German)" : ""));
+            GameWorld w;
+            if (german)
+                LocalizationAssistant::main->LearnLanguage(Engine::SystemLanguage::German);
+            profile().SetItemCount("seed", 120);
+            ShowStore(w);
+            EXPECT_FALSE(StoreObjectShown("Message"));
+            for (const char* name : c.presses)
+                Press(w, name);
+            EXPECT_TRUE(StoreObjectShown("Message"));
+            EXPECT_EQ(StoreText("Message/Text"), german ? c.german : c.english);
+            w.RunSeconds(3.5);
+            EXPECT_FALSE(StoreObjectShown("Message")) << "the line goes after a few seconds";
+        }
+    }
 }
 
 TEST(Store, WithoutEnoughSeedsTheStoreOpensAndNothingChanges) {
@@ -111,9 +165,9 @@ TEST(Store, WithoutEnoughSeedsTheStoreOpensAndNothingChanges) {
     EXPECT_EQ(profile().GetItemCount("seed"), 80);
     EXPECT_EQ(profile().GetItemCount("move"), 1);
     ASSERT_TRUE(w.RunUntil([] { return CPanel::uiAnimation == 0; }));
-    EXPECT_FALSE(StoreObject("Offers/Offer_move/Buy").GetComponent<Engine::Button>()->interactable)
+    EXPECT_EQ(StoreObject("Offers/Offer_move/Buy").GetComponent<Engine::Image>()->sprite, "ButtonGrey")
         << "the store greys what 80 seeds cannot buy";
-    EXPECT_TRUE(StoreObject("Offers/Offer_spin/Buy").GetComponent<Engine::Button>()->interactable)
+    EXPECT_NE(StoreObject("Offers/Offer_spin/Buy").GetComponent<Engine::Image>()->sprite, "ButtonGrey")
         << "60 seeds are affordable";
 }
 

@@ -59,6 +59,39 @@ TEST_F(LivesShown, TheMapShowsTheLivesAndTheTimeToTheNextLifeOrFull) {
     EXPECT_EQ(Shown("MapBar/Lives/Timer"), "09:58") << "the timer runs on the map";
 }
 
+// The level pop-up and the level's bar show the lives too, and follow the life clock while they are on.
+TEST_F(LivesShown, TheLevelPopUpAndTheLevelShowTheLivesAsTheClockBringsThem) {
+    const auto soon = [](double seconds) {
+        return Engine::DateTime::Now() +
+               Engine::TimeSpan{static_cast<std::int64_t>(
+                   seconds * static_cast<double>(Engine::TimeSpan::TicksPerSecond))};
+    };
+    Profile().SetItemCount("life", 3);
+    Profile().next_life_time = soon(570);
+    Level::LoadLevel(1);
+    WaitForPage("LevelSelectedPopup");
+    w.RunSeconds(0.5);
+    EXPECT_EQ(Shown("LevelSelectedPopup/Lives/Life/Count"), "3");
+    EXPECT_EQ(Shown("LevelSelectedPopup/Lives/Timer").substr(0, 3), "09:");
+
+    Profile().next_life_time = soon(1);
+    w.RunSeconds(2);
+    EXPECT_EQ(Shown("LevelSelectedPopup/Lives/Life/Count"), "4") << "a life came while the pop-up was open";
+    EXPECT_EQ(Shown("LevelSelectedPopup/Lives/Timer").substr(0, 3), "29:") << "the next one is due";
+
+    Press("LevelSelectedPopup/Play");
+    WaitForPage("Field");
+    w.RunSeconds(0.5);
+    EXPECT_EQ(Shown("BoosterBar/Lives/Life/Count"), "3") << "the level took one";
+    Profile().next_life_time = soon(1);
+    w.RunSeconds(2);
+    EXPECT_EQ(Shown("BoosterBar/Lives/Life/Count"), "4");
+    Profile().next_life_time = soon(1);
+    w.RunSeconds(2);
+    EXPECT_EQ(Shown("BoosterBar/Lives/Life/Count"), "5");
+    EXPECT_EQ(Shown("BoosterBar/Lives/Timer"), "Full");
+}
+
 TEST_F(LivesShown, QuitFromPauseSaysWhatItCostsBeforeLeaving) {
     struct Case {
         std::vector<std::string> equipped;

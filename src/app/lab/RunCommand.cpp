@@ -232,8 +232,10 @@ int RunScenario(const Engine::Content& content, const std::filesystem::path& dat
                 for (int i = 0;
                      i < 1200 && UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Loading"; ++i)
                     w.Step();
+                // Only a level in play comes to rest; one left for the map would be waited for in vain.
                 if (w.everBuilt()) {
-                    w.RunUntilIdle();
+                    if (SessionAssistant::main && SessionAssistant::main->isPlaying)
+                        w.RunUntilIdle();
                     w.AwaitCamera();
                 }
                 for (int i = 0; i < 600 && CPanel::uiAnimation > 0; ++i)
