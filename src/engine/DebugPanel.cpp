@@ -57,6 +57,10 @@ const std::string* DebugPanel::Find(const std::string& key) const {
     return nullptr;
 }
 
+void DebugPanel::Refresh() {
+    std::erase_if(watches_, [this](std::function<bool(DebugPanel&)>& watch) { return !watch(*this); });
+}
+
 DebugPanel& DebugPanel::Current() {
     return World::Current().debugPanel();
 }

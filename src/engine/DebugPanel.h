@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +27,10 @@ inline constexpr bool kDebugTools = ZELK_DEBUG_TOOLS != 0;
 // development build shows it as an overlay; headless worlds only keep the values, which tests and tools
 // read. Outside development builds an action is never registered (nor compiled in: AddDelegate drops it).
 //
-// The rules log some values every frame. A value that is what the panel already shows is neither
-// formatted nor copied again, so a frame in which nothing logged has changed costs a look-up per value.
+// Values that change as the game runs (what the profile holds, whether chips are busy) are watched rather
+// than logged: the panel reads them itself when it is refreshed, which the desktop's overlay does once per
+// frame while it is shown, so a panel nobody looks at costs nothing. A value that is what the panel already
+// shows is neither formatted nor copied again.
 class DebugPanel {
 public:
     struct Value {
@@ -59,6 +63,20 @@ public:
     }
     static DebugPanel& Current();
 
+    // Watches values of `owner`: `read(owner, panel)` writes them (Set) at every Refresh, until the owner
+    // is destroyed, which drops the watch.
+    template <class Owner, class Read> static void Watch(Owner& owner, Read read) {
+        Current().watches_.push_back(
+            [ref = Ref<Owner>(&owner), read = std::move(read)](DebugPanel& panel) mutable {
+                Owner* o = ref.get();
+                if (o)
+                    read(*o, panel);
+                return o != nullptr;
+            });
+    }
+    // Asks every watch for its values now. Only a panel that is looked at is refreshed.
+    void Refresh();
+
 private:
     // A number or truth value as it was given: its type and its bits, which decide its text.
     struct Raw {
@@ -89,6 +107,7 @@ private:
     std::vector<Raw> raws_; // beside values_
     std::size_t next_ = 0;
     std::vector<Delegate> delegates_;
+    std::vector<std::function<bool(DebugPanel&)>> watches_;
 };
 
 template <class T> void DebugPanel::Set(std::string_view key, std::string_view group, const T& value) {

@@ -50,6 +50,11 @@ void ProfileAssistant::Awake() {
         if (self)
             self->UnlockAllLevels();
     });
+    Engine::DebugPanel::Watch(*this, [](ProfileAssistant& self, Engine::DebugPanel& panel) {
+        if (self.local_profile)
+            for (const auto& [id, count] : self.local_profile->inventory)
+                panel.Set(id, "Items", count);
+    });
 }
 
 void ProfileAssistant::Start() {
@@ -59,13 +64,6 @@ void ProfileAssistant::Start() {
     StartCoroutine(LifeClock());
     if (!FirstPassDone())
         firstStart_ = StartCoroutine(FirstStart());
-}
-
-void ProfileAssistant::Update() {
-    if (!local_profile)
-        return;
-    for (const auto& [id, count] : local_profile->inventory)
-        Engine::DebugPanel::Log(id, "Items", count);
 }
 
 bool ProfileAssistant::Starting() const {

@@ -43,9 +43,6 @@ public:
     // The service has not started yet, or the first-start routine is still to hand out its items.
     bool Starting() const;
 
-    // Public so that AddComponent and the loader can tell that this class updates.
-    void Update() override;
-
 protected:
     void Awake() override;
     void Start() override;

@@ -174,7 +174,6 @@ public:
     static int ChooseLocation(const std::vector<int>& locationLevelNumber, int n);
 
 protected:
-    void Update() override;
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;

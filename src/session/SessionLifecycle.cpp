@@ -469,6 +469,10 @@ int SessionAssistant::ChooseLocation(const std::vector<int>& locationLevelNumber
 }
 
 void SessionAssistant::Start() {
+    Engine::DebugPanel::Watch(*this, [](SessionAssistant& self, Engine::DebugPanel& panel) {
+        panel.Set("Busy", kGroup, Chip::busyList.size());
+        panel.Set("Can I Wait", kGroup, TrueFalse(self.CanIWait()));
+    });
     // Testers' shortcuts. They act on whichever session is `main` when pressed, and only during play.
     Engine::DebugPanel::AddDelegate("Complete the level", [] {
         SessionAssistant* s = main;
@@ -505,11 +509,6 @@ void SessionAssistant::Start() {
         FieldAssistant::main->AddPowerup(
             names[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(names.size())))]);
     });
-}
-
-void SessionAssistant::Update() {
-    Engine::DebugPanel::Log("Busy", kGroup, Chip::busyList.size());
-    Engine::DebugPanel::Log("Can I Wait", kGroup, TrueFalse(CanIWait()));
 }
 
 } // namespace Zelk

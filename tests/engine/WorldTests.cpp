@@ -174,4 +174,33 @@ TEST(Debugging, PanelKeepsValuesByKeyAndRunsActions) {
     EXPECT_FALSE(world.debugPanel().Invoke("Lose"));
 }
 
+// A watched value is read when the panel is refreshed and at no other time (a panel nobody looks at costs
+// nothing), shows the value of that moment, and goes with its owner.
+TEST(Debugging, WatchedValuesAreReadOnlyWhenThePanelIsRefreshed) {
+    World world;
+    Counter* c = world.CreateObject("c")->AddComponent<Counter>();
+    int reads = 0;
+    DebugPanel::Watch(*c, [&reads](Counter& counter, DebugPanel& panel) {
+        ++reads;
+        panel.Set("Updates", "Test", counter.updates);
+    });
+    for (int i = 0; i < 5; ++i)
+        world.Step();
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(world.debugPanel().Find("Updates"), nullptr);
+    world.debugPanel().Refresh();
+    EXPECT_EQ(reads, 1);
+    ASSERT_NE(world.debugPanel().Find("Updates"), nullptr);
+    EXPECT_EQ(*world.debugPanel().Find("Updates"), "5");
+    world.Step();
+    world.debugPanel().Refresh();
+    EXPECT_EQ(*world.debugPanel().Find("Updates"), "6");
+    Destroy(&c->gameObject());
+    world.Step();
+    world.debugPanel().Refresh();
+    world.debugPanel().Refresh();
+    EXPECT_EQ(reads, 2) << "a watch whose owner is gone is dropped";
+    EXPECT_EQ(*world.debugPanel().Find("Updates"), "6") << "the last value read stays";
+}
+
 } // namespace

@@ -212,11 +212,13 @@ TEST(ProfileService, EveryPageSavesAndAnInventoryChangeSavesAFrameLater) {
     w.RunFrames(1);
     EXPECT_NE(store.GetString("Profile_inventory").find("seed:42"), std::string::npos);
 
-    w.RunFrames(1);
-    const std::string* seeds = w.world.debugPanel().Find("seed");
-    ASSERT_TRUE(seeds);
-    EXPECT_EQ(*seeds, "42");
-    EXPECT_EQ(w.world.debugPanel().values().back().group, "Items");
+    w.world.debugPanel().Refresh();
+    const std::vector<Engine::DebugPanel::Value>& values = w.world.debugPanel().values();
+    const auto seeds =
+        std::find_if(values.begin(), values.end(), [](const auto& v) { return v.key == "seed"; });
+    ASSERT_NE(seeds, values.end());
+    EXPECT_EQ(seeds->value, "42");
+    EXPECT_EQ(seeds->group, "Items");
 }
 
 TEST(ProfileService, DebugActionsUnlockEveryLevelAndClearAllData) {

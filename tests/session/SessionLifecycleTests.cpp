@@ -69,6 +69,7 @@ bool RunUntilPage(GameWorld& w, const std::string& name, int maxFrames = 1500) {
     return w.RunUntil([&] { return page() == name; }, maxFrames);
 }
 std::string Status(GameWorld& w, const std::string& key) {
+    w.world.debugPanel().Refresh();
     const std::string* value = w.world.debugPanel().Find(key);
     return value ? *value : "";
 }

@@ -500,8 +500,11 @@ int DesktopGame::Run(const LaunchOptions& options) {
             // An unchanged picture is not drawn again: a game at rest costs one world step a frame.
             list.Rebuild(world);
             std::uint64_t fingerprint = SceneRenderer::Fingerprint(list);
-            if (overlay.visible)
+            if (overlay.visible) {
+                // Only a panel on the screen reads what it watches.
+                world.debugPanel().Refresh();
                 fingerprint ^= DebugOverlay::Fingerprint(world.debugPanel()) * 31;
+            }
             const bool hidden =
                 (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
             if (!hidden && (redraw || fingerprint != drawn)) {
