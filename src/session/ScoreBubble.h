@@ -57,7 +57,7 @@ private:
         Engine::Color endColor;
         Engine::Vector3 position;
         Engine::Vector3 scale;
-        float rotation = 0;
+        float rotation;
     };
     std::optional<Authored> authored_;
 };
