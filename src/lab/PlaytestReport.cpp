@@ -476,6 +476,7 @@ std::string PlaytestReport::Html(const std::vector<LevelPlays>& results, const P
                                      {"written", &run.date}})
         if (!value->empty())
             out += fmt::format("<dt>{}</dt><dd>{}</dd>", key, Escape(*value));
+    out += fmt::format("<dt>rules</dt><dd>version {}</dd>", run.rulesVersion);
     out += "</dl>\n";
 
     // The verdict first: which levels are off the curve by more than chance allows.

@@ -790,7 +790,8 @@ TEST(Play, TheReportIsOnePageWithTheChartsAndTheTable) {
     EXPECT_EQ(count("<tr>") + count("<tr class"), 4u) << "a header and a row per level";
     EXPECT_EQ(html.find("<b>new</b>"), std::string::npos);
     EXPECT_NE(html.find("&lt;b&gt;new&lt;/b&gt;.json"), std::string::npos);
-    for (const std::string& fact : {run.build, run.contentHash, run.command, run.date})
+    for (const std::string& fact : {run.build, run.contentHash, run.command, run.date,
+                                    fmt::format("<dt>rules</dt><dd>version {}</dd>", run.rulesVersion)})
         EXPECT_NE(html.find(fact), std::string::npos) << fact;
     // Level 1: 3 of 4 won, 75% (30–95%) against 95%: within chance. Its lost play with three stars is not
     // one of the wins with three stars (2 of 3).
