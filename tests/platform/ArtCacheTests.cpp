@@ -6,6 +6,7 @@
 #include "platform/sdl/ContentBook.h"
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace Zelk::Sdl;
@@ -28,23 +28,6 @@ const ArtBook& ShippedArt() {
     static const ArtBook art = LoadBook<ArtBook>(fs::path(ZELK_DATA_DIR) / "art.json");
     return art;
 }
-
-// A folder of the test's own, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zelk-art-cache-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // A few sprites of the shipped art, drawn side by side, through a cache.
 struct Drawing {
@@ -109,7 +92,7 @@ void WriteAll(const fs::path& file, const std::string& bytes) {
 } // namespace
 
 TEST(ArtCache, ASecondStartPaintsNothingAndShowsTheSamePicture) {
-    TempFolder folder;
+    const Zelk::Testing::TempFolder folder("zelk-art-cache");
     const Drawing uncached = Draw(nullptr);
     ArtCache first(folder.path());
     const Drawing painted = Draw(&first);
@@ -128,7 +111,7 @@ TEST(ArtCache, ASecondStartPaintsNothingAndShowsTheSamePicture) {
 }
 
 TEST(ArtCache, AFileThatDoesNotHoldUpIsPaintedAgainAndWrittenAgain) {
-    TempFolder folder;
+    const Zelk::Testing::TempFolder folder("zelk-art-cache");
     ArtCache cache(folder.path());
     const Drawing original = Draw(&cache);
     const std::vector<fs::path> files = Files(folder.path());
@@ -174,7 +157,7 @@ TEST(ArtCache, AFileThatDoesNotHoldUpIsPaintedAgainAndWrittenAgain) {
 }
 
 TEST(ArtCache, AFolderThatCannotBeUsedIsNoCache) {
-    TempFolder folder;
+    const Zelk::Testing::TempFolder folder("zelk-art-cache");
     // A file where the folder should be: nothing can be made under it (as with a folder one may not
     // write, which the root user running the tests could write all the same).
     const fs::path blocked = folder.path() / "blocked";
@@ -191,7 +174,7 @@ TEST(ArtCache, AFolderThatCannotBeUsedIsNoCache) {
 }
 
 TEST(ArtCache, APictureReadsBackOnlyUnderItsOwnKey) {
-    TempFolder folder;
+    const Zelk::Testing::TempFolder folder("zelk-art-cache");
     ArtCache cache(folder.path());
     const ArtCache::Key key{0x1234, 1, 3, 5};
     std::vector<std::uint8_t> bytes(3 * 5 * 4);

@@ -4,7 +4,10 @@
 #include "platform/sdl/FontLookup.h"
 #include "support/TempFolder.h"
 
+#include <SDL.h>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,36 @@ TEST(Fonts, AFaceTheSystemLacksIsTakenFromTheFolder) {
     EXPECT_EQ(fonts.FileFor("GameFace", false), folder.path() / "GameFace.ttf");
     EXPECT_EQ(fonts.FileFor("GameFace", true), folder.path() / "GameFace.ttf") << "no bold face: the regular";
     EXPECT_NE(fonts.Font("GameFace", 20, false), nullptr);
+}
+
+// One face serves every size: set to another size and back, it draws as a face opened at that size.
+TEST(Fonts, AFaceSetToEverySizeDrawsAsOneOpenedAtThatSize) {
+    if (!fs::exists(fs::path(Zelk::Sdl::FontCache::kDejaVuFolder) / "DejaVuSans.ttf"))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    auto pixels = [](SDL_Surface* s) {
+        std::vector<std::uint8_t> out;
+        if (!s)
+            return out;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            out.insert(out.end(), row, row + rgba->w * 4);
+        }
+        out.push_back(static_cast<std::uint8_t>(rgba->w));
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+        return out;
+    };
+    Zelk::Sdl::FontCache shared(Zelk::Sdl::FontCache::kDejaVuFolder, false);
+    for (const int size : {20, 34, 12, 20, 34}) {
+        Zelk::Sdl::FontCache fresh(Zelk::Sdl::FontCache::kDejaVuFolder, false);
+        const auto want =
+            pixels(fresh.Render("Level 12", "", size, false, 0, Zelk::Sdl::FontCache::Align::Left));
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(pixels(shared.Render("Level 12", "", size, false, 0, Zelk::Sdl::FontCache::Align::Left)),
+                  want)
+            << "at " << size << " pixels";
+    }
 }
 
 } // namespace

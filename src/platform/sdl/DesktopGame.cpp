@@ -38,6 +38,9 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 #include <random>
@@ -293,6 +296,12 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
 
 int DesktopGame::Run(const LaunchOptions& options) {
     const StartClock started;
+#ifdef __GLIBC__
+    // Pictures (textures, the software renderer's surfaces) are large blocks made and freed as pages
+    // come and go. Given back to the system when freed, instead of kept in the heap for the next, the
+    // game holds what it shows: glibc would otherwise raise its threshold to the largest block freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     started.Phase("zelk started");
     // No synthesized mouse events from touches and no touches from the mouse: the game reads both itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -440,6 +449,7 @@ int DesktopGame::Run(const LaunchOptions& options) {
         Uint64 last = SDL_GetPerformanceCounter();
         Uint64 lastInput = last;
         Uint64 statsSince = last;
+        Uint64 forgotSince = last;
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -533,8 +543,13 @@ int DesktopGame::Run(const LaunchOptions& options) {
             if (sound)
                 sound->Update();
             ++framesStepped;
-            if (static_cast<double>(now - statsSince) / ticks >= 5) {
+            // The large pictures of a page left are freed within a second, before the next page's are
+            // made: a level does not hold the map's backgrounds beside its own.
+            if (static_cast<double>(now - forgotSince) / ticks >= 1) {
                 atlas.ForgetUnused(list);
+                forgotSince = now;
+            }
+            if (static_cast<double>(now - statsSince) / ticks >= 5) {
                 spdlog::debug(
                     "{} frames in the last 5 s, {} of them drawn; {} textures of {:.1f} MB, sounds {:.1f} MB",
                     framesStepped, framesDrawn, atlas.texturesHeld(),

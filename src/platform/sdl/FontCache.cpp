@@ -89,9 +89,20 @@ TTF_Font* FontCache::Font(std::string_view face, int pixelSize, bool bold) {
         return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 512);
     const std::string file = FileFor(face, bold).string();
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+    // One face per file, set to the size asked for: a face opened at every size a text takes (forty on
+    // the map alone) held its own copy of the font's tables, some 150 KB each.
+    const auto key = std::make_tuple(file, 0);
+#else
     const auto key = std::make_tuple(file, pixelSize);
-    if (const auto found = fonts_.find(key); found != fonts_.end())
+#endif
+    if (const auto found = fonts_.find(key); found != fonts_.end()) {
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+        if (found->second && sizes_[file] != pixelSize && TTF_SetFontSize(found->second, pixelSize) == 0)
+            sizes_[file] = pixelSize;
+#endif
         return found->second;
+    }
     TTF_Font* font = nullptr;
     if (!missing_.contains(file)) {
         font = TTF_OpenFont(file.c_str(), pixelSize);
@@ -101,6 +112,7 @@ TTF_Font* FontCache::Font(std::string_view face, int pixelSize, bool bold) {
         }
     }
     fonts_[key] = font;
+    sizes_[file] = pixelSize;
     return font;
 }
 

@@ -29,7 +29,7 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // Null when no font can be had.
+    // Null when no font can be had. The face is set to the size until the next call.
     TTF_Font* Font(std::string_view face, int pixelSize, bool bold);
 
     enum class Align { Left, Center, Right };
@@ -50,7 +50,8 @@ private:
     std::unique_ptr<FontLookup> lookup_; // null: the folder alone
     bool ready_ = false;
     std::map<std::tuple<std::string, bool>, std::filesystem::path> files_; // by face and boldness
-    std::map<std::tuple<std::string, int>, TTF_Font*> fonts_;              // by file and size
+    std::map<std::tuple<std::string, int>, TTF_Font*> fonts_;              // by file (and size)
+    std::map<std::string, int> sizes_; // the size each file's face is set to
     std::set<std::string> missing_;
 };
 

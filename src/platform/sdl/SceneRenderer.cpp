@@ -227,16 +227,52 @@ bool SceneRenderer::CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::
         static_cast<int>(std::lround((1 - vHi) * static_cast<float>(texH))),
         std::max(1, static_cast<int>(std::lround(std::abs(u1 - u0) * static_cast<float>(texW)))),
         std::max(1, static_cast<int>(std::lround(std::abs(v1 - v0) * static_cast<float>(texH))))};
+    SDL_Rect part = src;
+    SDL_FRect onScreen = dst;
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0 && angle == 0 && !CropToScreen(part, onScreen))
+        return true; // all of it off the screen
     SDL_SetTextureColorMod(texture, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(texture, k.a);
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0 && angle == 0)
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_RenderCopyF(renderer_, texture, &part, &onScreen);
     else
         SDL_RenderCopyExF(renderer_, texture, &src, &box, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    return true;
+}
+
+bool SceneRenderer::CropToScreen(SDL_Rect& src, SDL_FRect& dst) const {
+    // A picture reaching past the screen (a background wider than a tall screen) is copied only where it
+    // shows, in whole texels: SDL's software renderer would first scale all of it into a picture of its
+    // own, as large as it is on screen, several megabytes for a background, at every frame drawn whole.
+    const float w = static_cast<float>(screenWidth_);
+    const float h = static_cast<float>(screenHeight_);
+    if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= w && dst.y + dst.h <= h)
+        return true;
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0)
+        return false;
+    const float perTexelX = dst.w / static_cast<float>(src.w);
+    const float perTexelY = dst.h / static_cast<float>(src.h);
+    const float left = std::max(dst.x, 0.0f);
+    const float top = std::max(dst.y, 0.0f);
+    const float right = std::min(dst.x + dst.w, w);
+    const float bottom = std::min(dst.y + dst.h, h);
+    if (right <= left || bottom <= top)
+        return false;
+    const int u0 = std::clamp(static_cast<int>(std::floor((left - dst.x) / perTexelX)), 0, src.w - 1);
+    const int v0 = std::clamp(static_cast<int>(std::floor((top - dst.y) / perTexelY)), 0, src.h - 1);
+    const int u1 = std::clamp(static_cast<int>(std::ceil((right - dst.x) / perTexelX)), u0 + 1, src.w);
+    const int v1 = std::clamp(static_cast<int>(std::ceil((bottom - dst.y) / perTexelY)), v0 + 1, src.h);
+    // Where those texels fall, kept on the screen: at most a texel's part of a pixel narrower.
+    const float x0 = std::max(dst.x + static_cast<float>(u0) * perTexelX, 0.0f);
+    const float y0 = std::max(dst.y + static_cast<float>(v0) * perTexelY, 0.0f);
+    const float x1 = std::min(dst.x + static_cast<float>(u1) * perTexelX, w);
+    const float y1 = std::min(dst.y + static_cast<float>(v1) * perTexelY, h);
+    src = {src.x + u0, src.y + v0, u1 - u0, v1 - v0};
+    dst = {x0, y0, x1 - x0, y1 - y0};
     return true;
 }
 
@@ -326,6 +362,7 @@ void SceneRenderer::DrawWithPrefix(const Engine::DrawList& list, const std::vect
             return;
         }
     ++frame_;
+    screenWidth_ = list.screenWidth;
     screenHeight_ = list.screenHeight;
     SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
@@ -335,6 +372,7 @@ void SceneRenderer::DrawWithPrefix(const Engine::DrawList& list, const std::vect
 }
 
 SceneRenderer::Box SceneRenderer::Bounds(const Engine::DrawList& list, const DrawItem& item) {
+    screenWidth_ = list.screenWidth;
     screenHeight_ = list.screenHeight;
     const Box screen{0, 0, list.screenWidth, list.screenHeight};
     // Points on the screen, each with room around it (half a line's width, a particle's reach).
@@ -504,6 +542,7 @@ double SceneRenderer::DrawChanged(const Engine::DrawList& list) {
         cachedCount_ = 0;
     const std::size_t below = cachedCount_;
     ++frame_;
+    screenWidth_ = list.screenWidth;
     screenHeight_ = list.screenHeight;
     const Color back = list.cameras.empty() ? Color{0, 0, 0, 1} : list.cameras.front().backgroundColor;
     const SDL_Color b = ToSdl(back);
@@ -533,6 +572,7 @@ double SceneRenderer::DrawChanged(const Engine::DrawList& list) {
 }
 
 void SceneRenderer::Begin(const Engine::DrawList& list) {
+    screenWidth_ = list.screenWidth;
     screenHeight_ = list.screenHeight;
     const Color back = list.cameras.empty() ? Color{0, 0, 0, 1} : list.cameras.front().backgroundColor;
     const SDL_Color b = ToSdl(back);
@@ -543,6 +583,7 @@ void SceneRenderer::Begin(const Engine::DrawList& list) {
 }
 
 void SceneRenderer::DrawItems(const Engine::DrawList& list, std::size_t from, std::size_t to) {
+    screenWidth_ = list.screenWidth;
     screenHeight_ = list.screenHeight;
     for (std::size_t i = from; i < to && i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];

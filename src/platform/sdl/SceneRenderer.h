@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -99,6 +101,8 @@ private:
     bool CopyIfPlain(SDL_Texture* texture, const Quad& q, const std::array<Engine::Color, 4>& colours,
                      float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1, int texW,
                      int texH);
+    // Cuts a plain copy to the part of it on the screen; false when none of it is.
+    bool CropToScreen(SDL_Rect& src, SDL_FRect& dst) const;
     void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                   const std::vector<int>& indices);
 
@@ -123,6 +127,7 @@ private:
     SDL_Renderer* renderer_;
     SpriteAtlas& atlas_;
     FontCache& fonts_;
+    int screenWidth_ = 0;
     int screenHeight_ = 0;
     std::uint64_t frame_ = 0;
     std::map<TextKey, TextEntry> texts_;
