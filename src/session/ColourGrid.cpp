@@ -13,7 +13,7 @@ static_assert(Chip::universalColorId == 10);
 ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squares) {
     // kNone is all bits set: a fill byte by byte.
     std::memset(colours_.data(), 0xff, sizeof colours_);
-    chips_.fill(nullptr);
+    // chips_ is written for every cell, and read at cells only.
     rank_.fill(kNoRank);
     // While nothing moves a chip's place does not matter to whether it may match: Chip::IsMatcheble is
     // then its kind-and-colour half.
@@ -31,12 +31,12 @@ ColourGrid::ColourGrid(bool byColour, bool squares, bool swaps) : squares_(squar
         worths_[count].chip = nullptr;
         cells_[count++] = {slot, at};
         Chip* chip = slot->chip();
+        chips_[i] = chip;
         const bool blocked = swaps && slot->block;
         if (blocked)
             blocked_.Set(at);
         if (!chip)
             continue;
-        chips_[i] = chip;
         if (swaps && !blocked) {
             // A swap needs a chip on both sides, no blocker on either, and a passable link.
             swappable_.Set(at);

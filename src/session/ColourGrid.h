@@ -208,7 +208,7 @@ private:
     static constexpr std::int32_t kPlainColours = 6;
 
     std::array<std::int32_t, kPlaces> colours_;
-    std::array<Chip*, kPlaces> chips_;
+    std::array<Chip*, kPlaces> chips_; // set at the board's cells only, the only places read
     std::array<Cell, kCellCount> cells_;
     // By place, where its cell stands in cells_; kNoRank off the board.
     static constexpr std::uint8_t kNoRank = 0xff;
