@@ -152,8 +152,16 @@ void Register(ComponentRegistry& r) {
             part("pivot", l.pivot);
             part("anchoredPosition", l.anchoredPosition);
             part("sizeDelta", l.sizeDelta);
+            if (in.Has("scale")) {
+                float v = 1;
+                in.Read("scale", v);
+                if (in.checking() && !(v > 0))
+                    in.Problem("scale", "expected a scale above 0");
+                l.scale = v;
+            }
         });
-        if (f.Has("landscape"))
+        // A template being checked builds scratch components, with no object to lay out.
+        if (f.Has("landscape") && !f.checking())
             c.SetLandscape(landscape);
     });
     r.Add<Canvas>("Canvas", [](Canvas& c, FieldReader& f) {

@@ -2,6 +2,7 @@
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 
 #include <vector>
@@ -45,6 +46,9 @@ RectLayout RectTransform::Drawn() const {
 }
 
 void RectTransform::SetLandscape(const LandscapeRect& landscape) {
+    // A layout given again replaces the landscape one, over the same portrait one.
+    if (landscape_)
+        LayOutFor(false);
     portrait_ = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
     landscape_ = landscape;
     const World* world = World::CurrentOrNull();
@@ -62,6 +66,15 @@ void RectTransform::LayOutFor(bool landscape) {
     pivot = drawn.pivot;
     anchoredPosition = drawn.anchoredPosition;
     sizeDelta = drawn.sizeDelta;
+    if (landscape && landscape_->scale) {
+        Transform& t = transform();
+        if (!portraitScale_)
+            portraitScale_ = t.localScale;
+        t.localScale = {*landscape_->scale, *landscape_->scale, portraitScale_->z};
+    } else if (!landscape && portraitScale_) {
+        transform().localScale = *portraitScale_;
+        portraitScale_.reset();
+    }
 }
 
 Vector2 RectTransform::offsetMin() const {

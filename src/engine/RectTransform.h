@@ -57,6 +57,10 @@ struct LandscapeRect {
     std::optional<Vector2> pivot;
     std::optional<Vector2> anchoredPosition;
     std::optional<Vector2> sizeDelta;
+    // The object's scale in landscape (about the pivot, as a panel clip scales): a column whose contents
+    // are drawn for a wider bar. Leave it out on objects whose scale something else drives (a panel's
+    // root with clips, a FitToWidth bar).
+    std::optional<float> scale;
 };
 
 // Where an interface element sits inside its parent rectangle, in canvas units.
@@ -89,8 +93,9 @@ public:
     // The layout as drawn for the orientation the element is laid out for now: the authored fields, or on a
     // landscape screen those with the landscape values over them.
     RectLayout Drawn() const;
-    // Gives the element its landscape layout: the fields as they are now are its portrait layout. Lays it
-    // out at once for the orientation of the current world's screen (portrait without a world).
+    // Gives the element its landscape layout: the fields as they are now (as drawn for portrait, when it
+    // had a landscape layout already) are its portrait layout. Lays it out at once for the orientation of
+    // the current world's screen (portrait without a world).
     void SetLandscape(const LandscapeRect& landscape);
     bool hasLandscape() const { return landscape_.has_value(); }
     // Sets every field to the drawn layout of that orientation; nothing for an element drawn only once.
@@ -136,6 +141,8 @@ private:
     std::optional<LandscapeRect> landscape_;
     RectLayout portrait_;
     bool inLandscape_ = false;
+    // The object's scale before a landscape scale replaced it; set while it is replaced.
+    std::optional<Vector3> portraitScale_;
 };
 
 } // namespace Engine

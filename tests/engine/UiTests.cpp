@@ -143,6 +143,14 @@ TEST(UiLayout, AnElementDrawnForLandscapeTurnsWithTheScreen) {
     moved.anchoredPosition = Vector2{500, 0};
     late->SetLandscape(moved);
     ExpectCorners(late, {1410, 490}, {1510, 590});
+
+    // A landscape scale shrinks it about its pivot; turned back, it has its own scale again.
+    moved.scale = 0.5f;
+    late->SetLandscape(moved);
+    ExpectCorners(late, {1435, 515}, {1485, 565});
+    ui.Resize(540, 960);
+    EXPECT_EQ(late->transform().localScale, Vector3(1, 1, 1));
+    ExpectCorners(late, {245, 455}, {295, 505});
 }
 
 TEST(UiLayout, ChildrenNestAndPanelScaleActsAboutThePivot) {

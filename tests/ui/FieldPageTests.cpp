@@ -175,6 +175,15 @@ TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
             EXPECT_TRUE(Lab::ButtonPress::Find(w.world, button, error)) << error;
         const Bounds top = element("TopBar");
         const Bounds boosters = element("BoosterBar");
+        // Aiming a booster, its bar leaves every cell of the board to tap.
+        UIAssistant::main->ShowPage("Booster");
+        w.RunFrames(2);
+        EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "Booster");
+        for (const char* path : {"BoosterAim", "BoosterAim/Cancel"})
+            EXPECT_FALSE(element(path).Overlaps(field)) << path << " lies over the board";
+        EXPECT_TRUE(Lab::ButtonPress::Find(w.world, "BoosterAim/Cancel", error)) << error;
+        UIAssistant::main->ShowPage("Field");
+        w.RunFrames(2);
         if (size.landscape) {
             EXPECT_GE(field.top - field.bottom, 0.8f * screenHeight) << "the board takes the height";
             EXPECT_LE(top.right, field.left) << "the top bar is a column on the left";
