@@ -39,7 +39,7 @@ void Block::BlockCrush(bool force) {
         if (Slot* s = slot.get()) {
             s->SetScore(1.0f);
             if (s->block.get() == this)
-                s->block = nullptr;
+                s->SetBlock(nullptr);
         }
         SlotGravity::Reshading();
         StartCoroutine(DestroyingRoutine());

@@ -35,7 +35,7 @@ void Branch::BlockCrush(bool force) {
     // The cell must be free before the shading is worked out again, or the branch would still shade the
     // cells under it.
     if (s && s->block.get() == this)
-        s->block = nullptr;
+        s->SetBlock(nullptr);
     ReleaseGravity();
     Engine::Destroy(&gameObject());
     SlotGravity::Reshading();

@@ -67,7 +67,7 @@ Engine::Routine Weed::RemovingRoutine() {
         co_await Engine::NextFrame();
     // Unlike a block, the weed holds its cell until it has withered away.
     if (Slot* s = slot.get(); s && s->block.get() == this)
-        s->block = nullptr;
+        s->SetBlock(nullptr);
     SlotGravity::Reshading();
     Engine::Destroy(&gameObject());
 }
@@ -112,7 +112,7 @@ void Weed::Grow() {
             c->HideChip(false);
         o->name = "New_Weed";
         o->transform().SetParent(&s->transform());
-        s->block = weed;
+        s->SetBlock(weed);
         weed->slot = s;
         AudioAssistant::Shot("WeedCreate");
         weed->Initialize();

@@ -50,6 +50,7 @@ void AnimationAssistant::Explode(Engine::Vector3 center, float radius, float for
             continue;
         const float falloff = (radius - distance) / radius;
         chip->impulse += v * force * falloff * falloff;
+        chip->WakeMotion();
     }
 }
 

@@ -30,6 +30,7 @@ const std::array<Engine::Color, 6> Chip::colors{
 
 thread_local std::vector<Chip*> Chip::busyList;
 thread_local std::vector<Chip*> Chip::gravityBlockers;
+thread_local std::uint64_t Chip::motionWakeups = 0;
 
 namespace {
 
@@ -137,6 +138,7 @@ std::int32_t Adds(FieldTarget target, const Chip& self, const Chip& c, const Ses
 void Chip::ResetAll() {
     busyList.clear();
     gravityBlockers.clear();
+    motionWakeups = 0;
 }
 
 void Chip::Awake() {
@@ -167,12 +169,25 @@ void Chip::Awake() {
     if (logic)
         chipType = logic->GetChipType();
     Play("Awake");
-    StartCoroutine(FallingRoutine());
+    falling_ = StartCoroutine(FallingRoutine());
 }
 
 void Chip::OnDestroy() {
     SetBusy(false);
     SetGravity(true);
+}
+
+void Chip::OnMarkedDestroyed() {
+    // The cell's reference to the chip reads null from now on: the cell is empty for whoever looks.
+    if (Slot* s = slot.get())
+        s->WakeAround();
+}
+
+void Chip::WakeMotion() {
+    if (resting_ && falling_) {
+        resting_ = false;
+        world().WakeRoutine(falling_);
+    }
 }
 
 void Chip::SetBusy(bool value) {
@@ -184,6 +199,10 @@ void Chip::SetBusy(bool value) {
         busyList.push_back(this);
         return;
     }
+    // A chip no longer busy is looked at again: by its own routine, its cell and the cells beside it.
+    WakeMotion();
+    if (Slot* s = slot.get())
+        s->WakeAround();
     // The list's order means nothing (it is asked whether it is empty, and what it holds): the last chip
     // takes the leaving one's place, so a cascade of a whole board does not search the list per chip.
     if (busyAt_ < busyList.size() && busyList[busyAt_] == this) {
@@ -445,10 +464,29 @@ Engine::Routine Chip::CompleteRoutine(std::string name) {
 Engine::Routine Chip::FallingRoutine() {
     Engine::Transform& t = transform();             // the object's own, as long-lived as the routine
     const Engine::TimeState& time = world().time(); // the live world's clock, Time's
+    bool rest = false;
     for (;;) {
-        co_await Engine::NextFrame();
-        if (velocity > 0)
-            velocity -= velocity * std::min(1.0f, 3 * time.deltaTime);
+        if (rest) {
+            // At rest: nothing to look at until something wakes the chip (a new cell or none, the end of
+            // being busy, a push). The speed fades as it would have frame by frame meanwhile.
+            const std::int64_t from = time.frameCount + 1;
+            resting_ = true;
+            co_await Engine::UntilWoken();
+            resting_ = false;
+            time.ForEachFrameTime(from, time.frameCount - 1, [this](float dt, std::int64_t frames) {
+                for (std::int64_t i = 0; i < frames; ++i) {
+                    const float before = velocity;
+                    Fade(dt);
+                    if (velocity == before) // settled: every further frame of this run leaves it so
+                        break;
+                }
+            });
+        } else {
+            co_await Engine::NextFrame();
+        }
+        rest = false;
+        ++motionWakeups;
+        Fade(time.deltaTime);
         const SessionAssistant* session = SessionAssistant::main;
         if (!session || !session->isPlaying || busy() || destroying)
             continue;
@@ -463,6 +501,8 @@ Engine::Routine Chip::FallingRoutine() {
             if (t.localPosition == Vector3::zero() && impulse == Vector3::zero()) {
                 if (busy()) // a resting chip is found here every frame, and is not busy
                     SetBusy(false);
+                else
+                    rest = true;
                 break;
             }
             SetBusy(true);

@@ -7,6 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,8 @@ public:
     static thread_local std::vector<Chip*> busyList;
     // Chips holding gravity still: while any is here nothing falls and nothing is generated.
     static thread_local std::vector<Chip*> gravityBlockers;
+    // How often a falling routine looked at its chip (woke), for tests of the sleeping board.
+    static thread_local std::uint64_t motionWakeups;
 
     Engine::Ref<Slot> slot;
     std::string chipType = "None";
@@ -115,16 +118,28 @@ public:
     // Whether the chip stands where `s` is (world positions within the usual tolerance).
     bool IsAt(const Slot& s) const;
 
+    // A chip at rest in its cell lets its falling routine sleep; this wakes it. Called on every change the
+    // routine reads: a new cell or none, the end of being busy, a push.
+    void WakeMotion();
+    // The routine sleeps (it found the chip at rest and waits to be woken).
+    bool resting() const { return resting_; }
+
     static void ResetAll();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnMarkedDestroyed() override;
 
 private:
     Engine::Routine FallingRoutine();
     // Both end the inner loop by returning true.
     bool FallingStep(float dt);
+    // The speed's fading in one resting frame.
+    void Fade(float dt) {
+        if (velocity > 0)
+            velocity -= velocity * std::min(1.0f, 3 * dt);
+    }
     bool PushingStep(float dt);
     Engine::Routine DestroyChipRoutine();
     Engine::Routine HideChipRoutine();
@@ -136,6 +151,8 @@ private:
     bool busy_ = false;
     std::size_t busyAt_ = 0; // where the chip stands in busyList while busy
     bool gravity_ = true;
+    bool resting_ = false;
+    Engine::RoutineHandle falling_;
     Engine::Ref<Engine::Animation> animation_;
 };
 

@@ -432,7 +432,7 @@ IBlock* FieldAssistant::PlaceBlock(Slot& slot, const std::string& type, std::int
     Attach(*blockObject, slot.transform());
     IBlock* block = blockObject->GetComponent<IBlock>();
     if (block) {
-        slot.block = block;
+        slot.SetBlock(block);
         block->slot = &slot;
         block->level = level;
         block->Initialize();

@@ -2,6 +2,7 @@
 
 #include "blockers/IBlock.h"
 #include "board/Chip.h"
+#include "board/SlotGenerator.h"
 #include "board/SlotGravity.h"
 #include "board/SlotTeleport.h"
 #include "core/Utils.h"
@@ -41,17 +42,81 @@ Slot* Slot::GetSlot(int2 position) {
 }
 
 void Slot::SetChip(Chip* c) {
-    if (Chip* previous = chip_.get(); previous && previous != c)
+    if (Chip* previous = chip_.get(); previous && previous != c) {
         previous->slot = nullptr;
+        previous->WakeMotion(); // a chip without a cell goes
+    }
+    WakeAround();
     if (!c) {
         chip_ = nullptr;
         return;
     }
     chip_ = c;
     c->transform().SetParent(&transform(), true);
-    if (Slot* old = c->slot.get(); old && old != this && old->chip_.get() == c)
+    if (Slot* old = c->slot.get(); old && old != this && old->chip_.get() == c) {
         old->chip_ = nullptr;
+        old->WakeAround();
+    }
     c->slot = this;
+    c->WakeMotion();
+}
+
+void Slot::SetBlock(IBlock* b) {
+    block = b;
+    WakeAround();
+}
+
+void Slot::WakeCell() {
+    if (SlotGravity* g = slotGravity.get())
+        g->WakeUpdate();
+    if (SlotTeleport* t = slotTeleport.get())
+        t->WakeUpdate();
+    if (SlotGenerator* g = slotGenerator.get())
+        g->WakeUpdate();
+}
+
+void Slot::WakeAround() {
+    WakeCell();
+    for (std::size_t side = 1; side < nearSlot.size(); ++side)
+        if (const Slot* n = nearSlot[side].get(); n && n->slotGravity)
+            n->slotGravity->WakeUpdate();
+    for (const Engine::Ref<SlotTeleport>& t : teleportSources)
+        if (t)
+            t->WakeUpdate();
+}
+
+std::vector<std::string> Slot::MissedWakes() {
+    std::vector<std::string> missed;
+    const auto name = [](const Slot& s, const char* what) {
+        return std::string(what) + " of (" + std::to_string(s.x()) + ", " + std::to_string(s.y()) + ")";
+    };
+    const SessionAssistant* session = SessionAssistant::main;
+    const bool playing = session && session->isPlaying;
+    for (auto& [coord, ref] : all) {
+        const Slot* s = ref.get();
+        if (!s)
+            continue;
+        if (const SlotGravity* g = s->slotGravity.get(); g && g->updateAsleep() && g->WouldAct())
+            missed.push_back(name(*s, "gravity"));
+        if (const SlotTeleport* t = s->slotTeleport.get(); t && t->updateAsleep() && t->WouldAct())
+            missed.push_back(name(*s, "teleport"));
+        if (const SlotGenerator* g = s->slotGenerator.get(); g && g->updateAsleep() && g->WouldAct())
+            missed.push_back(name(*s, "generator"));
+    }
+    for (const Chip* c : Engine::World::Current().FindObjectsOfType<Chip>()) {
+        const Slot* s = c->slot.get();
+        if (c->resting() && playing && !c->busy() && !c->destroying &&
+            (!s || !(c->LocalPosition() == Engine::Vector3::zero()) ||
+             !(c->impulse == Engine::Vector3::zero())))
+            missed.push_back(s ? name(*s, "the chip") : std::string("a chip without a cell"));
+    }
+    return missed;
+}
+
+void Slot::WakeAll() {
+    for (auto& [coord, ref] : all)
+        if (Slot* s = ref.get())
+            s->WakeCell();
 }
 
 void Slot::TradeChips(Slot& a, Slot& b) {

@@ -8,6 +8,8 @@
 #include "engine/Ref.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace Zelk {
 
@@ -15,6 +17,7 @@ class Chip;
 class IBlock;
 class Jam;
 class Jelly;
+class SlotGenerator;
 class SlotGravity;
 class SlotTeleport;
 
@@ -39,6 +42,9 @@ public:
     std::array<bool, 5> wallMask{};
     Engine::Ref<SlotGravity> slotGravity;
     Engine::Ref<SlotTeleport> slotTeleport;
+    Engine::Ref<SlotGenerator> slotGenerator;
+    // The teleports that deliver into this cell (they read whether it is free).
+    std::vector<Engine::Ref<SlotTeleport>> teleportSources;
     bool sugarDropSlot = false;
 
     int x() const { return coord.x; }
@@ -52,6 +58,8 @@ public:
     static Slot* GetSlot(int2 position);
 
     Chip* chip() const { return chip_.get(); }
+    // Puts a blocker in the cell, or takes it away (null), and wakes what reads it.
+    void SetBlock(IBlock* b);
     // Hands `c` to this cell: the previous chip (kept alive) loses its cell, `c` leaves its old cell and is
     // re-parented here keeping its world position, so the falling routine brings it home from there.
     void SetChip(Chip* c);
@@ -67,6 +75,17 @@ public:
     bool GetShadow() const;
     // A chip is on its way down this cell's feeding chain.
     bool GetChipShadow() const;
+
+    // Resting cells sleep (see docs/engine.md, "Sleeping cells and chips"). WakeCell wakes this cell's
+    // gravity, teleport and generator; WakeAround, for a change of what the cell holds (chip, blocker), also
+    // the gravity of every linked neighbour (each may fall or slide into it) and the teleports that deliver
+    // here; WakeAll wakes every cell of the board.
+    void WakeCell();
+    void WakeAround();
+    static void WakeAll();
+    // Every sleeper of the board that would act now (a cell's gravity, teleport or generator, a resting
+    // chip's falling routine), named: a wake that some change forgot. Empty on a sound board; for checks.
+    static std::vector<std::string> MissedWakes();
 
     // A wall on a straight side; cuts that link both ways, and a diagonal once two walls of this cell meet
     // at its corner.

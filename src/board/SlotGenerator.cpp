@@ -15,15 +15,26 @@ namespace Zelk {
 
 void SlotGenerator::Awake() {
     slot = GetComponent<Slot>();
-    if (slot)
+    if (slot) {
         slot->generator = true;
+        slot->slotGenerator = this;
+    }
+}
+
+bool SlotGenerator::WouldAct() const {
+    return isActiveAndEnabled() && slot && !slot->chip() && !slot->block;
 }
 
 void SlotGenerator::Update() {
     SessionAssistant* session = SessionAssistant::main;
     FieldAssistant* board = FieldAssistant::main;
-    if (!session || !session->enabled() || !board || !slot || slot->chip() || slot->block)
+    if (!session || !session->enabled() || !board)
         return;
+    // A full or blocked cell makes nothing until it empties or its blocker goes, and both wake it.
+    if (!slot || slot->chip() || slot->block) {
+        SleepUpdate();
+        return;
+    }
     if (!Chip::gravityBlockers.empty())
         return;
     const double now = Engine::Time::time();

@@ -14,6 +14,9 @@ public:
     double lastTime = -10;
     float delay = 0.15f;
 
+    // Whether its update would do anything now, were it asleep (see SlotGravity::WouldAct).
+    bool WouldAct() const;
+
 protected:
     void Update() override;
     void Awake() override;

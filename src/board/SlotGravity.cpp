@@ -15,13 +15,40 @@
 
 namespace Zelk {
 
+thread_local std::uint64_t SlotGravity::reactions = 0;
+
 void SlotGravity::Awake() {
     slot = GetComponent<Slot>();
 }
 
+void SlotGravity::OnEnable() {
+    WakeUpdate(); // a branch let go of the cell
+}
+
 void SlotGravity::Update() {
-    if (Chip* chip = slot ? slot->chip() : nullptr; chip && !chip->busy())
-        GravityReaction();
+    ++reactions;
+    // Without a chip, or with a busy one, there is nothing to do until the cell gets a chip or the chip
+    // stops being busy, and both wake the cell.
+    Chip* chip = slot ? slot->chip() : nullptr;
+    if (!chip || chip->busy() || !React())
+        SleepUpdate();
+}
+
+bool SlotGravity::WouldAct() const {
+    const Slot* here = slot.get();
+    const Chip* chip = here ? here->chip() : nullptr;
+    if (!chip || chip->busy() || !enabled())
+        return false;
+    const SessionAssistant* session = SessionAssistant::main;
+    if (!session || !session->isPlaying || !Chip::gravityBlockers.empty())
+        return false;
+    if (!chip->IsAt(*here))
+        return false;
+    const Slot* below = (*here)[gravityDirection];
+    if (!below || below->block)
+        return false;
+    const Chip* other = below->chip();
+    return !other || !other->busy();
 }
 
 namespace {
@@ -50,31 +77,35 @@ const SlideSides& SlideSidesOf(Side gravity) {
 
 } // namespace
 
-void SlotGravity::GravityReaction() {
+bool SlotGravity::React() {
     // Switched off while a branch holds the cell: a chip pushed back to its centre stays caged too.
     if (!enabled())
-        return;
+        return false; // switching it on again wakes it (OnEnable)
     const SessionAssistant* session = SessionAssistant::main;
     if (!session || !session->isPlaying)
-        return;
+        return true; // waited out awake: nothing wakes the cells when play starts
     Slot* here = slot.get();
     if (!here)
-        return;
+        return false;
     Chip* chip = here->chip();
-    if (!chip || !Chip::gravityBlockers.empty())
-        return;
+    if (!chip)
+        return false;
+    if (!Chip::gravityBlockers.empty())
+        return true; // waited out awake, as above
+    // A chip on its way home: it lands (stops being busy) or is taken, and either wakes the cell.
     if (!chip->IsAt(*here))
-        return;
+        return false;
 
     Slot* below = (*here)[gravityDirection];
+    // The links are cut only while the board is built; a blocker coming or going wakes the cells around.
     if (!below || below->block)
-        return;
+        return false;
     if (Chip* other = below->chip()) {
         if (other->busy())
-            return;
+            return false; // it stops being busy, or leaves, and wakes the cells around its cell
     } else {
         below->SetChip(chip);
-        return;
+        return true;
     }
 
     const SlideSides& sides = SlideSidesOf(gravityDirection);
@@ -85,6 +116,7 @@ void SlotGravity::GravityReaction() {
         Slide(*here, sides.rightDiagonal, sides.rightBeside);
         Slide(*here, sides.leftDiagonal, sides.leftBeside);
     }
+    return true; // drew a number: a resting chip on a resting chip draws every frame
 }
 
 bool SlotGravity::Slide(Slot& here, Side diagonal, Side beside) {
@@ -146,6 +178,7 @@ void SlotGravity::Reshading() {
     if (anyTeleport)
         for (Slot* g : generators)
             Light(g, true);
+    Slot::WakeAll();
 }
 
 } // namespace Zelk

@@ -4,6 +4,8 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+#include <cstdint>
+
 namespace Zelk {
 
 class Slot;
@@ -17,16 +19,27 @@ public:
     Side fallingDirection = Side::Null;
     bool shadow = false;
 
+    // How often a cell's gravity looked at its chip in its frame's update, for tests of the sleeping board.
+    static thread_local std::uint64_t reactions;
+
     // At most one move of this cell's chip.
-    void GravityReaction();
-    // Recomputes `shadow` for the whole board.
+    void GravityReaction() { (void)React(); }
+    // Recomputes `shadow` for the whole board, and wakes every cell (what may slide where has changed).
     static void Reshading();
+
+    // Whether the cell's update would do anything now, were it asleep: for checks that no sleeper
+    // has been missed (it reads, draws nothing and moves nothing).
+    bool WouldAct() const;
 
 protected:
     void Update() override;
     void Awake() override;
+    void OnEnable() override;
 
 private:
+    // GravityReaction; false when it did nothing for a reason whose every change wakes the cell, so the
+    // cell may sleep.
+    bool React();
     bool Slide(Slot& here, Side diagonal, Side beside);
 };
 

@@ -6,6 +6,8 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 
+#include <algorithm>
+
 namespace Zelk {
 
 void SlotTeleport::Awake() {
@@ -23,14 +25,31 @@ void SlotTeleport::Initialize() {
         return;
     }
     target->teleportTarget = true;
+    const Engine::Ref<SlotTeleport> self(this);
+    if (std::find(target->teleportSources.begin(), target->teleportSources.end(), self) ==
+        target->teleportSources.end())
+        target->teleportSources.push_back(self);
+}
+
+bool SlotTeleport::Ready() const {
+    if (!target || !slot)
+        return false;
+    const Chip* chip = slot->chip();
+    return chip && !chip->busy() && chip->IsAtHome() && !target->chip() && !slot->block && !target->block;
+}
+
+bool SlotTeleport::WouldAct() const {
+    return isActiveAndEnabled() && Ready();
 }
 
 void SlotTeleport::Update() {
-    if (!target || !slot)
+    // Each of these changes wakes the teleport: its cell's chip or blocker, the chip's end of being busy
+    // (it is home then), the destination's chip or blocker.
+    if (!Ready()) {
+        SleepUpdate();
         return;
+    }
     Chip* chip = slot->chip();
-    if (!chip || chip->busy() || !chip->IsAtHome() || target->chip() || slot->block || target->block)
-        return;
     const double now = Engine::Time::time();
     if (!Engine::Time::Reached(now - lastTime, delay))
         return;

@@ -20,10 +20,16 @@ public:
 
     // Finds the destination once the board exists; a destination without a cell removes the teleport.
     void Initialize();
+    // Whether its update would do anything now, were it asleep (see SlotGravity::WouldAct).
+    bool WouldAct() const;
 
 protected:
     void Update() override;
     void Awake() override;
+
+private:
+    // Everything but the time: the chip may go as soon as the delay allows.
+    bool Ready() const;
 };
 
 } // namespace Zelk

@@ -30,6 +30,22 @@ void Component::SetEnabled(bool value) {
     }
 }
 
+void Component::SleepUpdate() {
+    if (updateAsleep_)
+        return;
+    updateAsleep_ = true;
+    if (wantsUpdate_ && owner_)
+        world().SetUpdateAwake(*this, false);
+}
+
+void Component::WakeUpdate() {
+    if (!updateAsleep_)
+        return;
+    updateAsleep_ = false;
+    if (wantsUpdate_ && owner_)
+        world().SetUpdateAwake(*this, true);
+}
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return world().StartRoutine(this, std::move(routine));
 }

@@ -60,6 +60,14 @@ public:
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const { return enabled_ && live_; }
 
+    // A component whose Update has nothing to do until something it reads changes may sleep: the world
+    // then skips it in the frame loop until WakeUpdate(). Woken during the frame's Update pass, it updates
+    // in that same pass if its turn (creation order) is still to come, else from the next frame on; so a
+    // sleeper that is woken by every change it reads acts in exactly the frames it would have acted awake.
+    void SleepUpdate();
+    void WakeUpdate();
+    bool updateAsleep() const { return updateAsleep_; }
+
     template <class T> T* GetComponent() const;
     // Whether this component is a T (or derives from one): dynamic_cast<T*>(this) != nullptr.
     template <class T> bool Is() const;
@@ -89,6 +97,10 @@ protected:
     // The system sent the application to the background (true) or brought it back (false); see
     // World::SetApplicationPaused.
     virtual void OnApplicationPause(bool paused) { (void)paused; }
+    // Destroy has just marked this component (or its object): from now on every Ref to it reads null,
+    // although OnDisable and OnDestroy come only at the end of the frame. For telling sleepers that read
+    // it through a Ref; it must neither create nor destroy anything.
+    virtual void OnMarkedDestroyed() {}
 
 private:
     // Service<T> takes and gives up its class's `main` here, around Awake and OnDestroy.
@@ -106,6 +118,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool wantsUpdate_ = true;
+    bool updateAsleep_ = false;
+    std::size_t updateIndex_ = 0; // where it stands in the world's list of updaters
     // Kept by the world beside the states they mirror, so the frame loop reads the component alone:
     // live_ is !IsDestroyed() && gameObject().activeInHierarchy().
     bool live_ = false;

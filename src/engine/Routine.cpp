@@ -34,6 +34,10 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle awaiting) const {
     awaiting.promise().task->WaitRoutine(handle->status_);
 }
 
+void UntilWoken::await_suspend(Routine::Handle awaiting) const {
+    awaiting.promise().task->Park();
+}
+
 void Seconds::await_suspend(Routine::Handle awaiting) const {
     awaiting.promise().task->WaitScaled(seconds);
 }
@@ -87,6 +91,12 @@ void Task::WaitRoutine(std::shared_ptr<RoutineStatus> other) {
     wait = Wait::Routine;
     waitFrame = world.time().frameCount;
     awaited = std::move(other);
+}
+
+void Task::Park() {
+    wait = Wait::Parked;
+    waitFrame = world.time().frameCount;
+    world.SetTaskActive(*this, false);
 }
 
 void Task::Push(Routine::Handle child) {

@@ -98,6 +98,15 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
+// Waits until the routine is woken (World::WakeRoutine): for a routine with nothing to do until something
+// it reads changes, instead of looking again every frame. Woken before its turn in a frame's pass of
+// routines (start order), it goes on in that pass; woken after its turn, in the next frame.
+struct UntilWoken {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle awaiting) const;
+    void await_resume() const noexcept {}
+};
+
 // Waits `seconds` of game time: due at the first frame whose scaled time since the wait began is at
 // least `seconds`. Stands still while the time scale is 0.
 struct Seconds {
@@ -167,7 +176,7 @@ private:
 // frame's pass reads comes first, together in the task's first bytes.
 class Task {
 public:
-    enum class Wait { None, Frame, ScaledTime, RealTime, Routine };
+    enum class Wait { None, Frame, ScaledTime, RealTime, Routine, Parked, Woken };
 
     Task(World& world, Component* owner, Routine::Handle root, std::uint64_t order);
     ~Task();
@@ -179,6 +188,7 @@ public:
     bool finished = false;
     std::int64_t waitFrame = 0;
     std::int64_t lastRunFrame = -1;
+    std::size_t index = 0; // where it stands in the world's list of tasks
     RoutineStack stack;
 
     World& world;
@@ -199,6 +209,7 @@ public:
     void WaitScaled(double seconds);
     void WaitReal(double seconds);
     void WaitRoutine(std::shared_ptr<RoutineStatus> other);
+    void Park();
     void Push(Routine::Handle child);
 };
 

@@ -14,6 +14,11 @@ void TimeState::Advance(double dt) {
     unscaledTime += dt;
     realtimeSinceStartup += dt;
     ++frameCount;
+    if (deltaRuns.empty() || deltaRuns.back().deltaTime != deltaTime) {
+        if (deltaRuns.size() == kMaxDeltaRuns)
+            deltaRuns.erase(deltaRuns.begin(), deltaRuns.begin() + kMaxDeltaRuns / 2);
+        deltaRuns.push_back({frameCount, deltaTime});
+    }
 }
 
 float Time::deltaTime() {

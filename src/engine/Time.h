@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace Engine {
 
@@ -16,7 +18,39 @@ struct TimeState {
     double realtimeSinceStartup = 0;
     std::int64_t frameCount = 0;
 
+    // The scaled frame time of past frames, in runs of equal frames: what lets a sleeper whose state
+    // follows the frame time (a resting chip's speed fades every frame) work out the frames it slept
+    // through on waking. A headless world keeps a run per change of the time scale; a clock that varies
+    // every frame keeps the last few thousand runs, and a sleeper older than that counts only the frames
+    // kept.
+    struct DeltaRun {
+        std::int64_t firstFrame;
+        float deltaTime;
+    };
+    std::vector<DeltaRun> deltaRuns;
+    static constexpr std::size_t kMaxDeltaRuns = 4096;
+
     void Advance(double dt);
+    // Calls f(deltaTime, frames) for the frames `from` … `to` (both included), a run at a time, oldest first.
+    template <class F> void ForEachFrameTime(std::int64_t from, std::int64_t to, F f) const {
+        // The run holding `from` (or the oldest kept), found by halving: a varying clock keeps thousands.
+        const auto holding =
+            std::upper_bound(deltaRuns.begin(), deltaRuns.end(), from,
+                             [](std::int64_t f, const DeltaRun& run) { return f < run.firstFrame; });
+        const std::size_t start =
+            holding == deltaRuns.begin() ? 0 : static_cast<std::size_t>(holding - deltaRuns.begin()) - 1;
+        for (std::size_t r = start; r < deltaRuns.size() && from <= to; ++r) {
+            const std::int64_t end =
+                r + 1 < deltaRuns.size() ? deltaRuns[r + 1].firstFrame - 1 : frameCount; // last of run r
+            if (end < from)
+                continue;
+            const std::int64_t first = std::max(from, deltaRuns[r].firstFrame);
+            const std::int64_t last = std::min(to, end);
+            if (first <= last)
+                f(deltaRuns[r].deltaTime, last - first + 1);
+            from = last + 1;
+        }
+    }
 };
 
 // The current world's clock, read as the rules read it: Time::deltaTime(), Time::SetTimeScale(0).

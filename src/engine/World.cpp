@@ -4,6 +4,7 @@
 #include "engine/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
@@ -21,6 +22,33 @@ std::vector<std::function<void()>>& Hooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+void SetBit(std::vector<std::uint64_t>& bits, std::size_t i, bool on) {
+    const std::size_t word = i / 64;
+    if (word >= bits.size())
+        bits.resize(word + 1, 0);
+    const std::uint64_t mask = std::uint64_t{1} << (i % 64);
+    if (on)
+        bits[word] |= mask;
+    else
+        bits[word] &= ~mask;
+}
+
+// The first set bit at or after `i` and below `end`; `end` when there is none. The words are read as the
+// walk goes, so a bit set ahead of the walker while it walks is found.
+std::size_t NextBit(const std::vector<std::uint64_t>& bits, std::size_t i, std::size_t end) {
+    while (i < end) {
+        const std::size_t word = i / 64;
+        if (word >= bits.size())
+            return end;
+        if (const std::uint64_t w = bits[word] & (~std::uint64_t{0} << (i % 64))) {
+            const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(w));
+            return at < end ? at : end;
+        }
+        i = (word + 1) * 64;
+    }
+    return end;
+}
+
 void RunResetHooks() {
     std::vector<std::function<void()>> hooks;
     {
@@ -96,8 +124,11 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 
 void World::RegisterComponent(Component* c) {
     components_.push_back(c);
-    if (c->wantsUpdate_)
+    if (c->wantsUpdate_) {
+        c->updateIndex_ = updaters_.size();
         updaters_.push_back(c);
+        SetBit(awakeUpdaters_, c->updateIndex_, !c->updateAsleep_);
+    }
     // Which searched types a component belongs to depends on its class alone: worked out once per class
     // (a cascade makes chips by the hundred, each matched against every searched type otherwise).
     detail::ComponentClass& kind = classes_[&typeid(*c)];
@@ -164,6 +195,8 @@ void World::MarkComponent(Component* c) {
     c->live_ = false;
     c->StopAllCoroutines();
     anyDestroyed_ = true;
+    if (c->awoken_)
+        c->OnMarkedDestroyed();
 }
 
 void World::MarkSubtree(GameObject* o) {
@@ -256,7 +289,13 @@ void World::FreeDestroyed() {
     for (const auto& index : typeIndexes_)
         if (index)
             std::erase_if(index->members, dead);
-    std::erase_if(updaters_, dead);
+    if (std::erase_if(updaters_, dead) > 0) {
+        awakeUpdaters_.assign((updaters_.size() + 63) / 64, 0);
+        for (std::size_t i = 0; i < updaters_.size(); ++i) {
+            updaters_[i]->updateIndex_ = i;
+            SetBit(awakeUpdaters_, i, !updaters_[i]->updateAsleep_);
+        }
+    }
     std::erase_if(pendingStart_, dead);
     for (auto& o : objects_) {
         if (o->IsDestroyed()) {
@@ -345,10 +384,17 @@ void World::RunStarts() {
     std::erase_if(pendingStart_, [](Component* c) { return !c->startQueued_; });
 }
 
+void World::SetUpdateAwake(Component& c, bool awake) {
+    if (c.updateIndex_ < updaters_.size() && updaters_[c.updateIndex_] == &c)
+        SetBit(awakeUpdaters_, c.updateIndex_, awake);
+}
+
 void World::RunUpdates() {
-    // Components added during this pass update from the next frame on.
+    // Components added during this pass update from the next frame on; sleepers are not looked at, and
+    // one woken ahead of the walk is found by it.
     const std::size_t count = updaters_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = NextBit(awakeUpdaters_, 0, count); i < count;
+         i = NextBit(awakeUpdaters_, i + 1, count)) {
         Component* c = updaters_[i];
         if (c->started_ && c->enabled_ && c->live_)
             c->Update();
@@ -385,6 +431,8 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     }
     tasks_.push_back(std::make_unique<detail::Task>(*this, owner, root, nextTaskOrder_++));
     detail::Task& task = *tasks_.back();
+    task.index = tasks_.size() - 1;
+    SetBit(activeTasks_, task.index, true);
     if (owner)
         owner->routines_.push_back(&task);
     RoutineHandle handle(task.status);
@@ -395,6 +443,29 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
 void World::StopCoroutine(const RoutineHandle& handle) {
     if (handle.status_ && handle.status_->task)
         StopTask(*handle.status_->task);
+}
+
+void World::WakeRoutine(const RoutineHandle& handle) {
+    detail::Task* t = handle.status_ ? handle.status_->task : nullptr;
+    if (!t || t->wait != detail::Task::Wait::Parked || t->finished || t->stopped)
+        return;
+    t->wait = detail::Task::Wait::Woken;
+    SetTaskActive(*t, true);
+    if (inDuePass_ && t->index > duePassAt_ && t->index < duePassEnd_)
+        SetBit(dueTasks_, t->index, true);
+}
+
+void World::SetTaskActive(detail::Task& t, bool active) {
+    if (t.index < tasks_.size() && tasks_[t.index].get() == &t)
+        SetBit(activeTasks_, t.index, active);
+}
+
+void World::IndexTasks() {
+    activeTasks_.assign((tasks_.size() + 63) / 64, 0);
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        tasks_[i]->index = i;
+        SetBit(activeTasks_, i, tasks_[i]->wait != detail::Task::Wait::Parked);
+    }
 }
 
 void World::StopTask(detail::Task& t) {
@@ -472,7 +543,10 @@ inline bool IsDueAt(const detail::Task& t, const TimeState& time) {
                Time::Reached(time.unscaledTime - t.waitStart, t.waitDuration);
     case Wait::Routine:
         return t.awaited->ended;
+    case Wait::Woken:
+        return true;
     case Wait::Frame: // told above
+    case Wait::Parked:
     case Wait::None:
         return false;
     }
@@ -481,42 +555,63 @@ inline bool IsDueAt(const detail::Task& t, const TimeState& time) {
 } // namespace
 
 void World::ResumeRoutines() {
-    // Everything due at the start of the pass, in start order.
+    // Everything due at the start of the pass, in start order; parked routines are not looked at. A parked
+    // routine woken during the pass ahead of the running one joins it.
     // Finished tasks are swept from the list at the end, when there are any: ended since the last pass
     // (stopped during the updates) or during this one.
-    bool sweep = false;
-    dueBuffer_.clear();
-    for (const auto& t : tasks_) {
-        sweep = sweep || t->finished;
-        if (IsDueAt(*t, time_))
-            dueBuffer_.push_back(t.get());
+    bool sweep = taskEnded_;
+    const std::size_t count = tasks_.size();
+    dueTasks_.assign((count + 63) / 64, 0);
+    for (std::size_t i = NextBit(activeTasks_, 0, count); i < count;
+         i = NextBit(activeTasks_, i + 1, count)) {
+        const detail::Task& t = *tasks_[i];
+        sweep = sweep || t.finished;
+        if (IsDueAt(t, time_))
+            SetBit(dueTasks_, i, true);
     }
     taskEnded_ = false;
+    {
+        struct PassGuard {
+            bool& flag;
+            ~PassGuard() { flag = false; }
+        } guard{inDuePass_};
+        inDuePass_ = true;
+        duePassEnd_ = count;
+        for (std::size_t i = NextBit(dueTasks_, 0, count); i < count; i = NextBit(dueTasks_, i + 1, count)) {
+            duePassAt_ = i;
+            detail::Task& t = *tasks_[i];
+            if (IsDueAt(t, time_))
+                RunTask(t);
+        }
+    }
     std::vector<detail::Task*> due;
     due.swap(dueBuffer_);
-    for (;;) {
-        for (detail::Task* t : due)
-            if (IsDueAt(*t, time_))
-                RunTask(*t);
-        if (!taskEnded_)
-            break;
+    while (taskEnded_) {
         sweep = true;
         // Routines that ended during the pass release their waiters in the same frame, unless a waiter
         // already ran this frame.
         taskEnded_ = false;
         due.clear();
-        for (const auto& t : tasks_)
+        const std::size_t n = tasks_.size();
+        for (std::size_t i = NextBit(activeTasks_, 0, n); i < n; i = NextBit(activeTasks_, i + 1, n)) {
+            detail::Task* t = tasks_[i].get();
             if (t->wait == detail::Task::Wait::Routine && t->lastRunFrame != time_.frameCount &&
                 IsDueAt(*t, time_))
-                due.push_back(t.get());
+                due.push_back(t);
+        }
         if (due.empty())
             break;
+        for (detail::Task* t : due)
+            if (IsDueAt(*t, time_))
+                RunTask(*t);
     }
     sweep = sweep || taskEnded_;
     due.clear();
     dueBuffer_.swap(due);
-    if (sweep)
+    if (sweep) {
         std::erase_if(tasks_, [](const std::unique_ptr<detail::Task>& t) { return t->finished; });
+        IndexTasks();
+    }
 }
 
 } // namespace Engine

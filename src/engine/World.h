@@ -80,6 +80,9 @@ public:
     // A routine that belongs to the world rather than a component (tools and tests).
     RoutineHandle StartCoroutine(Routine routine) { return StartRoutine(nullptr, std::move(routine)); }
     void StopCoroutine(const RoutineHandle& handle);
+    // Ends the UntilWoken wait of a started routine (see UntilWoken); nothing when it waits for anything
+    // else.
+    void WakeRoutine(const RoutineHandle& handle);
 
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -168,6 +171,10 @@ private:
     void FinishTask(detail::Task& t);
 
     void TurnLayouts();
+    void SetUpdateAwake(Component& c, bool awake);
+    void SetTaskActive(detail::Task& t, bool active);
+    void IndexTasks();
+
     void RunStarts();
     void RunUpdates();
     void ResumeRoutines();
@@ -196,6 +203,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> components_;               // creation order
     std::vector<Component*> updaters_;                 // creation order, those with an Update
+    std::vector<std::uint64_t> awakeUpdaters_;         // a bit per updater: not asleep (SleepUpdate)
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
@@ -205,6 +213,13 @@ private:
     bool anyDestroyed_ = false;
 
     std::vector<std::unique_ptr<detail::Task>> tasks_; // start order
+    // A bit per task of tasks_: not parked (UntilWoken), so a frame's pass never looks at a parked one; and
+    // those due in the current pass, which a routine woken ahead of the running one joins.
+    std::vector<std::uint64_t> activeTasks_;
+    std::vector<std::uint64_t> dueTasks_;
+    bool inDuePass_ = false;
+    std::size_t duePassAt_ = 0;
+    std::size_t duePassEnd_ = 0;
     std::vector<detail::Task*> dueBuffer_;
     std::uint64_t nextTaskOrder_ = 0;
     bool taskEnded_ = false;

@@ -56,6 +56,7 @@ TEST(ChipPhysics, ADiagonalWayHomeGoesAtEqualSpeedsAndSnapsEachAxisAlone) {
     ASSERT_TRUE(w.PlayLevel(GameWorld::Level({"."})));
     Chip* chip = GameWorld::ChipAt({0, 0});
     chip->transform().localPosition = {-0.7f, 0.35f, 0};
+    chip->WakeMotion(); // moved by hand: nothing else tells the resting chip
     Vector3 previous = chip->transform().localPosition;
     bool ySnapped = false;
     for (int frame = 0; frame < 120 && !(chip->transform().localPosition == Vector3::zero()); ++frame) {
@@ -83,6 +84,7 @@ TEST(ChipPhysics, APushIsLimitedSpringsBackAndSettles) {
     Chip* chip = GameWorld::ChipAt({0, 0});
     const float x0 = chip->transform().position().x;
     chip->impulse = {10, 0, 0};
+    chip->WakeMotion(); // pushed by hand rather than by Explode, which wakes what it pushes
     w.RunFrames(1);
     const float dt = Engine::Time::deltaTime();
     EXPECT_NEAR(chip->transform().position().x - x0, 4 * dt * (1 - dt), 1e-5)
