@@ -38,9 +38,7 @@ void Component::SleepUpdate() {
         world().SetUpdateAwake(*this, false);
 }
 
-void Component::WakeUpdate() {
-    if (!updateAsleep_)
-        return;
+void Component::WakeAsleepUpdate() {
     updateAsleep_ = false;
     if (wantsUpdate_ && owner_)
         world().SetUpdateAwake(*this, true);

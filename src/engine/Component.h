@@ -65,7 +65,10 @@ public:
     // in that same pass if its turn (creation order) is still to come, else from the next frame on; so a
     // sleeper that is woken by every change it reads acts in exactly the frames it would have acted awake.
     void SleepUpdate();
-    void WakeUpdate();
+    void WakeUpdate() {
+        if (updateAsleep_)
+            WakeAsleepUpdate();
+    }
     bool updateAsleep() const { return updateAsleep_; }
 
     template <class T> T* GetComponent() const;
@@ -110,6 +113,8 @@ private:
     friend class GameObject;
     friend class World;
     friend class detail::Task;
+
+    void WakeAsleepUpdate();
 
     GameObject* owner_ = nullptr;
     detail::ComponentClass* class_ = nullptr; // set when it joins its world

@@ -22,9 +22,9 @@ std::vector<std::function<void()>>& Hooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
-void SetBit(std::vector<std::uint64_t>& bits, std::size_t i, bool on) {
+inline void SetBit(std::vector<std::uint64_t>& bits, std::size_t i, bool on) {
     const std::size_t word = i / 64;
-    if (word >= bits.size())
+    if (word >= bits.size()) [[unlikely]]
         bits.resize(word + 1, 0);
     const std::uint64_t mask = std::uint64_t{1} << (i % 64);
     if (on)
@@ -33,20 +33,32 @@ void SetBit(std::vector<std::uint64_t>& bits, std::size_t i, bool on) {
         bits[word] &= ~mask;
 }
 
-// The first set bit at or after `i` and below `end`; `end` when there is none. The words are read as the
-// walk goes, so a bit set ahead of the walker while it walks is found.
-std::size_t NextBit(const std::vector<std::uint64_t>& bits, std::size_t i, std::size_t end) {
-    while (i < end) {
-        const std::size_t word = i / 64;
-        if (word >= bits.size())
-            return end;
-        if (const std::uint64_t w = bits[word] & (~std::uint64_t{0} << (i % 64))) {
-            const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(w));
-            return at < end ? at : end;
+// Bits 0 … n − 1, set where `on(i)` holds.
+template <class On> void Rebuild(std::vector<std::uint64_t>& bits, std::size_t n, On on) {
+    bits.assign((n + 63) / 64, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (on(i))
+            bits[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+// Calls f(i) for every set bit i below `count`, in order. Each word is read again after every call, so a
+// bit set ahead of the walk while it walks is found, and one set behind it waits for the next walk.
+template <class F> void ForEachBit(const std::vector<std::uint64_t>& bits, std::size_t count, F f) {
+    const std::size_t words = (count + 63) / 64;
+    for (std::size_t w = 0; w < words && w < bits.size(); ++w) {
+        std::uint64_t done = 0; // this word's bits up to the last one called
+        for (;;) {
+            const std::uint64_t left = bits[w] & ~done;
+            if (!left)
+                break;
+            const int b = std::countr_zero(left);
+            const std::size_t i = w * 64 + static_cast<std::size_t>(b);
+            if (i >= count)
+                return;
+            done |= (std::uint64_t{2} << b) - 1;
+            f(i);
         }
-        i = (word + 1) * 64;
     }
-    return end;
 }
 
 void RunResetHooks() {
@@ -290,11 +302,10 @@ void World::FreeDestroyed() {
         if (index)
             std::erase_if(index->members, dead);
     if (std::erase_if(updaters_, dead) > 0) {
-        awakeUpdaters_.assign((updaters_.size() + 63) / 64, 0);
-        for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        for (std::size_t i = 0; i < updaters_.size(); ++i)
             updaters_[i]->updateIndex_ = i;
-            SetBit(awakeUpdaters_, i, !updaters_[i]->updateAsleep_);
-        }
+        Rebuild(awakeUpdaters_, updaters_.size(),
+                [this](std::size_t i) { return !updaters_[i]->updateAsleep_; });
     }
     std::erase_if(pendingStart_, dead);
     for (auto& o : objects_) {
@@ -393,12 +404,11 @@ void World::RunUpdates() {
     // Components added during this pass update from the next frame on; sleepers are not looked at, and
     // one woken ahead of the walk is found by it.
     const std::size_t count = updaters_.size();
-    for (std::size_t i = NextBit(awakeUpdaters_, 0, count); i < count;
-         i = NextBit(awakeUpdaters_, i + 1, count)) {
+    ForEachBit(awakeUpdaters_, count, [this](std::size_t i) {
         Component* c = updaters_[i];
         if (c->started_ && c->enabled_ && c->live_)
             c->Update();
-    }
+    });
 }
 
 // ---- routines ----------------------------------------------------------------------------------------
@@ -461,11 +471,10 @@ void World::SetTaskActive(detail::Task& t, bool active) {
 }
 
 void World::IndexTasks() {
-    activeTasks_.assign((tasks_.size() + 63) / 64, 0);
-    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+    for (std::size_t i = 0; i < tasks_.size(); ++i)
         tasks_[i]->index = i;
-        SetBit(activeTasks_, i, tasks_[i]->wait != detail::Task::Wait::Parked);
-    }
+    Rebuild(activeTasks_, tasks_.size(),
+            [this](std::size_t i) { return tasks_[i]->wait != detail::Task::Wait::Parked; });
 }
 
 void World::StopTask(detail::Task& t) {
@@ -562,13 +571,12 @@ void World::ResumeRoutines() {
     bool sweep = taskEnded_;
     const std::size_t count = tasks_.size();
     dueTasks_.assign((count + 63) / 64, 0);
-    for (std::size_t i = NextBit(activeTasks_, 0, count); i < count;
-         i = NextBit(activeTasks_, i + 1, count)) {
+    ForEachBit(activeTasks_, count, [&](std::size_t i) {
         const detail::Task& t = *tasks_[i];
         sweep = sweep || t.finished;
         if (IsDueAt(t, time_))
-            SetBit(dueTasks_, i, true);
-    }
+            dueTasks_[i / 64] |= std::uint64_t{1} << (i % 64);
+    });
     taskEnded_ = false;
     {
         struct PassGuard {
@@ -577,12 +585,12 @@ void World::ResumeRoutines() {
         } guard{inDuePass_};
         inDuePass_ = true;
         duePassEnd_ = count;
-        for (std::size_t i = NextBit(dueTasks_, 0, count); i < count; i = NextBit(dueTasks_, i + 1, count)) {
+        ForEachBit(dueTasks_, count, [this](std::size_t i) {
             duePassAt_ = i;
             detail::Task& t = *tasks_[i];
             if (IsDueAt(t, time_))
                 RunTask(t);
-        }
+        });
     }
     std::vector<detail::Task*> due;
     due.swap(dueBuffer_);
@@ -593,12 +601,12 @@ void World::ResumeRoutines() {
         taskEnded_ = false;
         due.clear();
         const std::size_t n = tasks_.size();
-        for (std::size_t i = NextBit(activeTasks_, 0, n); i < n; i = NextBit(activeTasks_, i + 1, n)) {
+        ForEachBit(activeTasks_, n, [&](std::size_t i) {
             detail::Task* t = tasks_[i].get();
             if (t->wait == detail::Task::Wait::Routine && t->lastRunFrame != time_.frameCount &&
                 IsDueAt(*t, time_))
                 due.push_back(t);
-        }
+        });
         if (due.empty())
             break;
         for (detail::Task* t : due)
