@@ -344,7 +344,24 @@ TEST_F(Moves, TheSearchFindsWhatTryingEverySwapFinds) {
 TEST_F(Moves, TheScanFindsWhatAnalysingEveryCellFinds) {
     // Boards of two colours hold many ready matches; some chips are made universal and some unmatchable
     // (destroying), and the scan must list exactly the matches of every cell's analyses, in order. A small
-    // board and the largest, whose last row and column stand where the grid's bits meet its margins.
+    // board and the largest, whose last row and column stand where the grid's bits meet its margins; last,
+    // the same board with a column falling (where whether a chip may match depends on where it stands).
+    const auto compare = [this](const std::string& what) {
+        for (const bool squares : {true, false}) {
+            session().squareCombination = squares;
+            std::vector<std::tuple<int, int, int, int, bool>> expected, found;
+            for (const auto& [coord, slot] : Slot::all)
+                for (const auto& s :
+                     {session().MatchAnaliz(slot.get()), session().MatchSquareAnaliz(slot.get())})
+                    if (s)
+                        expected.emplace_back(s->x, s->y, s->count, s->potential, s->q);
+            for (const Solution& s : session().FindSolutions())
+                found.emplace_back(s.x, s.y, s.count, s.potential, s.q);
+            EXPECT_EQ(found, expected) << what << (squares ? ", squares" : ", no squares");
+            EXPECT_FALSE(expected.empty()) << what;
+        }
+        session().squareCombination = true;
+    };
     for (const std::size_t size : {7u, 12u}) {
         SCOPED_TRACE(size);
         std::vector<std::string> cells(size, std::string(size, '.'));
@@ -361,22 +378,18 @@ TEST_F(Moves, TheScanFindsWhatAnalysingEveryCellFinds) {
                     chip->id = r == 0 ? Chip::universalColorId : static_cast<std::int32_t>(r % 2);
                     chip->destroying = r == 1;
                 }
-            for (const bool squares : {true, false}) {
-                session().squareCombination = squares;
-                std::vector<std::tuple<int, int, int, int, bool>> expected, found;
-                for (const auto& [coord, slot] : Slot::all)
-                    for (const auto& s :
-                         {session().MatchAnaliz(slot.get()), session().MatchSquareAnaliz(slot.get())})
-                        if (s)
-                            expected.emplace_back(s->x, s->y, s->count, s->potential, s->q);
-                for (const Solution& s : session().FindSolutions())
-                    found.emplace_back(s.x, s.y, s.count, s.potential, s.q);
-                EXPECT_EQ(found, expected) << "round " << round;
-                EXPECT_FALSE(expected.empty());
-            }
+            compare("round " + std::to_string(round));
         }
         for (const auto& [coord, slot] : Slot::all)
             if (Chip* chip = slot->chip())
                 chip->destroying = false;
+        // Fewer frames than the scan waits after a movement: the board is as the last round left it, but
+        // for the column on its way down.
+        for (const auto& [coord, slot] : Slot::all)
+            if (slot->x() == 0 && slot->y() < 2 && slot->chip())
+                slot->chip()->DestroyChip();
+        w.RunFrames(8);
+        ASSERT_FALSE(Chip::busyList.empty()) << "the case needs chips on the move";
+        compare("falling");
     }
 }
