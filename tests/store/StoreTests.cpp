@@ -3,6 +3,8 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/SqliteStore.h"
 #include "engine/SystemLanguage.h"
 #include "engine/Text.h"
@@ -464,4 +466,38 @@ TEST(Store, TheOutOfMovesOfferSellsMovesForSeedsOrOpensTheStore) {
     Press(w, "AddMoves");
     EXPECT_EQ(SessionAssistant::main->movesCount, 5);
     EXPECT_EQ(profile().GetItemCount("move"), 2);
+}
+
+// The store fits every screen whole, its way back included: on a landscape one (4:3 to 21:9, at least 1080
+// canvas units tall) its offers stand in four columns.
+TEST(Store, TheWholeStoreFitsPortraitAndLandscapeScreens) {
+    GameWorld w;
+    ShowStore(w);
+    const char* const parts[] = {"Background",
+                                 "Title",
+                                 "Seeds",
+                                 "Close",
+                                 "Offers/Offer_move",
+                                 "Offers/Offer_time",
+                                 "Offers/Offer_ladybird",
+                                 "Offers/Pack_seeds_small",
+                                 "Offers/Pack_seeds_large"};
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{1024, 768},
+                                        std::pair{1280, 720}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        w.world.input().Push(Engine::InputEvent::Resize(width, height));
+        w.RunFrames(3);
+        for (const char* part : parts) {
+            const auto* rect = StoreObject(part).GetComponent<Engine::RectTransform>();
+            ASSERT_NE(rect, nullptr) << part;
+            for (const Engine::Vector2 corner : rect->GetScreenCorners()) {
+                EXPECT_GE(corner.x, -0.5f) << part;
+                EXPECT_LE(corner.x, static_cast<float>(width) + 0.5f) << part;
+                EXPECT_GE(corner.y, -0.5f) << part;
+                EXPECT_LE(corner.y, static_cast<float>(height) + 0.5f) << part;
+            }
+        }
+        std::string error;
+        EXPECT_TRUE(Lab::ButtonPress::Find(w.world, "Store/Close", error)) << error;
+    }
 }

@@ -144,6 +144,7 @@ TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
                                  "TopBar/Target",
                                  "PauseButton/Pause",
                                  "BoosterBar/Boosters",
+                                 "BoosterBar/Lives",
                                  "BoosterBar/BoosterList/Finger",
                                  "BoosterBar/BoosterList/Shaker"};
     struct Size {
