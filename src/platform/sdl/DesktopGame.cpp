@@ -296,12 +296,6 @@ int DesktopGame::Screenshot(const LaunchOptions& options) {
 
 int DesktopGame::Run(const LaunchOptions& options) {
     const StartClock started;
-#ifdef __GLIBC__
-    // Pictures (textures, the software renderer's surfaces) are large blocks made and freed as pages
-    // come and go. Given back to the system when freed, instead of kept in the heap for the next, the
-    // game holds what it shows: glibc would otherwise raise its threshold to the largest block freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     started.Phase("zelk started");
     // No synthesized mouse events from touches and no touches from the mouse: the game reads both itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -546,7 +540,13 @@ int DesktopGame::Run(const LaunchOptions& options) {
             // The large pictures of a page left are freed within a second, before the next page's are
             // made: a level does not hold the map's backgrounds beside its own.
             if (static_cast<double>(now - forgotSince) / ticks >= 1) {
-                atlas.ForgetUnused(list);
+                if (atlas.ForgetUnused(list) > 0) {
+#ifdef __GLIBC__
+                    // The pictures freed are large blocks in the middle of the heap: given back to the
+                    // system, so the game holds what it shows.
+                    malloc_trim(0);
+#endif
+                }
                 forgotSince = now;
             }
             if (static_cast<double>(now - statsSince) / ticks >= 5) {

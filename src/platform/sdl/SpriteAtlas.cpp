@@ -109,7 +109,8 @@ void SpriteAtlas::Prepare(const std::vector<std::string>& names) {
     Find(kDefaultParticle);
 }
 
-void SpriteAtlas::ForgetUnused(const Engine::DrawList& list) {
+std::size_t SpriteAtlas::ForgetUnused(const Engine::DrawList& list) {
+    std::size_t freed = 0;
     std::set<std::string_view> drawn;
     for (const Engine::DrawItem& item : list.items)
         drawn.insert(item.sprite);
@@ -124,10 +125,12 @@ void SpriteAtlas::ForgetUnused(const Engine::DrawList& list) {
             SDL_DestroyTexture(level.texture);
             level = {nullptr, level.width, level.height, false};
             textureBytes_ -= bytes;
+            freed += bytes;
             --texturesHeld_;
             spdlog::debug("art: {} at {}×{} forgotten, not drawn", name, level.width, level.height);
         }
     }
+    return freed;
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) {

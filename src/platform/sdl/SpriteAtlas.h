@@ -76,8 +76,8 @@ public:
     void Prepare(const std::vector<std::string>& names);
     // Frees the large textures of the sprites the list does not draw, so that a level does not keep the
     // map's and the menus' pictures; they are painted again when they are drawn again. The desktop calls
-    // it now and then, with the list it is drawing.
-    void ForgetUnused(const Engine::DrawList& list);
+    // it now and then, with the list it is drawing. Returns the bytes freed.
+    std::size_t ForgetUnused(const Engine::DrawList& list);
     // Null only for an empty name.
     const Sprite* Find(std::string_view name);
 
