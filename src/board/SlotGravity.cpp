@@ -34,23 +34,6 @@ void SlotGravity::Update() {
         SleepUpdate();
 }
 
-bool SlotGravity::WouldAct() const {
-    const Slot* here = slot.get();
-    const Chip* chip = here ? here->chip() : nullptr;
-    if (!chip || chip->busy() || !enabled())
-        return false;
-    const SessionAssistant* session = SessionAssistant::main;
-    if (!session || !session->isPlaying || !Chip::gravityBlockers.empty())
-        return false;
-    if (!chip->IsAt(*here))
-        return false;
-    const Slot* below = (*here)[gravityDirection];
-    if (!below || below->block)
-        return false;
-    const Chip* other = below->chip();
-    return !other || !other->busy();
-}
-
 namespace {
 
 // What a slide looks at, by gravity direction: the diagonal it moves along and the side beside it, turned
@@ -76,6 +59,29 @@ const SlideSides& SlideSidesOf(Side gravity) {
 }
 
 } // namespace
+
+bool SlotGravity::WouldAct() const {
+    const Slot* here = slot.get();
+    const Chip* chip = here ? here->chip() : nullptr;
+    if (!chip || chip->busy() || !enabled())
+        return false;
+    const SessionAssistant* session = SessionAssistant::main;
+    if (!session || !session->isPlaying || !Chip::gravityBlockers.empty())
+        return false;
+    if (!chip->IsAt(*here))
+        return false;
+    const Slot* below = (*here)[gravityDirection];
+    if (!below || below->block)
+        return false;
+    const Chip* other = below->chip();
+    if (!other)
+        return true;
+    if (other->busy())
+        return false;
+    const SlideSides& sides = SlideSidesOf(gravityDirection);
+    return Slidable(*here, sides.leftDiagonal, sides.leftBeside) == SlideWay::Open ||
+           Slidable(*here, sides.rightDiagonal, sides.rightBeside) == SlideWay::Open;
+}
 
 bool SlotGravity::React() {
     // Switched off while a branch holds the cell: a chip pushed back to its centre stays caged too.
@@ -108,32 +114,39 @@ bool SlotGravity::React() {
         return true;
     }
 
+    // The chip rests on a resting chip: it may slide down either diagonal. A number is drawn only when both
+    // ways are open, to choose between them (above one half the left first); with one way open the chip
+    // takes it, and with none it stays and draws nothing.
     const SlideSides& sides = SlideSidesOf(gravityDirection);
-    if (Engine::Random::value() > 0.5f) {
-        Slide(*here, sides.leftDiagonal, sides.leftBeside);
-        Slide(*here, sides.rightDiagonal, sides.rightBeside);
-    } else {
-        Slide(*here, sides.rightDiagonal, sides.rightBeside);
-        Slide(*here, sides.leftDiagonal, sides.leftBeside);
+    const SlideWay left = Slidable(*here, sides.leftDiagonal, sides.leftBeside);
+    const SlideWay right = Slidable(*here, sides.rightDiagonal, sides.rightBeside);
+    Slot* to = nullptr;
+    if (left == SlideWay::Open && right == SlideWay::Open)
+        to = (*here)[Engine::Random::value() > 0.5f ? sides.leftDiagonal : sides.rightDiagonal];
+    else if (left == SlideWay::Open)
+        to = (*here)[sides.leftDiagonal];
+    else if (right == SlideWay::Open)
+        to = (*here)[sides.rightDiagonal];
+    if (to) {
+        to->SetChip(chip);
+        return true;
     }
-    return true; // drew a number: a resting chip on a resting chip draws every frame
+    // Every refusal but a chip coming down the target's feeding chain (which may leave that chain far from
+    // here, unseen by the cells around) wakes the cell when it changes.
+    return left == SlideWay::Coming || right == SlideWay::Coming;
 }
 
-bool SlotGravity::Slide(Slot& here, Side diagonal, Side beside) {
-    Chip* chip = here.chip();
-    if (!chip)
-        return false;
-    // Only reads until the move: the cheap refusals first (on a full board the target holds a chip).
-    Slot* target = here[diagonal];
+SlotGravity::SlideWay SlotGravity::Slidable(const Slot& here, Side diagonal, Side beside) const {
+    // The cheap refusals first (on a full board the target holds a chip).
+    const Slot* target = here[diagonal];
     if (!target || target->block || target->chip() || !target->GetShadow())
-        return false;
+        return SlideWay::Shut;
     const Slot* down = here[gravityDirection];
     const Slot* side = here[beside];
     const bool cornerOpen = (down && (*down)[beside]) || (side && (*side)[gravityDirection]);
-    if (!cornerOpen || target->GetChipShadow())
-        return false;
-    target->SetChip(chip);
-    return true;
+    if (!cornerOpen)
+        return SlideWay::Shut;
+    return target->GetChipShadow() ? SlideWay::Coming : SlideWay::Open;
 }
 
 namespace {

@@ -40,7 +40,11 @@ private:
     // GravityReaction; false when it did nothing for a reason whose every change wakes the cell, so the
     // cell may sleep.
     bool React();
-    bool Slide(Slot& here, Side diagonal, Side beside);
+    // Whether this cell's chip could slide down `diagonal` (round the corner on `beside`) now: Open; Shut
+    // (no way, a blocker or a chip there, fed by a generator, the corner walled); or Coming, open but for
+    // a chip on its way down the target's feeding chain.
+    enum class SlideWay { Open, Shut, Coming };
+    SlideWay Slidable(const Slot& here, Side diagonal, Side beside) const;
 };
 
 } // namespace Zelk

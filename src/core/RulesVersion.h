@@ -8,6 +8,6 @@ namespace Zelk {
 // the identity reference with it (`scripts/identity --update`). Replays carry it, so one recorded under
 // other rules is refused by name instead of going another way at some checkpoint; the play reports and
 // shards carry it too.
-constexpr int rulesVersion = 1;
+constexpr int rulesVersion = 2;
 
 } // namespace Zelk

@@ -23,8 +23,10 @@ TEST(SleepingBoard, ASettledBoardDoesNoWorkAndWakesTheFrameACellEmpties) {
     GameWorld w{quiet};
     ASSERT_TRUE(w.PlayLevel(GameWorld::Level({"...", "...", "..."})));
     w.RunFrames(2); // the last sleepers find there is nothing left to do
+    const std::uint64_t reactions = SlotGravity::reactions;
     const std::uint64_t wakeups = Chip::motionWakeups;
     w.RunFrames(10);
+    EXPECT_EQ(SlotGravity::reactions, reactions) << "no cell's gravity looked at its chip";
     EXPECT_EQ(Chip::motionWakeups, wakeups) << "no resting chip's routine looked at it";
 
     // A chip of the bottom row goes: the one above falls into its cell in the very next frame, as it did
@@ -33,6 +35,7 @@ TEST(SleepingBoard, ASettledBoardDoesNoWorkAndWakesTheFrameACellEmpties) {
     ASSERT_TRUE(above);
     Engine::Destroy(&GameWorld::ChipAt({1, 0})->gameObject());
     w.RunFrames(1);
+    EXPECT_GT(SlotGravity::reactions, reactions);
     EXPECT_EQ(above->slot.get(), GameWorld::SlotAt({1, 0}));
     EXPECT_TRUE(above->busy()) << "and its routine woke to bring it down";
     EXPECT_TRUE(Slot::MissedWakes().empty());

@@ -118,8 +118,13 @@ TEST(StartUpBoosters, LadybirdsOwedWhileTheBoardWasBusyAllFlyAtTheFirstIdleMomen
     };
     ASSERT_TRUE(w.RunUntil([&] { return count() == 1; }, 120)) << "the first at once";
     ASSERT_TRUE(w.RunUntilStill());
-    // Held busy, as long flights would hold it, while half the time runs out.
-    const Engine::Ref<Chip> held = GameWorld::ChipAt({0, 5});
+    // Held busy, as long flights would hold it, while half the time runs out. Any chip will do: which cells
+    // the first flight left empty (nothing refills this board) depends on the draws.
+    Engine::Ref<Chip> held;
+    for (const auto& [coord, slot] : Slot::all)
+        if (!held && slot && slot->chip())
+            held = slot->chip();
+    ASSERT_TRUE(held);
     held->SetBusy(true);
     w.RunUntil([] { return Session().timeLeft <= 10; }, 60 * 20);
     count();
