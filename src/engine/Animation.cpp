@@ -90,9 +90,11 @@ void Animation::OnEnable() {
 }
 
 void Animation::Update() {
-    // A resting player is left at once, as Advance would leave it (with its event list emptied).
+    // A resting player is left at once, as Advance would leave it (with its event list emptied), and
+    // sleeps until a clip is switched on: until then every frame would leave it so.
     if (Resting()) {
         due_.clear();
+        SleepUpdate();
         return;
     }
     Advance(world().time().deltaTime);
@@ -203,6 +205,7 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
     }
     fadeTarget_ = target;
     fadeLength_ = fadeLength;
+    WakeUpdate();
 }
 
 void Animation::DropFade() {

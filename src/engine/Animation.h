@@ -92,10 +92,13 @@ private:
     // No clip playing and no fade: a frame changes nothing. Every player of the board is asked every frame
     // and most of them rest, so it is answered from a count instead of a walk of the states.
     bool Resting() const { return !fadeTarget_ && playing_ == 0; }
+    // A resting player sleeps (SleepUpdate); a clip switched on wakes it.
     void SwitchState(AnimationState& s, bool on) {
         if (s.enabled_ != on) {
             s.enabled_ = on;
             playing_ += on ? 1 : -1;
+            if (on)
+                WakeUpdate();
         }
     }
 
