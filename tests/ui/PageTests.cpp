@@ -2,10 +2,12 @@
 // scale, the back key, and the game's start on its level list, pressed through touch input.
 #include "audio/AudioAssistant.h"
 #include "core/LevelProfile.h"
+#include "engine/Button.h"
 #include "engine/Dropdown.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
+#include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "lab/ButtonPress.h"
@@ -17,6 +19,7 @@
 #include "ui/ScoreStar.h"
 #include "ui/UIAssistant.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -337,3 +340,65 @@ TEST(Pages, TheSettingsFromTheMapChooseTheLanguageAndTheSound) {
 }
 
 } // namespace
+
+// Every pop-up fits the screen whole on every shape, portrait or landscape from 4:3 to 21:9 (a landscape
+// canvas is at least 1080 units tall): each element of its panels lies on the screen, and each button that
+// takes taps on the panel in front is one a finger can press there, its way back included.
+TEST(Pages, EveryPopUpFitsEveryScreenShapeAndItsButtonsCanBePressed) {
+    GameWorld w;
+    struct Case {
+        const char* page;
+        std::vector<const char*> panels; // the page's own panels
+        const char* front;               // the one whose buttons take the taps
+    };
+    const Case cases[] = {
+        {"SpinWheel", {"SpinWheel"}, "SpinWheel"},
+        {"SpinWheelReward", {"SpinWheel", "SpinWheelReward"}, "SpinWheelReward"},
+        {"Settings", {"Settings"}, "Settings"},
+        {"LevelSelectedPopup", {"LevelSelectedPopup"}, "LevelSelectedPopup"},
+        {"NotEnoughLifes", {"NotEnoughLifes"}, "NotEnoughLifes"},
+        {"Pause", {"Pause"}, "Pause"},
+        {"QuitConfirm", {"QuitConfirm"}, "QuitConfirm"},
+        {"NoMoreMoves", {"NoMoreMoves"}, "NoMoreMoves"},
+        {"YouWin", {"YouWin"}, "YouWin"},
+        {"YouWinBestScore", {"YouWin", "NewBestScore"}, "YouWin"},
+        {"YouLose", {"YouLose"}, "YouLose"},
+        {"RateIt", {"RateIt"}, "RateIt"},
+    };
+    for (const auto& [width, height] :
+         {std::pair{960, 720}, std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2560, 1080},
+          std::pair{1680, 720}, std::pair{540, 960}, std::pair{1080, 2400}}) {
+        w.world.input().Push(Engine::InputEvent::Resize(width, height));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fmt::format("{} at {}x{}", c.page, width, height));
+            ui().ShowPage("LevelList");
+            ASSERT_TRUE(AtRest(w));
+            ui().ShowPage(c.page);
+            ASSERT_TRUE(AtRest(w));
+            ASSERT_EQ(ui().GetCurrentPage(), c.page);
+            std::vector<std::string> buttons;
+            for (const char* panel : c.panels) {
+                const CPanel* p = ui().FindPanel(panel);
+                ASSERT_NE(p, nullptr) << panel;
+                for (const auto* rect : p->gameObject().GetComponentsInChildren<Engine::RectTransform>()) {
+                    const std::string path = Lab::ButtonPress::PathOf(rect->gameObject());
+                    for (const Engine::Vector2 corner : rect->GetScreenCorners()) {
+                        EXPECT_GE(corner.x, -0.5f) << path;
+                        EXPECT_LE(corner.x, static_cast<float>(width) + 0.5f) << path;
+                        EXPECT_GE(corner.y, -0.5f) << path;
+                        EXPECT_LE(corner.y, static_cast<float>(height) + 0.5f) << path;
+                    }
+                }
+                if (std::string(panel) == c.front)
+                    for (const auto* button : p->gameObject().GetComponentsInChildren<Engine::Button>())
+                        if (button->interactable) // a start-up booster still locked is not
+                            buttons.push_back(Lab::ButtonPress::PathOf(button->gameObject()));
+            }
+            EXPECT_FALSE(buttons.empty());
+            for (const std::string& button : buttons) {
+                std::string error;
+                EXPECT_TRUE(Lab::ButtonPress::Find(w.world, button, error)) << error;
+            }
+        }
+    }
+}
