@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <spdlog/spdlog.h>
 
@@ -42,7 +44,12 @@ std::unique_ptr<MixerBackend> MixerBackend::Open(const SoundBook& book, const En
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) != 0)
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+        backend->deviceRate_ = rate;
+        backend->deviceFormat_ = format;
+        backend->deviceChannels_ = channels;
+    }
+    if (backend->deviceRate_ != 0)
         spdlog::debug("sound: the device plays {} Hz, {}-bit {}, {} channel(s)", rate,
                       SDL_AUDIO_BITSIZE(format), SDL_AUDIO_ISFLOAT(format) ? "float" : "integer", channels);
 
@@ -84,6 +91,26 @@ void MixerBackend::Make(const std::string& name, Clip& clip) {
         if (!loaded)
             spdlog::warn("sound: {} cannot be read ({}){}", clip.wav, Mix_GetError(),
                          clip.recipe ? "; keeping its recipe" : "");
+    }
+    if (!loaded && clip.recipe && deviceRate_ == sampleRate_ && deviceFormat_ == AUDIO_S16SYS &&
+        (deviceChannels_ == 1 || deviceChannels_ == 2)) {
+        // The device plays 16-bit samples at the recipes' rate: the samples are written in its format
+        // at once, without a WAV and the mixer's conversion (which holds the clip three times over, for
+        // the music more than a megabyte each).
+        const std::vector<float> samples = Synth::Render(*clip.recipe, sampleRate_, name);
+        clip.bytes.resize(samples.size() * 2 * static_cast<std::size_t>(deviceChannels_));
+        std::uint8_t* at = clip.bytes.data();
+        for (const float s : samples) {
+            const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+            for (int c = 0; c < deviceChannels_; ++c, at += 2)
+                std::memcpy(at, &v, 2);
+        }
+        clip.chunk = Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size()));
+        spdlog::debug(
+            "sound: clip {} made in {:.1f} ms ({} KB)", name,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
+            clip.bytes.size() / 1024);
+        return;
     }
     if (!loaded && clip.recipe) {
         const std::vector<std::uint8_t> wav =

@@ -80,6 +80,10 @@ private:
     void Start(int channel, const std::string& clip, float scale, bool main, bool loop);
 
     int sampleRate_ = 44100;
+    // What the device plays: a recipe rendered at its rate into 16-bit samples needs no conversion.
+    int deviceRate_ = 0;
+    std::uint16_t deviceFormat_ = 0;
+    int deviceChannels_ = 0;
     std::map<std::string, Clip, std::less<>> clips_;
     std::vector<Waiting> waiting_;
     std::vector<Voice> voices_;
