@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Content.h"
 #include "engine/LineRenderer.h"
+#include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "game/ContentSet.h"
@@ -157,8 +158,8 @@ TEST(LevelMap, PiecesOfTwentyLevelsPutLevelTwentyOneOnTheSecondPiece) {
 
 // On every screen the map opens with the player's current level where a tap reaches it: on the screen and
 // clear of the bars over the map, at both ends of a piece and of the whole map. Fully zoomed out a
-// landscape screen shows the whole width of the map and at least `viewHeight` of its height; a portrait
-// one the map across its width, as always.
+// landscape screen shows the whole width of the map and at least `viewHeight` of its height, with the
+// lives beside it over none of its level buttons; a portrait one the map across its width, as always.
 TEST(LevelMap, TheCurrentLevelOpensInReachOnEveryScreen) {
     struct Size {
         int width, height;
@@ -185,6 +186,21 @@ TEST(LevelMap, TheCurrentLevelOpensInReachOnEveryScreen) {
                 EXPECT_GE(2 * half, t.map->viewHeight - 1e-4f);
                 EXPECT_GE(left.x, -0.5f) << "the whole width of the map is on the screen";
                 EXPECT_LE(right.x, static_cast<float>(size.width) + 0.5f);
+                const auto* lives = UIAssistant::main->transform()
+                                        .Find("Canvas/MapBar/Lives")
+                                        ->gameObject()
+                                        .GetComponent<Engine::RectTransform>();
+                const std::array<Vector2, 4> box = lives->GetScreenCorners();
+                const float reach =
+                    0.55f * static_cast<float>(size.height) / (2 * half); // the button's collider
+                for (const LevelButton* b : t.world.FindObjectsOfType<LevelButton>()) {
+                    const Vector2 p = t.ScreenOf(b->transform());
+                    const bool covered = p.x + reach > std::min(box[0].x, box[2].x) &&
+                                         p.x - reach < std::max(box[0].x, box[2].x) &&
+                                         p.y + reach > std::min(box[0].y, box[2].y) &&
+                                         p.y - reach < std::max(box[0].y, box[2].y);
+                    EXPECT_FALSE(covered) << "the lives lie over level " << b->level;
+                }
             } else {
                 EXPECT_NEAR(left.x, 0, 0.5f) << "the map fills the width";
                 EXPECT_NEAR(right.x, static_cast<float>(size.width), 0.5f);
