@@ -7,7 +7,7 @@
 namespace Zelk {
 
 // Turns the phone's back key (Escape on the desktop) into a click on the button of its object, while
-// its panel is on.
+// its panel is on and nothing lies in front of the button (a finger at its middle would press it).
 class AndroidBackButton : public Engine::Component {
 public:
     Engine::Ref<Engine::Button> button;

@@ -216,11 +216,16 @@ std::string DinaLabel::GetText() const {
 std::string DinaLabel::Compose() const {
     const WordTable& table = words();
     std::vector<Engine::TextFill> fills;
+    bool allEmpty = true;
     for (const Mask& mask : masks) {
         const auto word = table.find(mask.value);
-        if (word != table.end())
+        if (word != table.end()) {
             fills.push_back({"{" + mask.key + "}", word->second()});
+            allEmpty = allEmpty && fills.back().value.empty();
+        }
     }
+    if (blankWhenEmpty && allEmpty && !fills.empty())
+        return {};
     // All masks in one pass over the text: a long phrase full of placeholders costs its length once.
     return Engine::FillPlaceholders(GetText(), fills);
 }

@@ -38,13 +38,17 @@ public:
     float delay = 0.2f; // unscaled seconds between periodic redraws
     float lastTime = 0;
     std::vector<Mask> masks;
+    // Nothing at all while every mask's word is empty, so the words' separator in the phrase ("{name}:
+    // {description}") never stands alone.
+    bool blankWhenEmpty = false;
 
     // Recomputes the text and puts it into the label.
     void UpdateLabel();
     // The raw text: the phrase of `key` when localized, else `text`.
     std::string GetText() const;
     // GetText with every mask's placeholder replaced by its word's value. A mask naming no word leaves its
-    // placeholder as it is, so the author sees which one is wrong.
+    // placeholder as it is, so the author sees which one is wrong. Empty with `blankWhenEmpty` while every
+    // word found is empty.
     std::string Compose() const;
 
     std::vector<std::string> RequriedLocalizationKeys() const override;

@@ -81,6 +81,7 @@ void ReadLabel(DinaLabel& c, Engine::FieldReader& f) {
     f.Read("text", c.text);
     f.Read("update", c.update);
     f.Read("delay", c.delay);
+    f.Read("blankWhenEmpty", c.blankWhenEmpty);
     f.ReadList("masks", c.masks, [](DinaLabel::Mask& m, Engine::FieldReader& mf) {
         mf.Read("key", m.key);
         mf.Read("value", m.value);

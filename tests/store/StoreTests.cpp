@@ -1,5 +1,6 @@
 // The store on the shipped content: offers for seeds on the store page, seed packs bought for money in the
 // local test store's dialog, the grant committed with the profile, and the item counters and masks.
+#include "boosters/BoosterButton.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -104,6 +105,18 @@ TEST(Store, SeedsBuyTheOfferOnTheStorePageAndTheCountersShowIt) {
     EXPECT_EQ(StoreText("SeedsShort/Card/Pack_seeds_small/Buy/Label"), "$0.99");
     std::string error;
     EXPECT_FALSE(w.Press("Offers/Offer_spin/Buy", error)) << "the card covers the offers";
+    // The back key takes the card away and leaves the store open; pressed again it leaves the store.
+    const auto back = [&w] {
+        w.world.input().Push(Engine::InputEvent::KeyDown(Engine::KeyCode::Escape));
+        w.world.Step();
+        w.world.input().Push(Engine::InputEvent::KeyUp(Engine::KeyCode::Escape));
+        w.RunUntil([] { return CPanel::uiAnimation == 0; }, 600);
+    };
+    back();
+    EXPECT_FALSE(StoreObjectShown("SeedsShort"));
+    EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "Store");
+    Press(w, "Offer_move/Buy");
+    ASSERT_TRUE(StoreObjectShown("SeedsShort"));
     // A pack bought from the card: the seeds come, the card goes, and the offer is bright again.
     Press(w, "SeedsShort/Card/Pack_seeds_small/Buy");
     Press(w, "LocalPurchase/Shade/Box/Confirm");
@@ -500,4 +513,17 @@ TEST(Store, TheWholeStoreFitsPortraitAndLandscapeScreens) {
         std::string error;
         EXPECT_TRUE(Lab::ButtonPress::Find(w.world, "Store/Close", error)) << error;
     }
+}
+
+// The line of the booster the player came to the store for sets its name off from its description, and is
+// blank with none chosen rather than a separator standing alone over the offers.
+TEST(Store, TheChosenBoostersLineNamesItThenSaysWhatItDoes) {
+    GameWorld w;
+    BoosterButton::boosterSelectedId.clear();
+    ShowStore(w);
+    EXPECT_EQ(StoreText("Selected"), "");
+    BoosterButton::boosterSelectedId = "finger";
+    w.RunSeconds(0.5);
+    EXPECT_EQ(StoreText("Selected"), "Finger: Turns a chip into a random power-up.");
+    BoosterButton::boosterSelectedId.clear();
 }
