@@ -12,15 +12,11 @@ namespace Engine {
 using nlohmann::json;
 
 namespace {
-// Messages name files as the author sees them: "data/prefabs/chips.json".
-std::string Shown(const Resources& resources, std::string_view name) {
-    return (resources.folder().filename() / std::string(name)).generic_string();
-}
 // Every file comes in through Resources::ReadContent (no name or link leading outside, a size cap). The
 // sprite list and the clips may be left out of a folder; a file that is there must be readable, so a link
 // out of the folder or a folder in the file's place is named, not taken for a file left out.
-std::optional<std::string> Read(const Resources& resources, std::string_view name, ContentProblems& problems,
-                                bool mayBeMissing) {
+std::optional<std::string> Read(const Resources& resources, const std::string& shown, std::string_view name,
+                                ContentProblems& problems, bool mayBeMissing) {
     std::error_code ec;
     if (mayBeMissing &&
         !std::filesystem::exists(std::filesystem::symlink_status(resources.folder() / std::string(name), ec)))
@@ -28,7 +24,7 @@ std::optional<std::string> Read(const Resources& resources, std::string_view nam
     std::string why;
     std::optional<std::string> text = resources.ReadContent(name, why);
     if (!text)
-        problems.Add(fmt::format("{}: {}", Shown(resources, name), why));
+        problems.Add(fmt::format("{}: {}", shown, why));
     return text;
 }
 
@@ -45,21 +41,27 @@ const Content& Content::Load(const std::filesystem::path& dataFolder) {
     return *slot;
 }
 
-Content::Content(const Resources& resources) : folder_(resources.folder()) {
+Content::Content(const Resources& resources) : folder_(resources.folder()), shownFolder_(folder_.filename()) {
     ContentProblems problems;
     LoadAll(resources, problems);
     problems.ThrowIfAny(fmt::format("Content in {} cannot be loaded", folder_.string()));
 }
 
-Content::Content(const Resources& resources, ContentProblems& problems) : folder_(resources.folder()) {
+Content::Content(const Resources& resources, ContentProblems& problems, std::filesystem::path shownFolder)
+    : folder_(resources.folder()),
+      shownFolder_(shownFolder.empty() ? folder_.filename() : std::move(shownFolder)) {
     LoadAll(resources, problems);
+}
+
+std::string Content::Shown(std::string_view name) const {
+    return (shownFolder_ / std::string(name)).generic_string();
 }
 
 void Content::LoadAll(const Resources& resources, ContentProblems& problems) {
     LoadSprites(resources, problems);
 
-    if (auto text = Read(resources, "clips.json", problems, true)) {
-        clips_ = AnimationClip::ParseList(Shown(resources, "clips.json"), *text, problems);
+    if (auto text = Read(resources, Shown("clips.json"), "clips.json", problems, true)) {
+        clips_ = AnimationClip::ParseList(Shown("clips.json"), *text, problems);
         for (std::size_t i = 0; i < clips_.size(); ++i)
             clipIndex_.emplace(clips_[i].name, i);
     }
@@ -68,21 +70,20 @@ void Content::LoadAll(const Resources& resources, ContentProblems& problems) {
     // it holds (the score bubble, say) while everything else loads.
     std::vector<std::string> refused;
     for (const std::string& file : resources.ListFiles("prefabs", ".json", &refused)) {
-        if (auto text = Read(resources, file, problems, false))
-            prefabs_.Parse(Shown(resources, file), *text, problems);
+        if (auto text = Read(resources, Shown(file), file, problems, false))
+            prefabs_.Parse(Shown(file), *text, problems);
     }
 
     for (const std::string& file : resources.ListFiles("scenes", ".json", &refused)) {
-        if (auto text = Read(resources, file, problems, false)) {
+        if (auto text = Read(resources, Shown(file), file, problems, false)) {
             const std::string name = std::filesystem::path(file).stem().string();
-            if (auto scene = Scene::Parse(name, Shown(resources, file), *text, prefabs_, problems))
+            if (auto scene = Scene::Parse(name, Shown(file), *text, prefabs_, problems))
                 scenes_.push_back(std::move(scene));
         }
     }
 
     for (const std::string& file : refused)
-        problems.Add(
-            fmt::format("{}: refused: the name leads outside the data folder", Shown(resources, file)));
+        problems.Add(fmt::format("{}: refused: the name leads outside the data folder", Shown(file)));
 
     // Fields last: a field may name any sprite, clip or template of the folder.
     prefabs_.Check(*this, problems);
@@ -91,10 +92,10 @@ void Content::LoadAll(const Resources& resources, ContentProblems& problems) {
 }
 
 void Content::LoadSprites(const Resources& resources, ContentProblems& problems) {
-    const auto text = Read(resources, "sprites.json", problems, true);
+    const auto text = Read(resources, Shown("sprites.json"), "sprites.json", problems, true);
     if (!text)
         return;
-    const std::string file = Shown(resources, "sprites.json");
+    const std::string file = Shown("sprites.json");
     const std::optional<json> parsed = ParseContentJson(file, *text, problems);
     if (!parsed)
         return;

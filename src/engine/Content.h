@@ -38,11 +38,15 @@ public:
     // Loads now, uncached (tools that check content, tests of broken content).
     explicit Content(const Resources& resources);
     // Loads now, uncached, adding every problem to `problems` instead of throwing: what did load is kept.
-    Content(const Resources& resources, ContentProblems& problems);
+    // Problems name the folder as `shownFolder` (the folder as the user named it), by default by its last
+    // part ("data/prefabs/chips.json").
+    Content(const Resources& resources, ContentProblems& problems, std::filesystem::path shownFolder = {});
     Content(const Content&) = delete;
     Content& operator=(const Content&) = delete;
 
     const std::filesystem::path& folder() const { return folder_; }
+    // A file of the folder as messages name it.
+    std::string Shown(std::string_view name) const;
 
     const PrefabLibrary& prefabs() const { return prefabs_; }
     const Prefab* FindPrefab(std::string_view name) const { return prefabs_.Find(name); }
@@ -75,6 +79,7 @@ private:
     void LoadAll(const Resources& resources, ContentProblems& problems);
 
     std::filesystem::path folder_;
+    std::filesystem::path shownFolder_;
     std::vector<SpriteInfo> sprites_;
     std::map<std::string, std::size_t, std::less<>> spriteIndex_;
     std::vector<AnimationClip> clips_;

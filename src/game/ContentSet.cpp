@@ -16,12 +16,12 @@ ContentSet::ContentSet(const std::filesystem::path& folder) : given_(folder), re
     if (!std::filesystem::is_directory(resources_.folder(), ec)) {
         report_.errors.push_back(folder.string() + ": not a data folder");
         Engine::ContentProblems none;
-        objects_ = std::make_unique<Engine::Content>(resources_, none);
+        objects_ = std::make_unique<Engine::Content>(resources_, none, given_);
         return;
     }
     // The content objects first: the tables name their templates, clips and sprites.
     Engine::ContentProblems problems;
-    objects_ = std::make_unique<Engine::Content>(resources_, problems);
+    objects_ = std::make_unique<Engine::Content>(resources_, problems, given_);
     report_.errors = problems.lines();
     for (std::string& problem : GameStart::CheckGameScene(*objects_))
         report_.errors.push_back(std::move(problem));

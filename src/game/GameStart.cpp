@@ -18,10 +18,12 @@
 #include "ui/CPanel.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
 #include <memory>
 #include <mutex>
 #include <spdlog/spdlog.h>
+#include <system_error>
 
 namespace Zelk {
 
@@ -103,8 +105,12 @@ const Engine::Content& GameStart::LoadContent(const std::filesystem::path& dataD
 }
 
 std::vector<std::string> GameStart::CheckGameScene(const Engine::Content& content) {
-    const std::string file = (content.folder().filename() / "scenes" / "game.json").generic_string();
+    const std::string file = content.Shown("scenes/game.json");
     const Engine::Scene* scene = content.FindScene("game");
+    std::error_code ec;
+    if (!scene && std::filesystem::exists(
+                      std::filesystem::symlink_status(content.folder() / "scenes" / "game.json", ec)))
+        return {}; // there, and refused with its reasons when it was read
     if (!scene)
         return {fmt::format("{}: cannot be read (no such file); the game scene lists the services the game "
                             "starts with",

@@ -244,35 +244,41 @@ std::vector<Case> Cases() {
         // Templates, clips, sprites, scenes.
         {"prefab: an unknown component",
          File("prefabs/broken.json", R"([{"name": "Broken", "components": [{"type": "Sprit"}]}])"),
-         {"data/prefabs/broken.json: prefab Broken: components[0]: unknown component type 'Sprit'"}},
+         {"DATA/prefabs/broken.json: prefab Broken: components[0]: unknown component type 'Sprit'"}},
         {"prefab: an unknown field",
          File(
              "prefabs/broken.json",
              R"([{"name": "Broken", "components": [{"type": "SpriteRenderer", "fields": {"sprit": "Stone"}}]}])"),
-         {"data/prefabs/broken.json: prefab Broken: component SpriteRenderer: unknown field 'sprit'"}},
+         {"DATA/prefabs/broken.json: prefab Broken: component SpriteRenderer: unknown field 'sprit'"}},
         {"clip: a broken curve",
          [](const fs::path& data, const fs::path&) {
              Append(data / "clips.json",
                     {{"name", "Broken"}, {"length", 1}, {"scale", {{0, {1, 1}}, {"x", {1}}}}});
          },
-         {"data/clips.json: clip Broken: field scale[1]: time: expected a number, got string \"x\""}},
+         {"DATA/clips.json: clip Broken: field scale[1]: time: expected a number, got string \"x\""}},
         // The templates then name clips and sprites that are gone; only the first line is compared.
         {"clips: a 2 MB list",
          File("clips.json", "[" + std::string(2u << 20, ' ') + "]"),
-         {"data/clips.json: expected a file of at most 1048576 bytes, found 2097154"},
+         {"DATA/clips.json: expected a file of at most 1048576 bytes, found 2097154"},
          true},
         {"sprites: not a list",
          File("sprites.json", R"({"Stone": 1})"),
-         {"data/sprites.json: expected a list of sprite names, got an object"},
+         {"DATA/sprites.json: expected a list of sprite names, got an object"},
          true},
         {"scene: empty",
          File("scenes/game.json", "[]"),
-         {"data/scenes/game.json: the game scene has no ContentAssistant (no level can be played without it)",
-          "data/scenes/game.json: the game scene has no SessionAssistant (no level can be played without it)",
-          "data/scenes/game.json: the game scene has no FieldAssistant (no level can be played without it)"}},
+         {"DATA/scenes/game.json: the game scene has no ContentAssistant (no level can be played without it)",
+          "DATA/scenes/game.json: the game scene has no SessionAssistant (no level can be played without it)",
+          "DATA/scenes/game.json: the game scene has no FieldAssistant (no level can be played without it)"}},
+        // Not JSON: said once, by the file's own name, and not again as a scene that is not there.
+        {"scene: not JSON",
+         File("scenes/game.json", R"({"broken": )"),
+         {"DATA/scenes/game.json: not valid JSON: parse error at line 1, column 12: syntax error while "
+          "parsing "
+          "value - unexpected end of input; expected '[', '{', or a literal"}},
         {"scene: an unknown template",
          File("scenes/game.json", R"(["GameCamra"])"),
-         {"data/scenes/game.json: object #0: unknown prefab 'GameCamra'"},
+         {"DATA/scenes/game.json: object #0: unknown prefab 'GameCamra'"},
          true},
     };
     // Every table the game reads comes in through the one content reader: a link out of the folder, a file
@@ -312,12 +318,12 @@ std::vector<Case> Cases() {
         // The score bubble's template would be gone while everything else loads.
         {"prefab: a link out of the data folder",
          linkOut("prefabs/effects.json"),
-         {"data/prefabs/effects.json" + out},
+         {"DATA/prefabs/effects.json" + out},
          true},
         // The sprite list may be left out of a folder, but one that is there and leads outside is named.
         {"sprites: a link out of the data folder",
          linkOut("sprites.json"),
-         {"data/sprites.json" + out},
+         {"DATA/sprites.json" + out},
          true},
         {"map: a 50 MB file", huge("map.json"), {"DATA/map.json" + big + map}},
         {"store: a 50 MB file", huge("config/store.json"), {"DATA/config/store.json" + big + store}},
