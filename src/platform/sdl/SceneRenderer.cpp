@@ -765,7 +765,15 @@ void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
     const float height = (quad[1] - quad[0]).magnitude();
     if (width < 0.5f || height < 0.5f)
         return;
-    SDL_Texture* texture = sprite ? sprite->LevelFor(width).texture : nullptr;
+    const auto type = static_cast<Engine::Image::Type>(item.imageType);
+    // A sliced picture keeps its corners at the scale of its narrower side and stretches its middle:
+    // that side decides the size to sample (a bar across the screen needs no picture as wide as it).
+    float wanted = width;
+    if (type == Engine::Image::Type::Sliced && sprite && sprite->border > 0 && !sprite->levels.empty() &&
+        sprite->levels.front().height > 0)
+        wanted = std::min(width, height * static_cast<float>(sprite->levels.front().width) /
+                                     static_cast<float>(sprite->levels.front().height));
+    SDL_Texture* texture = sprite ? sprite->LevelFor(wanted).texture : nullptr;
 
     if (sprite && item.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0) {
         const float aspect = sprite->size.x / sprite->size.y;
@@ -784,15 +792,14 @@ void SceneRenderer::DrawImage(const DrawItem& item, const Quad& quadIn, float) {
 
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
-    const int texW = sprite ? sprite->LevelFor(width).width : 1;
-    const int texH = sprite ? sprite->LevelFor(width).height : 1;
+    const int texW = sprite ? sprite->LevelFor(wanted).width : 1;
+    const int texH = sprite ? sprite->LevelFor(wanted).height : 1;
     // A piece of the picture: shares (s, t) of the quad, with the picture's (u, v) at the same place.
     auto piece = [&](float s0, float t0, float s1, float t1, float u0, float v0, float u1, float v1) {
         if (!CopyIfPlain(texture, quad, colours, s0, t0, s1, t1, u0, v0, u1, v1, texW, texH))
             Patch(v, idx, quad, colours, s0, t0, s1, t1, u0, v0, u1, v1, texW, texH);
     };
 
-    const auto type = static_cast<Engine::Image::Type>(item.imageType);
     if (type == Engine::Image::Type::Filled) {
         const float f = Engine::Clamp01(item.fillAmount);
         const auto method = static_cast<Engine::Image::FillMethod>(item.fillMethod);
