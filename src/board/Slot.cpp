@@ -77,9 +77,12 @@ void Slot::WakeCell() {
 
 void Slot::WakeAround() {
     WakeCell();
+    // A neighbour without a chip, or with a busy one, would only fall asleep again: it is woken when it
+    // gets a chip or its chip stops being busy.
     for (std::size_t side = 1; side < nearSlot.size(); ++side)
         if (const Slot* n = nearSlot[side].get(); n && n->slotGravity)
-            n->slotGravity->WakeUpdate();
+            if (const Chip* c = n->chip(); c && !c->busy())
+                n->slotGravity->WakeUpdate();
     for (const Engine::Ref<SlotTeleport>& t : teleportSources)
         if (t)
             t->WakeUpdate();

@@ -20,6 +20,8 @@ void Component::SetEnabled(bool value) {
     if (value == enabled_)
         return;
     enabled_ = value;
+    if (value && owner_)
+        world().UpdateMayRun(*this);
     if (!awoken_ || IsDestroyed() || !owner_->activeInHierarchy())
         return;
     if (value) {
@@ -40,7 +42,7 @@ void Component::SleepUpdate() {
 
 void Component::WakeAsleepUpdate() {
     updateAsleep_ = false;
-    if (wantsUpdate_ && owner_)
+    if (wantsUpdate_ && owner_ && !updateIdle_)
         world().SetUpdateAwake(*this, true);
 }
 

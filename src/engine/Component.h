@@ -124,6 +124,9 @@ private:
     bool startQueued_ = false;
     bool wantsUpdate_ = true;
     bool updateAsleep_ = false;
+    // Found not started, switched off or stopped by the frame's pass, which then leaves it out until one
+    // of those changes (World::UpdateMayRun).
+    bool updateIdle_ = false;
     std::size_t updateIndex_ = 0; // where it stands in the world's list of updaters
     // Kept by the world beside the states they mirror, so the frame loop reads the component alone:
     // live_ is !IsDestroyed() && gameObject().activeInHierarchy().

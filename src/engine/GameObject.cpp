@@ -38,8 +38,11 @@ void GameObject::OnHierarchyActiveChanged(bool wasActive) {
 
 void GameObject::PropagateActive(bool active) {
     activeInHierarchy_ = active;
-    for (const auto& owned : components_)
+    for (const auto& owned : components_) {
         owned->live_ = active && !owned->IsDestroyed();
+        if (owned->live_)
+            world_.UpdateMayRun(*owned);
+    }
     for (const auto& owned : components_) {
         Component* c = owned.get();
         if (c->IsDestroyed() || !c->awoken_)

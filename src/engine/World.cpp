@@ -139,7 +139,7 @@ void World::RegisterComponent(Component* c) {
     if (c->wantsUpdate_) {
         c->updateIndex_ = updaters_.size();
         updaters_.push_back(c);
-        SetBit(awakeUpdaters_, c->updateIndex_, !c->updateAsleep_);
+        SetBit(awakeUpdaters_, c->updateIndex_, !c->updateAsleep_ && !c->updateIdle_);
     }
     // Which searched types a component belongs to depends on its class alone: worked out once per class
     // (a cascade makes chips by the hundred, each matched against every searched type otherwise).
@@ -305,7 +305,7 @@ void World::FreeDestroyed() {
         for (std::size_t i = 0; i < updaters_.size(); ++i)
             updaters_[i]->updateIndex_ = i;
         Rebuild(awakeUpdaters_, updaters_.size(),
-                [this](std::size_t i) { return !updaters_[i]->updateAsleep_; });
+                [this](std::size_t i) { return !updaters_[i]->updateAsleep_ && !updaters_[i]->updateIdle_; });
     }
     std::erase_if(pendingStart_, dead);
     for (auto& o : objects_) {
@@ -390,14 +390,10 @@ void World::RunStarts() {
         }
         c->started_ = true;
         c->startQueued_ = false;
+        UpdateMayRun(*c);
         c->Start();
     }
     std::erase_if(pendingStart_, [](Component* c) { return !c->startQueued_; });
-}
-
-void World::SetUpdateAwake(Component& c, bool awake) {
-    if (c.updateIndex_ < updaters_.size() && updaters_[c.updateIndex_] == &c)
-        SetBit(awakeUpdaters_, c.updateIndex_, awake);
 }
 
 void World::RunUpdates() {
@@ -406,8 +402,13 @@ void World::RunUpdates() {
     const std::size_t count = updaters_.size();
     ForEachBit(awakeUpdaters_, count, [this](std::size_t i) {
         Component* c = updaters_[i];
-        if (c->started_ && c->enabled_ && c->live_)
+        if (c->started_ && c->enabled_ && c->live_) {
             c->Update();
+        } else {
+            // Not to be updated until it starts, is switched on or becomes live, and each says so.
+            c->updateIdle_ = true;
+            SetUpdateAwake(*c, false);
+        }
     });
 }
 

@@ -171,7 +171,22 @@ private:
     void FinishTask(detail::Task& t);
 
     void TurnLayouts();
-    void SetUpdateAwake(Component& c, bool awake);
+    // An updater left out as idle may run again (started, switched on, made live): the pass looks at it
+    // again, unless it sleeps.
+    void UpdateMayRun(Component& c) {
+        if (c.updateIdle_) {
+            c.updateIdle_ = false;
+            if (!c.updateAsleep_)
+                SetUpdateAwake(c, true);
+        }
+    }
+    void SetUpdateAwake(Component& c, bool awake) {
+        if (c.updateIndex_ < updaters_.size() && updaters_[c.updateIndex_] == &c) {
+            const std::uint64_t bit = std::uint64_t{1} << (c.updateIndex_ % 64);
+            std::uint64_t& word = awakeUpdaters_[c.updateIndex_ / 64];
+            word = awake ? word | bit : word & ~bit;
+        }
+    }
     void SetTaskActive(detail::Task& t, bool active);
     void IndexTasks();
 
