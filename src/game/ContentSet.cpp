@@ -34,6 +34,7 @@ ContentSet::ContentSet(const std::filesystem::path& folder) : given_(folder), re
 }
 
 const ContentSet& ContentSet::Load(const std::filesystem::path& folder) {
+    GameStart::RegisterAll();
     static std::mutex mutex;
     static std::map<std::filesystem::path, std::unique_ptr<const ContentSet>> loaded;
     const Engine::Resources resources(folder);

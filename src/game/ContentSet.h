@@ -27,6 +27,8 @@ public:
 
     // The set of a folder, read on the first call for its real path and shared read-only by every world
     // of the process, on any thread. A broken folder is read once too: its report says what is wrong.
+    // Every component class and reset hook is registered first, so no caller can leave behind a set read
+    // with half the classes unknown (a test reading one table before any world).
     static const ContentSet& Load(const std::filesystem::path& folder);
 
     // The folder as it was named (messages name files under it), and its real path.

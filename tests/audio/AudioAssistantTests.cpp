@@ -13,6 +13,7 @@
 #include "engine/Slider.h"
 #include "engine/SqliteStore.h"
 #include "game/ContentSet.h"
+#include "game/GameStart.h"
 #include "support/TestWorld.h"
 
 #include <filesystem>
@@ -34,8 +35,10 @@ template <class T, class Setup> T* Attach(Engine::GameObject* o, Setup setup) {
     return c;
 }
 
+// Every class and reset hook of the game, as its start registers them: the hooks clear the service's
+// repeat window between worlds, so one test's sounds do not drop the next one's.
 struct Registration {
-    Registration() { RegisterAudioComponents(); }
+    Registration() { GameStart::RegisterAll(); }
 };
 
 struct AudioTest : ::testing::Test {
