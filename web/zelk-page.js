@@ -89,14 +89,10 @@
     },
   };
 
-  // What the page's tests read: the game's figures and what a player sees, in CSS pixels.
+  // How the page is doing: when its first frame came, whether the store still writes, whether sound runs.
   window.zelk = {
     get firstFrameMs() { return firstFrameMs; },
     get pendingWrites() { return pendingWrites; },
     get soundState() { const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : "none"; },
-    // Both are empty until the module runs.
-    figures: () => (Module.calledRun ? JSON.parse(Module.ccall("zelk_figures", "string", [], [])) : {}),
-    look: () => (Module.calledRun
-      ? JSON.parse(Module.ccall("zelk_look", "string", ["number"], [canvas.width / canvas.clientWidth])) : {}),
   };
 })();

@@ -61,7 +61,15 @@ try {
   page.on("console", (m) => { if (process.env.ZELK_WEB_TEST_VERBOSE) console.log("page:", m.text()); });
   await page.setViewport({ width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
 
-  const look = () => page.evaluate(() => zelk.look());
+  // What the test module tells of the game (zelk_web_test_hooks.cpp), empty until the module runs: the
+  // game's frame figures, and what a player sees and could press, in CSS pixels.
+  const figures = () => page.evaluate(() => (Module.calledRun
+    ? JSON.parse(Module.ccall("zelk_figures", "string", [], [])) : {}));
+  const look = () => page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return Module.calledRun
+      ? JSON.parse(Module.ccall("zelk_look", "string", ["number"], [canvas.width / canvas.clientWidth])) : {};
+  });
   async function until(what, test, seconds = 20) {
     const end = Date.now() + seconds * 1000;
     let seen;
@@ -144,9 +152,10 @@ try {
   mkdirSync(shots, { recursive: true });
   for (const old of ["web.png", "desktop.png"]) rmSync(join(shots, old), { force: true }); // never last run's
   await page.goto(`${address}?level=${picture.level}&seed=${picture.seed}&frames=${picture.frames}`, { waitUntil: "load" });
-  await page.waitForFunction(() => window.zelk && zelk.firstFrameMs > 0 && zelk.figures().held, { timeout: 60000 });
+  await page.waitForFunction(() => window.zelk && zelk.firstFrameMs > 0 && Module.calledRun &&
+                             JSON.parse(Module.ccall("zelk_figures", "string", [], [])).held, { timeout: 60000 });
   await sleep(200);
-  const webLogic = (await page.evaluate(() => zelk.figures())).logicMsPerFrame;
+  const webLogic = (await figures()).logicMsPerFrame;
   const webShot = join(shots, "web.png");
   await page.screenshot({ path: webShot });
   const desktopShot = join(shots, "desktop.png");
