@@ -325,6 +325,14 @@ std::vector<std::string> BoardState::CheckRefill() {
     return out;
 }
 
+bool BoardState::GravityAboutToAct() {
+    for (const auto& [coord, ref] : Slot::all)
+        if (const Slot* s = ref.get(); s && s->slotGravity && !s->slotGravity->updateAsleep() &&
+                                       s->slotGravity->isActiveAndEnabled() && s->slotGravity->WouldAct())
+            return true;
+    return false;
+}
+
 bool BoardState::BoardBuilt() {
     return SessionAssistant::main && SessionAssistant::main->isPlaying && Slot::folder;
 }

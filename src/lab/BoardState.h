@@ -17,6 +17,9 @@ public:
     // Built, no chip busy, every chip resting at home and nothing about to move (no empty generator, no
     // chip over an empty cell, no teleport ready to carry a chip).
     static bool IsStill();
+    // A cell's gravity is awake and acts in the next frame: a chip is about to fall or slide (a blocker
+    // that withered this frame let go of its cell, say), so the board is not yet at rest.
+    static bool GravityAboutToAct();
 
     // What must hold after every frame of a built board: every chip that is not being destroyed and its
     // cell point at each other (so no cell holds two), a chip without a cell is busy or being destroyed,

@@ -105,6 +105,8 @@ void LabWorld::CheckBoard() {
         return;
     const bool still = BoardState::IsStill();
     stillFrames_ = still ? stillFrames_ + 1 : 0;
+    if (!still)
+        refillChecked_ = false;
     if (!still && checkBoard != BoardChecks::EveryFrame)
         return;
     // A check writes its line only when it fails: a board that holds costs no text.
@@ -115,9 +117,14 @@ void LabWorld::CheckBoard() {
         breaches = BoardState::CheckInvariants();
         checkedStamp_ = checkBoard == BoardChecks::StillBoards ? BoardState::Stamp() : 0;
     }
-    if (stillFrames_ == kRefillFrames)
+    // No chip moves, but a cell may have emptied in this very frame (a weed that withered lets go of its
+    // cell at the end of its clip): its gravity, woken, fills it in the next one. The empty cells are looked
+    // at once the gravity has nothing left to do.
+    if (stillFrames_ >= kRefillFrames && !refillChecked_ && !BoardState::GravityAboutToAct()) {
+        refillChecked_ = true;
         for (std::string& line : BoardState::CheckRefill())
             breaches.push_back(std::move(line));
+    }
     if (!breaches.empty())
         throw BoardBreach(levelName_, seed_, frame_, std::move(breaches));
 }

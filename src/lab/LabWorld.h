@@ -157,6 +157,8 @@ private:
     // Frames in a row the board has been still, and how many it takes before its empty cells must be full.
     int stillFrames_ = 0;
     static constexpr int kRefillFrames = 3;
+    // Whether this still stretch's empty cells have been looked at (once the gravity has nothing to do).
+    bool refillChecked_ = false;
     // BoardState::Stamp of the still board checked last (StillBoards).
     std::uint64_t checkedStamp_ = 0;
     int settleFrames_ = 0;

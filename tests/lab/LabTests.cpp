@@ -158,6 +158,16 @@ TEST(BoardChecks, AnEmptyCellChipsCanReachIsNamedOnAStillBoard) {
     EXPECT_TRUE(BoardState::CheckRefill().empty());
 }
 
+// A weed that withers lets go of its cell at the end of its clip, in a frame when nothing else moves: the
+// cell is empty on a still board for that one frame, and the chip beside it slides in the next. Level 35 (two
+// weeds under the generators) did that at seed 300118, frame 2170, and the play stopped as a breach.
+TEST(BoardChecks, ACellAWeedLetGoOfThisFrameIsNotYetABreach) {
+    const Engine::Content& content = Content(); // loaded before the level index is read
+    const PlayResult played =
+        Bot::PlayOnce(content, LabLevel::Resolve("35"), 300118, 0, {}, BoardChecks::StillBoards);
+    EXPECT_TRUE(played.finished);
+}
+
 // The busy and gravity lists are only compared with the live chips: an entry that is none of them (a chip
 // freed without leaving the list) is named once per entry, one listed twice is still a live chip.
 TEST(BoardChecks, ListEntriesThatAreNoLiveChipAreNamed) {
