@@ -19,6 +19,25 @@ using namespace Zelk;
 
 namespace {
 
+// Where an element of the canvas lies on the screen; an element that is not there fails the test.
+struct Bounds {
+    float left, right, bottom, top;
+    bool Overlaps(const Bounds& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+Bounds ScreenBounds(const std::string& path) {
+    Engine::Transform* t = UIAssistant::main->transform().Find("Canvas/" + path);
+    EXPECT_NE(t, nullptr) << path;
+    const auto* rect = t ? t->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect)
+        return Bounds{};
+    const std::array<Engine::Vector2, 4> c = rect->GetScreenCorners();
+    return Bounds{std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
+                  std::max(c[0].y, c[2].y)};
+}
+
 struct FieldPage : ::testing::Test {
     Testing::GameWorld w;
 
@@ -114,22 +133,6 @@ TEST_F(FieldPage, AnExtraThePlayerHasNoneOfOpensTheStoreOnItAndOneOwnedIsSpent) 
 TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
     LevelProfile level = Testing::GameWorld::Level(std::vector<std::string>(9, "........."), {{"limit", 25}});
     ASSERT_TRUE(w.PlayLevel(level));
-    struct Bounds {
-        float left, right, bottom, top;
-        bool Overlaps(const Bounds& o) const {
-            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-        }
-    };
-    const auto element = [](const std::string& path) {
-        Engine::Transform* t = UIAssistant::main->transform().Find("Canvas/" + path);
-        EXPECT_NE(t, nullptr) << path;
-        const auto* rect = t ? t->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
-        if (!rect)
-            return Bounds{};
-        const std::array<Engine::Vector2, 4> c = rect->GetScreenCorners();
-        return Bounds{std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
-                      std::max(c[0].y, c[2].y)};
-    };
     const auto board = [this] {
         const Engine::Vector2 a = w.ScreenPointOf({0, 0});
         const Engine::Vector2 b = w.ScreenPointOf({8, 8});
@@ -164,7 +167,7 @@ TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
         EXPECT_GE(field.left, 0);
         EXPECT_LE(field.right, static_cast<float>(size.width));
         for (const char* path : parts) {
-            const Bounds b = element(path);
+            const Bounds b = ScreenBounds(path);
             EXPECT_FALSE(b.Overlaps(field)) << path << " lies over the board";
             EXPECT_GE(b.left, 0) << path;
             EXPECT_LE(b.right, static_cast<float>(size.width)) << path;
@@ -174,14 +177,14 @@ TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
         std::string error;
         for (const char* button : {"PauseButton/Pause", "BoosterList/Finger", "BoosterList/Shaker"})
             EXPECT_TRUE(Lab::ButtonPress::Find(w.world, button, error)) << error;
-        const Bounds top = element("TopBar");
-        const Bounds boosters = element("BoosterBar");
+        const Bounds top = ScreenBounds("TopBar");
+        const Bounds boosters = ScreenBounds("BoosterBar");
         // Aiming a booster, its bar leaves every cell of the board to tap.
         UIAssistant::main->ShowPage("Booster");
         w.RunFrames(2);
         EXPECT_EQ(UIAssistant::main->GetCurrentPage(), "Booster");
         for (const char* path : {"BoosterAim", "BoosterAim/Cancel"})
-            EXPECT_FALSE(element(path).Overlaps(field)) << path << " lies over the board";
+            EXPECT_FALSE(ScreenBounds(path).Overlaps(field)) << path << " lies over the board";
         EXPECT_TRUE(Lab::ButtonPress::Find(w.world, "BoosterAim/Cancel", error)) << error;
         UIAssistant::main->ShowPage("Field");
         w.RunFrames(2);
@@ -201,36 +204,23 @@ TEST_F(FieldPage, TheBoardTakesTheHeightBetweenColumnsOnALandscapeScreen) {
 // the pause button stays clear of the target box.
 TEST_F(FieldPage, TheBarsFitEveryPortraitShapeWhole) {
     Play({{"limit", 25}});
-    struct Bounds {
-        float left, right, bottom, top;
-    };
-    const auto screenBounds = [](const std::string& path) {
-        Engine::Transform* t = UIAssistant::main->transform().Find("Canvas/" + path);
-        EXPECT_NE(t, nullptr) << path;
-        const auto* rect = t ? t->gameObject().GetComponent<Engine::RectTransform>() : nullptr;
-        if (!rect)
-            return Bounds{};
-        const std::array<Engine::Vector2, 4> c = rect->GetScreenCorners();
-        return Bounds{std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x), std::min(c[0].y, c[2].y),
-                      std::max(c[0].y, c[2].y)};
-    };
     for (const auto& [width, height] : {std::pair{1536, 2048}, std::pair{1080, 1920}, std::pair{1080, 2160},
                                         std::pair{1170, 2532}, std::pair{1080, 2400}}) {
         SCOPED_TRACE(fmt::format("{}x{}", width, height));
         w.world.input().Push(Engine::InputEvent::Resize(width, height));
         w.RunFrames(2);
-        const Bounds pause = screenBounds("PauseButton/Pause");
-        const Bounds target = screenBounds("TopBar/Target");
+        const Bounds pause = ScreenBounds("PauseButton/Pause");
+        const Bounds target = ScreenBounds("TopBar/Target");
         EXPECT_GT(pause.left, target.right) << "the pause button covers the target box";
         for (const char* path : {"TopBar/Level", "TopBar/Target", "PauseButton/Pause", "BoosterBar/Boosters",
                                  "BoosterBar/BoosterList/Finger", "BoosterBar/BoosterList/Shaker"}) {
-            const Bounds b = screenBounds(path);
+            const Bounds b = ScreenBounds(path);
             EXPECT_GE(b.left, 0) << path;
             EXPECT_LE(b.right, static_cast<float>(width)) << path;
             EXPECT_GE(b.bottom, 0) << path;
             EXPECT_LE(b.top, static_cast<float>(height)) << path;
         }
-        const Bounds bar = screenBounds("BoosterBar");
+        const Bounds bar = ScreenBounds("BoosterBar");
         EXPECT_NEAR(bar.left, 0, 1) << "the bar still spans the screen";
         EXPECT_NEAR(bar.right, static_cast<float>(width), 1);
     }
